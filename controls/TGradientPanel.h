@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QPoint>
+
+/**
+ * A movable panel painted with a vertical gradient. Its size is held: any
+ * resize snaps back to the fixed width and height, so the colour panel keeps
+ * the layout its sliders were placed for.
+ */
+class TGradientPanel : public QFrame
+{
+    Q_OBJECT
+
+public:
+    TGradientPanel(const QString &name, int width, int height, QWidget *parent);
+
+    void SetColours(QColor from, QColor to);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    int m_width;
+    int m_height;
+    QColor m_from = Qt::gray;
+    QColor m_to = QColor(0xC0, 0xC0, 0xC0);
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+};

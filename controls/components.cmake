@@ -1,0 +1,18 @@
+# Components of the windows: menu entries, toolbar items, labels, pages and
+# lists with the published properties the language file names.
+target_sources(quenda_controls_core PRIVATE
+  FormScale.cpp FormScale.h
+  BusyCursor.h
+)
+target_sources(quenda_controls PRIVATE
+  TMenuItem.cpp TMenuItem.h
+  TToolItem.cpp TToolItem.h
+  TLabel.cpp TLabel.h
+  TBitBtn.cpp TBitBtn.h
+  TTabSheet.cpp TTabSheet.h
+  TComboBox.cpp TComboBox.h
+  TImage.cpp TImage.h
+  TFormScaler.cpp TFormScaler.h
+  TGradientPanel.cpp TGradientPanel.h
+  MessageBoxes.cpp MessageBoxes.h
+)
