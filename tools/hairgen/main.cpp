@@ -1,9 +1,11 @@
 // hairgen: paints the sample salon's hair catalogue from flat hair shapes.
-//   hairgen --list hairs.txt --shapes DIR --out SALON_DIR
+//   hairgen --list hairs.txt --shapes DIR --out SALON_DIR [--faces FILE]
 // Every line of the list names a shape, a colour and the picture to write
-// (SALON_DIR/collection/category/number.GIF).
+// (SALON_DIR/collection/category/number.GIF). With --faces (where the face
+// belongs in each shape), every category folder also gets its face file.
 
 #include "CatalogueManifest.h"
+#include "FacePlaces.h"
 #include "GifFile.h"
 #include "HairRenderer.h"
 #include "MaskLoader.h"
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -25,12 +28,56 @@ constexpr std::uint32_t kKey = 0xFFFFFF; // white: the program resets background
 
 int usage()
 {
-    std::fprintf(stderr, "usage: hairgen --list FILE --shapes DIR --out DIR\n");
+    std::fprintf(stderr, "usage: hairgen --list FILE --shapes DIR --out DIR [--faces FILE]\n");
     return 2;
 }
 
+// shape -> face rectangle in the shape picture's pixels.
+using ShapeFaces = std::map<std::string, FaceRect>;
+
+bool readShapeFaces(const std::string &path, ShapeFaces &faces, std::string &error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string shape, value;
+        double v[4];
+        std::getline(fields, shape, '|');
+        int i = 0;
+        for (; i < 4 && std::getline(fields, value, '|'); ++i)
+            v[i] = std::atof(value.c_str());
+        if (i != 4 || !(v[2] > 0 && v[3] > 0)) {
+            error = path + ": line " + std::to_string(number) + " is malformed";
+            return false;
+        }
+        faces[shape] = {v[0], v[1], v[2], v[3]};
+    }
+    return true;
+}
+
+// Where the face lies in the finished picture: the shape's face, scaled,
+// mirrored and moved by the margin exactly as the shape's pixels are.
+FaceRect pictureFace(const FaceRect &shapeFace, const CatalogueManifest::Entry &e, int scaledShapeWidth, int margin)
+{
+    FaceRect f{shapeFace.x * e.scale, shapeFace.y * e.scale, shapeFace.width * e.scale, shapeFace.height * e.scale};
+    if (e.mirror)
+        f.x = scaledShapeWidth - (f.x + f.width);
+    f.x += margin;
+    f.y += margin;
+    return f;
+}
+
 bool paint(const CatalogueManifest::Entry &e, const std::string &shapesDir, const std::string &outDir,
-           std::string &error)
+           const ShapeFaces &shapeFaces, FaceRect &face, std::string &error)
 {
     namespace fs = std::filesystem;
     const std::string where = "line " + std::to_string(e.line) + ": ";
@@ -44,7 +91,10 @@ bool paint(const CatalogueManifest::Entry &e, const std::string &shapesDir, cons
     // Leftover outline fragments (chin lines, single specks) are no hair.
     mask.removeSpecks(int(std::lround(60 * e.scale * e.scale)), 0.012);
     mask.fillPinholes(16);
-    mask = mask.padded(4);
+    constexpr int kMargin = 4;
+    if (const auto known = shapeFaces.find(e.shape); known != shapeFaces.end())
+        face = pictureFace(known->second, e, mask.width(), kMargin);
+    mask = mask.padded(kMargin);
     if (mask.hairCount() == 0) {
         error = where + "shape " + e.shape + " has no hair";
         return false;
@@ -72,7 +122,7 @@ bool paint(const CatalogueManifest::Entry &e, const std::string &shapesDir, cons
 
 int main(int argc, char **argv)
 {
-    std::string listPath, shapesDir, outDir;
+    std::string listPath, shapesDir, outDir, facesPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc)
@@ -83,6 +133,8 @@ int main(int argc, char **argv)
             shapesDir = argv[++i];
         else if (arg == "--out")
             outDir = argv[++i];
+        else if (arg == "--faces")
+            facesPath = argv[++i];
         else
             return usage();
     }
@@ -103,17 +155,24 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    ShapeFaces shapeFaces;
+    if (!facesPath.empty() && !readShapeFaces(facesPath, shapeFaces, error)) {
+        std::fprintf(stderr, "hairgen: %s\n", error.c_str());
+        return 1;
+    }
+
     // Pictures are independent; two workers halve the build step. Each
     // picture depends only on its own line, so the output is the same
     // whatever the order.
     const auto &entries = manifest.entries();
     const unsigned workers = std::max(1u, std::min(2u, std::thread::hardware_concurrency()));
     std::vector<std::string> errors(entries.size());
+    std::vector<FaceRect> faces(entries.size());
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < workers; ++t)
         pool.emplace_back([&, t] {
             for (std::size_t i = t; i < entries.size(); i += workers)
-                paint(entries[i], shapesDir, outDir, errors[i]);
+                paint(entries[i], shapesDir, outDir, shapeFaces, faces[i], errors[i]);
         });
     for (std::thread &th : pool)
         th.join();
@@ -133,6 +192,23 @@ int main(int argc, char **argv)
                 std::error_code removeError;
                 fs::remove(file.path(), removeError);
             }
+        }
+    }
+
+    // One face file per category folder, for the hairs whose shape has a
+    // known face; a folder without any gets none (the program then reads the
+    // face's place from the hair's shape).
+    if (!facesPath.empty()) {
+        std::map<std::string, std::map<int, FaceRect>> perFolder;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (!faces[i].isEmpty())
+                perFolder[entries[i].collection + "/" + entries[i].category][entries[i].number] = faces[i];
+        for (const auto &[folder, places] : perFolder) {
+            const fs::path target = fs::path(outDir) / folder / FacePlaces::kFileName;
+            std::ofstream out(target, std::ios::binary | std::ios::trunc);
+            out << FacePlaces::Format(places);
+            if (!out.good())
+                errors.push_back("cannot write " + target.string());
         }
     }
 
