@@ -5,7 +5,6 @@
 #include "TF_HAIR.h"
 #include "TImageIO.h"
 #include "TImageView.h"
-#include "TResizeHandle.h"
 
 namespace {
 /** The composition as drawn: its background, the photo at its zoom and
@@ -37,7 +36,7 @@ Picture24 MainPrintHost::ActiveSnapshot()
 void MainPrintHost::FinishResizeInProgress()
 {
     TF_FILHO *c = m_window.ActiveComposition();
-    if (c && c->SH1->Attached())
+    if (c && c->ResizeHandleAttached())
         c->BakeHairSize();
 }
 

@@ -196,7 +196,7 @@ void BM_Preset600x800(benchmark::State &state)
     PresetHost host;
     host.handOff.AppDir = QStringLiteral("/nonexistent/");
     TF_FILHO composition(&host);
-    composition.Image2->show();
+    composition.ShowHair(true);
     const int number = int(state.range(0));
     for (auto _ : state)
         composition.ApplyPresetNumber(number);
@@ -212,7 +212,7 @@ void BM_Flip600x800(benchmark::State &state)
     PresetHost host;
     host.handOff.AppDir = QStringLiteral("/nonexistent/");
     TF_FILHO composition(&host);
-    composition.Image2->show();
+    composition.ShowHair(true);
     for (auto _ : state)
         composition.FlipHair();
 }

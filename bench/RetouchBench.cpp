@@ -88,7 +88,7 @@ void sendMove(QWidget *client, QPoint at)
 QWidget *editorReady()
 {
     salon();
-    F_DRAW->SetPicture(F_HAIR->ActiveComposition()->Image1->Bitmap());
+    F_DRAW->SetPicture(F_HAIR->ActiveComposition()->Photo());
     F_DRAW->show();
     F_DRAW->resize(1920 + (F_DRAW->width() - F_DRAW->Image->width()),
                    1080 + (F_DRAW->height() - F_DRAW->Image->height()));
@@ -163,7 +163,7 @@ void BM_ReturnPhoto_24MP(benchmark::State &state)
         F_HAIR->RetoqueFoto1Click();
         state.SetIterationTime(seconds);
         // Keep the salon folder from filling with 72 MB files.
-        QFile::remove(F_HAIR->ActiveComposition()->lblFilename);
+        QFile::remove(F_HAIR->ActiveComposition()->PhotoFile());
     }
 }
 } // namespace

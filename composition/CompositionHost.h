@@ -40,6 +40,12 @@ public:
     /** Shows a message about a file: the translated text, then the file's
      *  name, so the user knows which file it was. */
     virtual void ShowFileMessage(const QString &text, const QString &fileName, const QString &caption) = 0;
+    /** Writes the scratch image's picture to a file, by its extension. */
+    virtual ImageStatus SaveScratch(const QString &path)
+    {
+        (void)path;
+        return ImageStatus::failure(ImageMessages::kCannotWrite);
+    }
     /** "Bordas Suaves": soft hair edges and smooth fixing of a resize. */
     virtual bool SoftEdgesOn() const { return false; }
 };

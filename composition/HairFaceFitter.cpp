@@ -20,8 +20,8 @@ ViewMapping mappingOf(const TF_FILHO *c)
 {
     // PictureToClient of picture pixel 0 is exactly the view's offset minus
     // its scroll position: a whole number, so no rounding creeps in.
-    return {double(c->Image1->Zoom()), double(c->Image1->PictureToClientX(0)),
-            double(c->Image1->PictureToClientY(0))};
+    return {double(c->PhotoView()->Zoom()), double(c->PhotoView()->PictureToClientX(0)),
+            double(c->PhotoView()->PictureToClientY(0))};
 }
 
 QString cannotWrite(const QString &path, QString *file)
@@ -35,7 +35,7 @@ QString cannotWrite(const QString &path, QString *file)
 
 std::optional<FaceFound> HairFaceFitter::PhotoFace(TF_FILHO *c)
 {
-    return FaceCache::Find(c->lblFilename.toStdString(), c->Image1->Bitmap());
+    return FaceCache::Find(c->PhotoFile().toStdString(), c->Photo());
 }
 
 QString HairFaceFitter::FacesFilePath(TF_FILHO *c)
@@ -58,13 +58,14 @@ FaceRect HairFaceFitter::HairFace(TF_FILHO *c, bool *fromFile)
     // A face file is a few hundred bytes; anything huge is not one.
     if (file.open(QIODevice::ReadOnly) && file.size() < (1 << 20)) {
         const QByteArray text = file.readAll();
-        if (auto place = FacePlaces::Find(std::string_view(text.constData(), size_t(text.size())), c->HairNumber)) {
+        if (auto place = FacePlaces::Find(std::string_view(text.constData(), size_t(text.size())),
+                                          c->CurrentHairNumber())) {
             if (fromFile)
                 *fromFile = true;
             return *place;
         }
     }
-    return FaceFit::EstimateFromPicture(c->ImageAux2->Bitmap());
+    return FaceFit::EstimateFromPicture(c->HairMaster());
 }
 
 QString HairFaceFitter::FitToFace(TF_FILHO *c)
@@ -73,7 +74,7 @@ QString HairFaceFitter::FitToFace(TF_FILHO *c)
     const auto face = PhotoFace(c);
     if (!face)
         return QString::fromUtf8(kNoFace);
-    const Picture24 &master = c->ImageAux2->Bitmap();
+    const Picture24 &master = c->HairMaster();
     if (master.isNull())
         return QString::fromUtf8(kNoFace);
     const FaceRect hairFace = HairFace(c);
@@ -81,7 +82,7 @@ QString HairFaceFitter::FitToFace(TF_FILHO *c)
     c->SetHairBounds(QRect(b.left, b.top, b.width, b.height));
     // A hair opened hidden with its photo is shown: the user asked to see it
     // on the face.
-    c->Image2->show();
+    c->ShowHair(true);
     return {};
 }
 
@@ -90,8 +91,8 @@ QString HairFaceFitter::RecordPlacement(TF_FILHO *c, QString *file)
     const auto face = PhotoFace(c);
     if (!face)
         return QString::fromUtf8(kNoFace);
-    const Picture24 &master = c->ImageAux2->Bitmap();
-    const QRect g = c->Image2->geometry();
+    const Picture24 &master = c->HairMaster();
+    const QRect g = c->HairBounds();
     const FaceRect place = FaceFit::Recorded({g.x(), g.y(), g.width(), g.height()}, master.width(),
                                              master.height(), face->face, mappingOf(c));
     if (place.isEmpty())
@@ -105,9 +106,9 @@ QString HairFaceFitter::RecordPlacement(TF_FILHO *c, QString *file)
         old = in.readAll();
     }
     const std::string text =
-        old.isEmpty() ? FacePlaces::Format({{c->HairNumber, place}})
-                      : FacePlaces::WithPlace(std::string_view(old.constData(), size_t(old.size())), c->HairNumber,
-                                              place);
+        old.isEmpty() ? FacePlaces::Format({{c->CurrentHairNumber(), place}})
+                      : FacePlaces::WithPlace(std::string_view(old.constData(), size_t(old.size())),
+                                              c->CurrentHairNumber(), place);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
         !out.commit())

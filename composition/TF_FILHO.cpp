@@ -12,20 +12,18 @@
 #include "TImageProc.h"
 #include "TImageView.h"
 #include "TResizeHandle.h"
+#include "TViewBase.h"
+#include "WholePhotoFit.h"
 
 #include <QApplication>
-#include <cmath>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 
-namespace {
-constexpr int kCursorZoomOut = 1778;
-constexpr int kCursorZoomIn = 1779;
-constexpr int kCursorHand = 1782;
-} // namespace
+#include <cmath>
 
 TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_host(host)
 {
@@ -36,7 +34,7 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     Image1 = new TImageView(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->SetMouseInteract(TImageView::miScroll);
-    Image1->SetCursorId(kCursorHand);
+    Image1->SetCursorId(ImageCursors::Hand);
     ImageProc1 = new TImageProc(QStringLiteral("ImageProc1"), Image1, this);
     ImageIO1 = new TImageIO(QStringLiteral("ImageIO1"), Image1, this);
 
@@ -470,10 +468,10 @@ void TF_FILHO::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modif
     const bool ctrl = modifiers & Qt::ControlModifier;
     if (m_host->ZoomToolDown()) {
         if (button == Qt::RightButton) {
-            Image1->SetCursorId(kCursorZoomOut);
+            Image1->SetCursorId(ImageCursors::ZoomOut);
             Image1->SetZoom(Image1->Zoom() - (ctrl ? 1 : 5));
         } else {
-            Image1->SetCursorId(kCursorZoomIn);
+            Image1->SetCursorId(ImageCursors::ZoomIn);
             Image1->SetZoom(Image1->Zoom() + (ctrl ? 1 : 5));
         }
     } else if (m_host->LassoActive() && button == Qt::RightButton) {
@@ -621,4 +619,188 @@ void TF_FILHO::closeEvent(QCloseEvent *event)
         m_closeReported = true;
         m_host->CompositionClosing(this);
     }
+}
+
+// ------------------------------------------------- reached through methods
+
+const Picture24 &TF_FILHO::Photo() const
+{
+    return Image1->Bitmap();
+}
+
+const Picture24 &TF_FILHO::HairMaster() const
+{
+    return ImageAux2->Bitmap();
+}
+
+QRect TF_FILHO::HairBounds() const
+{
+    return Image2->geometry();
+}
+
+bool TF_FILHO::HairShown() const
+{
+    return !Image2->isHidden();
+}
+
+void TF_FILHO::ShowHair(bool shown)
+{
+    Image2->setVisible(shown);
+    if (shown)
+        Image2->update();
+}
+
+bool TF_FILHO::ResizeHandleAttached() const
+{
+    return SH1->Attached();
+}
+
+void TF_FILHO::SetPhotoMode(int interaction, int cursorId)
+{
+    Image1->SetMouseInteract(interaction);
+    Image1->SetCursorId(cursorId);
+}
+
+void TF_FILHO::SetPhotoCursor(int cursorId)
+{
+    Image1->SetCursorId(cursorId);
+}
+
+void TF_FILHO::RemovePhotoSelection()
+{
+    Image1->RemoveSelection();
+}
+
+void TF_FILHO::SetPhotoAutoUndo(bool on)
+{
+    ImageProc1->SetAutoUndo(on);
+}
+
+void TF_FILHO::RememberHairPlace()
+{
+    L = QString::number(Image2->x());
+    T = QString::number(Image2->y());
+}
+
+void TF_FILHO::StartResizing()
+{
+    if (!Image2->isVisible())
+        Image2->show();
+    const QSize size = Image2->size();
+    const ImageStatus status = ReloadOverlayFromFile();
+    if (!status)
+        m_host->ShowFileMessage(QString::fromStdString(status.message), HairFilePath(),
+                                QStringLiteral("QUENDA"));
+    Image2->resize(size);
+    SH1->Attach(Image2);
+}
+
+void TF_FILHO::UndoPhoto()
+{
+    ImageProc1->Undo();
+}
+
+void TF_FILHO::CopyPhotoToClipboard()
+{
+    ImageProc1->CopyToClipboard();
+}
+
+void TF_FILHO::StepZoom(int delta)
+{
+    Image1->SetZoom(Image1->Zoom() + delta);
+}
+
+void TF_FILHO::RepaintPhoto()
+{
+    Image1->update();
+}
+
+void TF_FILHO::WriteArrangement(CompositionHandOff &h) const
+{
+    h.SourcePhotoFile = lblFilename;
+    h.SourceViewY = Image1->ViewY();
+    h.SourceViewX = Image1->ViewX();
+    h.SourceZoom = Image1->Zoom();
+    h.SourceHairLeft = Image2->x();
+    h.SourceHairTop = Image2->y();
+}
+
+void TF_FILHO::FitWholePhoto()
+{
+    auto *window = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *area = window ? window->mdiArea() : nullptr;
+    if (!area)
+        return;
+    if (window->isMinimized() || window->isMaximized())
+        window->showNormal();
+    const QSize frame = window->size() - size();
+    const QSize free = area->viewport()->size() - frame;
+
+    WholePhotoFit::Input in;
+    in.photoWidth = Image1->Bitmap().width();
+    in.photoHeight = Image1->Bitmap().height();
+    in.areaWidth = free.width();
+    in.areaHeight = free.height();
+    in.border = TViewBase::kBorderWidth;
+    in.zoom = Image1->Zoom();
+    in.viewX = Image1->ViewX();
+    in.viewY = Image1->ViewY();
+    const QRect hair = Image2->geometry();
+    in.hair = {hair.x(), hair.y(), hair.width(), hair.height()};
+    const WholePhotoFit::Result fit = WholePhotoFit::Compute(in);
+    if (!fit.ok)
+        return;
+
+    window->move(0, 0);
+    SetClientSize(fit.clientWidth, fit.clientHeight);
+    Image1->SetZoom(fit.zoom);
+    Image1->SetViewXY(0, 0);
+    const QRect fitted(fit.hair.left, fit.hair.top, fit.hair.width, fit.hair.height);
+    if (fitted.size() != hair.size() && !Image2->Picture().isNull() && !fitted.isEmpty()) {
+        // Fixed the way a resize is, so the hair keeps one see-through colour.
+        SetHairBounds(fitted);
+    } else {
+        Image2->setGeometry(fitted);
+        RememberHairPlace();
+    }
+    Image1->update();
+    Image2->update();
+}
+
+void TF_FILHO::ShowOriginalSize()
+{
+    Image1->SetZoom(100);
+    Image1->SetViewX(0);
+    Image1->SetViewY(0);
+    SetClientSize(kClientWidth, kClientHeight);
+    const ImageStatus status = ReloadOverlayFromFile();
+    if (!status)
+        m_host->ShowFileMessage(QString::fromStdString(status.message), HairFilePath(),
+                                QStringLiteral("QUENDA"));
+    Image2->move(0, 0);
+    RememberHairPlace();
+}
+
+void TF_FILHO::TakeRetouchedHair(Picture24 &picture)
+{
+    Image2->SetPicture(std::exchange(picture, Picture24()));
+}
+
+bool TF_FILHO::TakeRetouchedPhoto(Picture24 &picture)
+{
+    // The retouched photo takes the next Temp number for itself: a later
+    // capture or paste must not overwrite the file this composition (and
+    // its inserts and replays) now reads.
+    CompositionHandOff &h = m_host->HandOff();
+    const int number = h.CaptureCount + 1;
+    const QString temp = HairFiles::TempPhotoPath(h.AppDir, h.CatalogueFolder, number);
+    const ImageStatus saved = m_host->SaveScratch(temp);
+    if (!saved) {
+        m_host->ShowFileMessage(QString::fromStdString(saved.message), temp, QStringLiteral("QUENDA"));
+        return false;
+    }
+    h.CaptureCount = number;
+    Image1->SetBitmap(std::exchange(picture, Picture24()));
+    lblFilename = temp;
+    return true;
 }

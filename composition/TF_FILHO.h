@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class CompositionHost;
+struct CompositionHandOff;
 class TImage;
 class TImageIO;
 class TImageProc;
@@ -45,28 +46,53 @@ public:
     /** The file BuildError() is about, when it is about one. */
     const QString &BuildErrorFile() const { return m_buildErrorFile; }
 
-    // Controls and components, by their designed names.
-    TImageView *Image1 = nullptr;     ///< the photograph
-    TImageProc *ImageProc1 = nullptr; ///< undo snapshot and clipboard of the photo
-    TImageIO *ImageIO1 = nullptr;     ///< photo file input/output
-    TImage *Image2 = nullptr;         ///< the hair overlay as shown
-    TImageView *ImageAux2 = nullptr;  ///< hidden hair master, natural size, file colours
-    TImageProc *ImageProc2 = nullptr; ///< processing of the master (preset colours)
-    TImage *Image3 = nullptr;         ///< hidden scratch frame for fixing a resized overlay
-    TResizeHandle *SH1 = nullptr;     ///< frames the overlay while the resize tool is on
-
-    // Text state.
-    QString lblFilename; ///< photo file, full path
-    QString lblTipo;     ///< hair category "0".."6"
-    QString Hair;        ///< catalogue folder name
-    QString L;           ///< remembered overlay Left
-    QString T;           ///< remembered overlay Top
-
-    int HairNumber = 1;
-    int PresetIndex = 0;
-    int DragStartX = 0;
-    int DragStartY = 0;
-    bool Dragging = false;
+    // What the main window's commands, the tools and the colour panel use.
+    TImageView *PhotoView() const { return Image1; }
+    TImage *HairOverlay() const { return Image2; }
+    const Picture24 &Photo() const;
+    /** The hair master: natural size, the file's colours. */
+    const Picture24 &HairMaster() const;
+    const QString &PhotoFile() const { return lblFilename; }
+    const QString &HairCategory() const { return lblTipo; }
+    const QString &HairFolder() const { return Hair; }
+    void SetHairFolder(const QString &folder) { Hair = folder; }
+    int CurrentHairNumber() const { return HairNumber; }
+    QRect HairBounds() const;
+    bool HairShown() const;
+    void ShowHair(bool shown);
+    bool ResizeHandleAttached() const;
+    /** The photo view's mouse interaction (TImageView flags) and cursor. */
+    void SetPhotoMode(int interaction, int cursorId);
+    void SetPhotoCursor(int cursorId);
+    void RemovePhotoSelection();
+    /** Automatic undo snapshots of the photo, off while the lasso works. */
+    void SetPhotoAutoUndo(bool on);
+    /** `L` and `T` take the overlay's place. */
+    void RememberHairPlace();
+    /** The resize tool: the overlay shown, reloaded from its file at the
+     *  size it has, framed by the resize handle. */
+    void StartResizing();
+    void UndoPhoto();
+    void CopyPhotoToClipboard();
+    void StepZoom(int delta);
+    void RepaintPhoto();
+    /** Fills the hand-off fields a further window copies of this one: the
+     *  photo file as stored, zoom and scroll, and where the hair sits. */
+    void WriteArrangement(CompositionHandOff &handOff) const;
+    /** "Foto Inteira": the window fills its area with the whole photo, the
+     *  hair kept over the same photo point. */
+    void FitWholePhoto();
+    /** "Tamanho Original": zoom 100, no scroll, the design size, the hair
+     *  reloaded from its file at the top left. */
+    void ShowOriginalSize();
+    /** A retouched hair replaces the overlay; the master stays as loaded,
+     *  so preset colours start from it again. Takes the pixels. */
+    void TakeRetouchedHair(Picture24 &picture);
+    /** A retouched photo, held in the host's scratch image, is stored from
+     *  there as the next temporary photo, then replaces the photo; false
+     *  (user told, nothing changed) when it could not be stored. Takes the
+     *  pixels when it succeeds. */
+    bool TakeRetouchedPhoto(Picture24 &picture);
 
     /** The hair file for the window's catalogue folder, category and HairNumber. */
     QString HairFilePath() const;
@@ -141,6 +167,32 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Tests look inside; other classes go through the methods above.
+    friend struct CompositionTestAccess;
+
+    // Controls and components, by their designed names.
+    TImageView *Image1 = nullptr;     ///< the photograph
+    TImageProc *ImageProc1 = nullptr; ///< undo snapshot and clipboard of the photo
+    TImageIO *ImageIO1 = nullptr;     ///< photo file input/output
+    TImage *Image2 = nullptr;         ///< the hair overlay as shown
+    TImageView *ImageAux2 = nullptr;  ///< hidden hair master, natural size, file colours
+    TImageProc *ImageProc2 = nullptr; ///< processing of the master (preset colours)
+    TImage *Image3 = nullptr;         ///< hidden scratch frame for fixing a resized overlay
+    TResizeHandle *SH1 = nullptr;     ///< frames the overlay while the resize tool is on
+
+    // Text state.
+    QString lblFilename; ///< photo file, full path
+    QString lblTipo;     ///< hair category "0".."6"
+    QString Hair;        ///< catalogue folder name
+    QString L;           ///< remembered overlay Left
+    QString T;           ///< remembered overlay Top
+
+    int HairNumber = 1;
+    int PresetIndex = 0;
+    int DragStartX = 0;
+    int DragStartY = 0;
+    bool Dragging = false;
+
     void FormCreate();
     bool restoreSourcePhoto();
     void fail(const QString &message, const QString &fileName = QString());

@@ -2,6 +2,7 @@
 // through the real main window with its compositions.
 #include "ChannelShift.h"
 #include "ColourRecompute.h"
+#include "CompositionTestAccess.h"
 #include "HairPixels.h"
 #include "HsvShift.h"
 #include "PolygonCopy.h"
@@ -190,16 +191,16 @@ private slots:
     {
         TF_FILHO *c = openPhoto();
         QVERIFY(c);
-        QVERIFY(c->Image2->isHidden());
-        const Picture24 photo = c->Image1->Bitmap();
-        const Picture24 hair = c->Image2->Picture();
+        QVERIFY(parts(c)->Image2->isHidden());
+        const Picture24 photo = parts(c)->Image1->Bitmap();
+        const Picture24 hair = parts(c)->Image2->Picture();
         F_HAIR->BT_SLIDERSClick();
         panel()->sBlue->setValue(-80);
         settle();
         ColourRecompute::Settings s;
         s.blue = -80;
-        QCOMPARE(c->Image1->Bitmap(), recomputed(photo, s));
-        QCOMPARE(c->Image2->Picture(), hair);
+        QCOMPARE(parts(c)->Image1->Bitmap(), recomputed(photo, s));
+        QCOMPARE(parts(c)->Image2->Picture(), hair);
         QCOMPARE(panel()->sRed->toolTip(), QStringLiteral("0"));
         QCOMPARE(panel()->sBlue->toolTip(), QStringLiteral("-80"));
     }
@@ -208,8 +209,8 @@ private slots:
     {
         TF_FILHO *c = openWithHair();
         QVERIFY(c);
-        const Picture24 hair = c->Image2->Picture();
-        const QSize onScreen = c->Image2->size();
+        const Picture24 hair = parts(c)->Image2->Picture();
+        const QSize onScreen = parts(c)->Image2->size();
         F_HAIR->ColorPanel1Click();
         QVERIFY(F_HAIR->ToolItem("BT_SLIDERS")->isChecked());
         QScrollBar *red = panel()->sRed;
@@ -219,7 +220,7 @@ private slots:
         QCOMPARE(red->value(), 10);
         ColourRecompute::Settings s;
         s.red = 10;
-        QCOMPARE(c->Image2->Picture(), recomputed(hair, s));
+        QCOMPARE(parts(c)->Image2->Picture(), recomputed(hair, s));
         // Drag the handle to the right and let go.
         const QPoint from = handleCentre(red);
         QTest::mousePress(red, Qt::LeftButton, Qt::NoModifier, from);
@@ -231,16 +232,16 @@ private slots:
         QCOMPARE(panel()->RecomputeCount(), before + 1);
         QVERIFY(red->value() > 10);
         s.red = red->value();
-        QCOMPARE(c->Image2->Picture(), recomputed(hair, s));
+        QCOMPARE(parts(c)->Image2->Picture(), recomputed(hair, s));
         QCOMPARE(red->toolTip(), QString::number(red->value()));
-        QCOMPARE(c->Image2->size(), onScreen);
+        QCOMPARE(parts(c)->Image2->size(), onScreen);
     }
 
     void movementsDuringADragAreCoalesced()
     {
         TF_FILHO *c = openWithHair();
         QVERIFY(c);
-        const Picture24 hair = c->Image2->Picture();
+        const Picture24 hair = parts(c)->Image2->Picture();
         F_HAIR->BT_SLIDERSClick();
         QScrollBar *light = panel()->sLightness;
         const int start = panel()->RecomputeCount();
@@ -254,20 +255,20 @@ private slots:
         QCOMPARE(panel()->RecomputeCount(), start + 1);
         ColourRecompute::Settings s;
         s.lightness = 60;
-        QCOMPARE(c->Image2->Picture(), recomputed(hair, s));
+        QCOMPARE(parts(c)->Image2->Picture(), recomputed(hair, s));
         light->setValue(-20);
         light->setSliderDown(false); // the end-of-scroll notification
         QCOMPARE(panel()->RecomputeCount(), start + 2);
         QVERIFY(!panel()->RecomputePending());
         s.lightness = -20;
-        QCOMPARE(c->Image2->Picture(), recomputed(hair, s));
+        QCOMPARE(parts(c)->Image2->Picture(), recomputed(hair, s));
     }
 
     void undoShowsTheCapturedBytesAndResetsTheHints()
     {
         TF_FILHO *c = openWithHair();
         QVERIFY(c);
-        const Picture24 hair = c->Image2->Picture();
+        const Picture24 hair = parts(c)->Image2->Picture();
         F_HAIR->BT_SLIDERSClick();
         TColourPanel *p = panel();
         p->sGreen->setValue(100);
@@ -275,9 +276,9 @@ private slots:
         p->sSaturation->setValue(400);
         p->sSharpen->setValue(3);
         settle();
-        QVERIFY(c->Image2->Picture() != hair);
+        QVERIFY(parts(c)->Image2->Picture() != hair);
         QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
-        QCOMPARE(c->Image2->Picture(), hair);
+        QCOMPARE(parts(c)->Image2->Picture(), hair);
         for (int s = 0; s < S::SliderCount; ++s) {
             QCOMPARE(p->Slider(S::Slider(s))->value(), S::RangeOf(S::Slider(s)).neutral);
             QCOMPARE(p->Slider(S::Slider(s))->toolTip(),
@@ -306,16 +307,16 @@ private slots:
         s.green = g;
         s.blue = b;
         s.contrast = 30;
-        QCOMPARE(a->Image2->Picture(), recomputed(hairA, s));
-        const Picture24 aAfter = a->Image2->Picture();
+        QCOMPARE(parts(a)->Image2->Picture(), recomputed(hairA, s));
+        const Picture24 aAfter = parts(a)->Image2->Picture();
 
         // Another composition with another hair becomes active: the pick
         // opens the panel on it afresh (sliders reset) first.
         F_HAIR->InsertHair(QStringLiteral("2"));
         TF_FILHO *b2 = F_HAIR->ActiveComposition();
         QVERIFY(b2 && b2 != a);
-        QCOMPARE(b2->HairNumber, 2);
-        const Picture24 hairB = b2->Image2->Picture();
+        QCOMPARE(parts(b2)->HairNumber, 2);
+        const Picture24 hairB = parts(b2)->Image2->Picture();
         p->HSVBox1Click();
         QCOMPARE(p->Label1->Caption(), QStringLiteral("2"));
         QCOMPARE(p->sContrast->value(), 0);
@@ -323,8 +324,8 @@ private slots:
         t.red = p->HSVBox1->Red();
         t.green = p->HSVBox1->Green();
         t.blue = p->HSVBox1->Blue();
-        QCOMPARE(b2->Image2->Picture(), recomputed(hairB, t));
-        QCOMPARE(a->Image2->Picture(), aAfter);
+        QCOMPARE(parts(b2)->Image2->Picture(), recomputed(hairB, t));
+        QCOMPARE(parts(a)->Image2->Picture(), aAfter);
     }
 
     void closingAndReopeningKeepsTheChanges()
@@ -334,22 +335,22 @@ private slots:
         F_HAIR->BT_SLIDERSClick();
         panel()->sRed->setValue(-90);
         settle();
-        const Picture24 changed = c->Image2->Picture();
+        const Picture24 changed = parts(c)->Image2->Picture();
         QTest::mouseClick(panel()->BitBtn21, Qt::LeftButton);
         QVERIFY(!F_HAIR->GradientPanel1->isVisible());
         QVERIFY(!F_HAIR->ColourPanelOpen);
         QVERIFY(F_HAIR->ToolItem("BT_SCROLL")->isChecked());
         QVERIFY(!F_HAIR->ToolItem("BT_SLIDERS")->isChecked());
-        QCOMPARE(c->Image2->Picture(), changed);
+        QCOMPARE(parts(c)->Image2->Picture(), changed);
         F_HAIR->BT_SLIDERSClick();
         QCOMPARE(panel()->sRed->value(), 0);
         panel()->sBlue->setValue(20);
         settle();
         ColourRecompute::Settings s;
         s.blue = 20;
-        QCOMPARE(c->Image2->Picture(), recomputed(changed, s));
+        QCOMPARE(parts(c)->Image2->Picture(), recomputed(changed, s));
         panel()->BitBtn1Click();
-        QCOMPARE(c->Image2->Picture(), changed);
+        QCOMPARE(parts(c)->Image2->Picture(), changed);
     }
 
     void toolsHideThePanelWithoutClearingTheFlag()
@@ -375,41 +376,41 @@ private slots:
         panel()->sRed->setValue(50);
         settle();
         c->FormKeyUp(Qt::Key_Right, Qt::NoModifier);
-        QCOMPARE(c->HairNumber, 2);
-        const Picture24 hair2 = c->Image2->Picture();
+        QCOMPARE(parts(c)->HairNumber, 2);
+        const Picture24 hair2 = parts(c)->Image2->Picture();
         QCOMPARE(hair2, TestSalon::HairPicture(0, 2));
         panel()->sGreen->setValue(-30);
         settle();
         ColourRecompute::Settings s;
         s.red = 50;
         s.green = -30;
-        QCOMPARE(c->Image2->Picture(), recomputed(hair2, s));
-        QCOMPARE(c->Image2->size(), QSize(hair2.width(), hair2.height()));
+        QCOMPARE(parts(c)->Image2->Picture(), recomputed(hair2, s));
+        QCOMPARE(parts(c)->Image2->size(), QSize(hair2.width(), hair2.height()));
 
         // A preset replaces the overlay too.
         F_HAIR->Marrom1Click();
-        const Picture24 brown = c->Image2->Picture();
+        const Picture24 brown = parts(c)->Image2->Picture();
         panel()->sGreen->setValue(-31);
         settle();
         s.green = -31;
-        QCOMPARE(c->Image2->Picture(), recomputed(brown, s));
+        QCOMPARE(parts(c)->Image2->Picture(), recomputed(brown, s));
 
         // Flip and Original size replace the overlay's pixels as well; the
         // panel, hidden by their move-tool step, is opened again by the user
         // with the sliders where they were.
         F_HAIR->Flip1Click();
-        const Picture24 flipped = c->Image2->Picture();
+        const Picture24 flipped = parts(c)->Image2->Picture();
         panel()->sGreen->setValue(-32);
         settle();
         s.green = -32;
-        QCOMPARE(c->Image2->Picture(), recomputed(flipped, s));
+        QCOMPARE(parts(c)->Image2->Picture(), recomputed(flipped, s));
         F_HAIR->tamanhoOriginal1Click();
-        const Picture24 original = c->Image2->Picture();
+        const Picture24 original = parts(c)->Image2->Picture();
         QCOMPARE(original, TestSalon::HairPicture(0, 2));
         panel()->sGreen->setValue(-33);
         settle();
         s.green = -33;
-        QCOMPARE(c->Image2->Picture(), recomputed(original, s));
+        QCOMPARE(parts(c)->Image2->Picture(), recomputed(original, s));
     }
 
     void anotherActiveCompositionIsCapturedAndTheFirstLeftAlone()
@@ -422,21 +423,21 @@ private slots:
         F_HAIR->BT_SLIDERSClick();
         panel()->sLightness->setValue(40);
         settle();
-        const Picture24 aChanged = a->Image1->Bitmap();
+        const Picture24 aChanged = parts(a)->Image1->Bitmap();
         activate(b);
         QCOMPARE(F_HAIR->ActiveComposition(), b);
         // The same photo file, but not the same pixels any more.
         for (int y = 0; y < 50; ++y)
             for (int x = 0; x < 80; ++x)
-                b->Image1->Bitmap().setPixel(x, y, 0x204060);
-        b->Image1->Refresh();
-        const Picture24 bBefore = b->Image1->Bitmap();
+                parts(b)->Image1->Bitmap().setPixel(x, y, 0x204060);
+        parts(b)->Image1->Refresh();
+        const Picture24 bBefore = parts(b)->Image1->Bitmap();
         panel()->sLightness->setValue(41);
         settle();
         ColourRecompute::Settings s;
         s.lightness = 41;
-        QCOMPARE(b->Image1->Bitmap(), recomputed(bBefore, s));
-        QCOMPARE(a->Image1->Bitmap(), aChanged);
+        QCOMPARE(parts(b)->Image1->Bitmap(), recomputed(bBefore, s));
+        QCOMPARE(parts(a)->Image1->Bitmap(), aChanged);
     }
 
     void aClosedCompositionLeavesNothingBehind()
@@ -458,12 +459,12 @@ private slots:
 
         TF_FILHO *d = openPhoto();
         QVERIFY(d);
-        const Picture24 fresh = d->Image1->Bitmap();
+        const Picture24 fresh = parts(d)->Image1->Bitmap();
         panel()->sRed->setValue(21);
         settle();
         ColourRecompute::Settings s;
         s.red = 21;
-        QCOMPARE(d->Image1->Bitmap(), recomputed(fresh, s));
+        QCOMPARE(parts(d)->Image1->Bitmap(), recomputed(fresh, s));
     }
 
     // ------------------------------------------------------------- lasso
@@ -474,25 +475,25 @@ private slots:
         QVERIFY(c);
         // The lasso tool hides the hair; Ajuste Foto hides it in any case.
         F_HAIR->ToolItem("BT_LACO")->trigger();
-        c->Image2->show();
-        QWidget *client = c->Image1->ClientArea();
+        parts(c)->Image2->show();
+        QWidget *client = parts(c)->Image1->ClientArea();
         const QList<QPoint> corners{{20, 20}, {150, 30}, {120, 140}, {30, 120}};
         for (const QPoint &pt : corners)
             QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, pt);
         QTest::mouseDClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(31, 121));
         QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, QPoint(31, 121));
-        const std::vector<ViewPoint> points = c->Image1->SelectionPoints();
+        const std::vector<ViewPoint> points = parts(c)->Image1->SelectionPoints();
         QCOMPARE(points.size(), std::size_t(4));
-        const Picture24 photo = c->Image1->Bitmap();
+        const Picture24 photo = parts(c)->Image1->Bitmap();
         F_HAIR->AjusteFoto1Click();
-        QVERIFY(c->Image2->isHidden());
+        QVERIFY(parts(c)->Image2->isHidden());
         QVERIFY(F_HAIR->GradientPanel1->isVisible());
         panel()->sRed->setValue(-200);
         settle();
         ColourRecompute::Settings s;
         s.red = -200;
         const Picture24 all = recomputed(photo, s);
-        const Picture24 &now = c->Image1->Bitmap();
+        const Picture24 &now = parts(c)->Image1->Bitmap();
         const auto spans = PolygonCopy::Spans(points);
         int inside = 0;
         for (int y = 0; y < photo.height(); ++y) {
@@ -507,10 +508,10 @@ private slots:
         }
         QVERIFY(inside > 1000);
         // The outline toggles; the polygon stays.
-        const bool shown = c->Image1->SelectionShown();
+        const bool shown = parts(c)->Image1->SelectionShown();
         QTest::mouseClick(panel()->BitBtn2, Qt::LeftButton);
-        QCOMPARE(c->Image1->SelectionShown(), !shown);
-        QCOMPARE(c->Image1->SelectionPoints().size(), std::size_t(4));
+        QCOMPARE(parts(c)->Image1->SelectionShown(), !shown);
+        QCOMPARE(parts(c)->Image1->SelectionPoints().size(), std::size_t(4));
         // A hair decoded through the scratch view meanwhile changes nothing.
         c->FormKeyUp(Qt::Key_Right, Qt::NoModifier);
         panel()->sGreen->setValue(60);
@@ -519,25 +520,25 @@ private slots:
         const Picture24 again = recomputed(photo, s);
         for (const PolygonSpan &sp : spans)
             for (int x = sp.x0; x < sp.x1; ++x)
-                QCOMPARE(c->Image1->Bitmap().pixel(x, sp.y), again.pixel(x, sp.y));
+                QCOMPARE(parts(c)->Image1->Bitmap().pixel(x, sp.y), again.pixel(x, sp.y));
     }
 
     void ajusteCabeloOpensOnTheVisibleHairElseThePhoto()
     {
         TF_FILHO *c = openWithHair();
         QVERIFY(c);
-        const Picture24 photo = c->Image1->Bitmap();
-        const Picture24 hair = c->Image2->Picture();
+        const Picture24 photo = parts(c)->Image1->Bitmap();
+        const Picture24 hair = parts(c)->Image2->Picture();
         F_HAIR->AjusteCabelo1Click();
         panel()->sBlue->setValue(33);
         settle();
-        QCOMPARE(c->Image1->Bitmap(), photo);
-        QVERIFY(c->Image2->Picture() != hair);
+        QCOMPARE(parts(c)->Image1->Bitmap(), photo);
+        QVERIFY(parts(c)->Image2->Picture() != hair);
         F_HAIR->ApagarCabelo1Click();
         F_HAIR->AjusteCabelo1Click();
         panel()->sBlue->setValue(34);
         settle();
-        QVERIFY(c->Image1->Bitmap() != photo);
+        QVERIFY(parts(c)->Image1->Bitmap() != photo);
     }
 
     void overlayCacheLeavesOutOnlyTheKeyColourWhenTransparent()
@@ -572,13 +573,13 @@ private slots:
         TF_FILHO *c = openWithHair();
         QVERIFY(c);
         F_HAIR->Amarelo1Click();
-        const Picture24 shown = c->Image2->Picture();
+        const Picture24 shown = parts(c)->Image2->Picture();
         QCOMPARE(shown.pixel(0, 0), 0xFFFFFFu);
         Picture24 expected = TestSalon::HairPicture(0, 1);
         ShiftChannels(expected, 100, 100, 0);
         QCOMPARE(shown, expected);
         // The master keeps the loaded colours.
-        QCOMPARE(c->ImageAux2->Bitmap(), TestSalon::HairPicture(0, 1));
+        QCOMPARE(parts(c)->ImageAux2->Bitmap(), TestSalon::HairPicture(0, 1));
     }
 
     void marromTurnsTheGreyBackgroundWhiteAgain()
@@ -590,29 +591,29 @@ private slots:
         ShiftHSV(expected, 0, 0, -20);
         QCOMPARE(expected.pixel(0, 0), 0xCBCBCBu); // 203 before the background step
         WhitenHairBackground(expected);
-        QCOMPARE(c->Image2->Picture(), expected);
-        QCOMPARE(c->Image2->Picture().pixel(0, 0), 0xFFFFFFu);
+        QCOMPARE(parts(c)->Image2->Picture(), expected);
+        QCOMPARE(parts(c)->Image2->Picture().pixel(0, 0), 0xFFFFFFu);
         // Amarelo then Marrom is Marrom alone.
         F_HAIR->Amarelo1Click();
         F_HAIR->Marrom1Click();
-        QCOMPARE(c->Image2->Picture(), expected);
-        QCOMPARE(c->ImageAux2->Bitmap(), TestSalon::HairPicture(0, 1));
+        QCOMPARE(parts(c)->Image2->Picture(), expected);
+        QCOMPARE(parts(c)->ImageAux2->Bitmap(), TestSalon::HairPicture(0, 1));
     }
 
     void normalRestoresSizeAndColours()
     {
         TF_FILHO *c = openWithHair();
         QVERIFY(c);
-        c->Image2->move(30, 40);
+        parts(c)->Image2->move(30, 40);
         F_HAIR->Preto1Click();
         F_HAIR->ToolItem("BT_MOVE")->trigger();
-        c->Image2->resize(120, 90);
+        parts(c)->Image2->resize(120, 90);
         F_HAIR->ToolItem("BT_SCROLL")->trigger(); // fixes the new size
-        QCOMPARE(c->Image2->Picture().width(), 120);
+        QCOMPARE(parts(c)->Image2->Picture().width(), 120);
         F_HAIR->Normal1Click();
-        QCOMPARE(c->Image2->Picture(), TestSalon::HairPicture(0, 1));
-        QCOMPARE(c->Image2->size(), QSize(TestSalon::HairWidth(1), TestSalon::HairHeight(1)));
-        QCOMPARE(c->Image2->pos(), QPoint(30, 40));
+        QCOMPARE(parts(c)->Image2->Picture(), TestSalon::HairPicture(0, 1));
+        QCOMPARE(parts(c)->Image2->size(), QSize(TestSalon::HairWidth(1), TestSalon::HairHeight(1)));
+        QCOMPARE(parts(c)->Image2->pos(), QPoint(30, 40));
     }
 
     void flipMirrorsTheOverlayOnlyAndTwiceRestores()
@@ -622,24 +623,24 @@ private slots:
         c->ChangeHair(3);
         F_HAIR->Inserir1Click();
         const Picture24 hair = asymmetricHair();
-        QCOMPARE(c->Image2->Picture(), hair);
+        QCOMPARE(parts(c)->Image2->Picture(), hair);
         QTest::keyClick(F_HAIR, Qt::Key_F, Qt::ControlModifier);
-        const Picture24 once = c->Image2->Picture();
-        QVERIFY(c->Image2->isVisible());
+        const Picture24 once = parts(c)->Image2->Picture();
+        QVERIFY(parts(c)->Image2->isVisible());
         for (int x = 0; x < hair.width(); ++x)
             QCOMPARE(once.pixel(x, 6), hair.pixel(hair.width() - 1 - x, 6));
-        QCOMPARE(c->ImageAux2->Bitmap(), hair);
+        QCOMPARE(parts(c)->ImageAux2->Bitmap(), hair);
         F_HAIR->Flip1Click();
-        QCOMPARE(c->Image2->Picture(), hair);
+        QCOMPARE(parts(c)->Image2->Picture(), hair);
         // A preset after Flip shows the loaded orientation.
         F_HAIR->Flip1Click();
         F_HAIR->Normal1Click();
-        QCOMPARE(c->Image2->Picture(), hair);
+        QCOMPARE(parts(c)->Image2->Picture(), hair);
         // With no visible hair, Flip changes nothing.
         F_HAIR->ApagarCabelo1Click();
         F_HAIR->Flip1Click();
-        QCOMPARE(c->Image2->Picture(), hair);
-        QVERIFY(c->Image2->isHidden());
+        QCOMPARE(parts(c)->Image2->Picture(), hair);
+        QVERIFY(parts(c)->Image2->isHidden());
     }
 
     void flipOfAResizedHairMirrorsTheResizedPixels()
@@ -649,13 +650,13 @@ private slots:
         c->ChangeHair(3);
         F_HAIR->Inserir1Click();
         F_HAIR->ToolItem("BT_MOVE")->trigger();
-        c->Image2->resize(90, 50);
+        parts(c)->Image2->resize(90, 50);
         F_HAIR->Flip1Click(); // the move tool fixes the size first
-        const Picture24 flipped = c->Image2->Picture();
+        const Picture24 flipped = parts(c)->Image2->Picture();
         QCOMPARE(flipped.width(), 90);
-        QCOMPARE(c->Image2->size(), QSize(90, 50));
+        QCOMPARE(parts(c)->Image2->size(), QSize(90, 50));
         F_HAIR->Flip1Click();
-        const Picture24 back = c->Image2->Picture();
+        const Picture24 back = parts(c)->Image2->Picture();
         for (int x = 0; x < 90; ++x)
             QCOMPARE(flipped.pixel(x, 10), back.pixel(89 - x, 10));
     }

@@ -1,20 +1,21 @@
 // "Importar Cabelo..." in the real main window: the menu entry, the import
 // into the active composition's category, the new hair reached with Right,
 // Left and replay, the call a catalogue page makes, and the bad inputs.
+#include "CompositionTestAccess.h"
 #include "HairImport.h"
 #include "ImageFile.h"
 #include "ProgramWindows.h"
 #include "TBitBtn.h"
 #include "TF_FILHO.h"
-#include "TF_THUMBS.h"
-#include "TThumbGrid.h"
-#include "TToolItem.h"
 #include "TF_HAIR.h"
+#include "TF_THUMBS.h"
 #include "THairImportDialog.h"
 #include "TImage.h"
 #include "TImageView.h"
 #include "TMenuItem.h"
 #include "TOpenImageDialog.h"
+#include "TThumbGrid.h"
+#include "TToolItem.h"
 #include "TestSalon.h"
 
 #include <QComboBox>
@@ -148,8 +149,8 @@ private slots:
         F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
         TF_FILHO *c = F_HAIR->ActiveComposition();
         QVERIFY(c);
-        c->lblTipo = QStringLiteral("2");
-        c->Hair = QStringLiteral("Quenda5");
+        parts(c)->lblTipo = QStringLiteral("2");
+        parts(c)->Hair = QStringLiteral("Quenda5");
         answerWith(m_picture);
         F_HAIR->MenuItem(QStringLiteral("ImportarCabelo1"))->trigger();
         QCOMPARE(m_messages, QStringList());
@@ -168,21 +169,21 @@ private slots:
         F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
         c = F_HAIR->ActiveComposition();
         QVERIFY(c);
-        c->lblTipo = QStringLiteral("2");
+        parts(c)->lblTipo = QStringLiteral("2");
         c->setFocus();
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(c, Qt::Key_Right);
-        QCOMPARE(c->HairNumber, 4);
-        QCOMPARE(c->ImageAux2->Bitmap().width(), hair.width());
-        QCOMPARE(c->ImageAux2->Bitmap().height(), hair.height());
+        QCOMPARE(parts(c)->HairNumber, 4);
+        QCOMPARE(parts(c)->ImageAux2->Bitmap().width(), hair.width());
+        QCOMPARE(parts(c)->ImageAux2->Bitmap().height(), hair.height());
         QTest::keyClick(c, Qt::Key_Left);
-        QCOMPARE(c->HairNumber, 3);
+        QCOMPARE(parts(c)->HairNumber, 3);
         // Replay shows the next hair in a new window: the imported one.
         F_HAIR->Replay1Click();
         TF_FILHO *replayed = F_HAIR->ActiveComposition();
         QVERIFY(replayed != c);
-        QCOMPARE(replayed->HairNumber, 4);
-        QCOMPARE(replayed->ImageAux2->Bitmap().height(), hair.height());
+        QCOMPARE(parts(replayed)->HairNumber, 4);
+        QCOMPARE(parts(replayed)->ImageAux2->Bitmap().height(), hair.height());
         QCOMPARE(m_messages, QStringList());
     }
 

@@ -2,6 +2,7 @@
 // Janela menu arranges and lists the compositions, "Foto Inteira" shows the
 // whole photo with the hair where it was, saving to a read-only format says
 // what can be written, and Escape closes the help.
+#include "CompositionTestAccess.h"
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
@@ -229,38 +230,39 @@ private slots:
         openPhoto();
         TF_FILHO *c = F_HAIR->ActiveComposition();
         F_HAIR->Inserir1Click();
-        c->Image2->move(30, 40);
-        c->Image1->SetZoom(150);
-        c->Image1->SetViewXY(20, 10);
-        const QSize hairBefore = c->Image2->size();
+        parts(c)->Image2->move(30, 40);
+        parts(c)->Image1->SetZoom(150);
+        parts(c)->Image1->SetViewXY(20, 10);
+        const QSize hairBefore = parts(c)->Image2->size();
         // The photo point under the hair's corner, before.
-        const int photoX = c->Image1->ClientToPictureX(30);
-        const int photoY = c->Image1->ClientToPictureY(40);
+        const int photoX = parts(c)->Image1->ClientToPictureX(30);
+        const int photoY = parts(c)->Image1->ClientToPictureY(40);
         pressOnFrame(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
 
         auto *window = qobject_cast<QMdiSubWindow *>(c->parentWidget());
         const QRect area = F_HAIR->MdiArea()->viewport()->rect();
         QCOMPARE(window->pos(), QPoint(0, 0));
         QCOMPARE(window->size(), area.size()); // as large as the free area
-        const int zoom = c->Image1->Zoom();
+        const int zoom = parts(c)->Image1->Zoom();
         // The largest whole percent showing all of the 400 x 300 photo.
-        const QSize inner = c->Image1->ClientArea()->size();
+        const QSize inner = parts(c)->Image1->ClientArea()->size();
         QVERIFY(WholePhotoFit::Zoomed(400, zoom) <= inner.width());
         QVERIFY(WholePhotoFit::Zoomed(300, zoom) <= inner.height());
         QVERIFY(WholePhotoFit::Zoomed(400, zoom + 1) > inner.width() ||
                 WholePhotoFit::Zoomed(300, zoom + 1) > inner.height());
-        QCOMPARE(c->Image1->ViewX(), 0);
-        QCOMPARE(c->Image1->ViewY(), 0);
+        QCOMPARE(parts(c)->Image1->ViewX(), 0);
+        QCOMPARE(parts(c)->Image1->ViewY(), 0);
         // The hair still covers the same photo point, and grew with the zoom.
-        QVERIFY(qAbs(c->Image1->ClientToPictureX(c->Image2->x()) - photoX) <= 1);
-        QVERIFY(qAbs(c->Image1->ClientToPictureY(c->Image2->y()) - photoY) <= 1);
-        QVERIFY(qAbs(c->Image2->width() - hairBefore.width() * zoom / 150) <= 1);
-        QVERIFY(qAbs(c->Image2->height() - hairBefore.height() * zoom / 150) <= 1);
-        QCOMPARE(c->L, QString::number(c->Image2->x()));
-        QCOMPARE(c->T, QString::number(c->Image2->y()));
+        QVERIFY(qAbs(parts(c)->Image1->ClientToPictureX(parts(c)->Image2->x()) - photoX) <= 1);
+        QVERIFY(qAbs(parts(c)->Image1->ClientToPictureY(parts(c)->Image2->y()) - photoY) <= 1);
+        QVERIFY(qAbs(parts(c)->Image2->width() - hairBefore.width() * zoom / 150) <= 1);
+        QVERIFY(qAbs(parts(c)->Image2->height() - hairBefore.height() * zoom / 150) <= 1);
+        QCOMPARE(parts(c)->L, QString::number(parts(c)->Image2->x()));
+        QCOMPARE(parts(c)->T, QString::number(parts(c)->Image2->y()));
         // What is drawn there is the hair.
         const QImage shown = c->grab().toImage();
-        const QPoint inside = c->Image2->mapTo(c, QPoint(c->Image2->width() / 2, c->Image2->height() / 2));
+        const QPoint inside =
+            parts(c)->Image2->mapTo(c, QPoint(parts(c)->Image2->width() / 2, parts(c)->Image2->height() / 2));
         QCOMPARE(shown.pixel(inside) & 0xFFFFFF, TestSalon::HairColour(0, 1) & 0xFFFFFF);
         QVERIFY(m_messages.isEmpty());
     }
@@ -271,7 +273,7 @@ private slots:
         F_HAIR->FotoInteira1Click();
         openPhoto();
         TF_FILHO *second = F_HAIR->ActiveComposition();
-        QCOMPARE(second->Image1->Zoom(), 100);
+        QCOMPARE(parts(second)->Image1->Zoom(), 100);
         QCOMPARE(second->size(), QSize(TF_FILHO::kClientWidth, TF_FILHO::kClientHeight));
     }
 

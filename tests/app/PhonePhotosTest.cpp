@@ -3,6 +3,7 @@
 // manager and the command line's photo list.
 #include "ColourReference.h"
 #include "CommandLine.h"
+#include "CompositionTestAccess.h"
 #include "PhoneTestPictures.h"
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
@@ -48,7 +49,7 @@ private:
 
     const Picture24 &photoOf(int composition) const
     {
-        return F_HAIR->Compositions()[composition]->Image1->Bitmap();
+        return parts(F_HAIR->Compositions()[composition])->Image1->Bitmap();
     }
 
     // The skin half must show the sRGB colour of the P3 value, not the raw
@@ -119,8 +120,8 @@ private slots:
         QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(F_HAIR, &drop);
         QCOMPARE(F_HAIR->CompositionCount(), 2);
-        QCOMPARE(F_HAIR->Compositions()[0]->lblFilename, webp);
-        QCOMPARE(F_HAIR->Compositions()[1]->lblFilename, heic);
+        QCOMPARE(parts(F_HAIR->Compositions()[0])->lblFilename, webp);
+        QCOMPARE(parts(F_HAIR->Compositions()[1])->lblFilename, heic);
         expectSkinConverted(photoOf(0), 1);
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(QStringLiteral("inválido ou corrompido")), qPrintable(m_messages[0]));

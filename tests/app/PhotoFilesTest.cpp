@@ -1,4 +1,5 @@
 // Capture, save and printer set-up through the main window's commands.
+#include "CompositionTestAccess.h"
 #include "FileFormatCheck.h"
 #include "ImageFile.h"
 #include "PictureImage.h"
@@ -11,10 +12,10 @@
 #include "TMenuItem.h"
 #include "TPrinterSetupDialog.h"
 #include "TResizeHandle.h"
-#include "TToolItem.h"
 #include "TSaveImageDialog.h"
-#include "TwainSource.h"
+#include "TToolItem.h"
 #include "TestSalon.h"
+#include "TwainSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,11 +82,11 @@ private slots:
         const QString temp2 = m_salon->AppDir() + QStringLiteral("Quenda5/Temp2.BMP");
         QVERIFY(QFile::exists(temp1));
         QVERIFY(QFile::exists(temp2));
-        QCOMPARE(F_HAIR->Compositions()[0]->lblFilename, temp1);
-        QCOMPARE(F_HAIR->Compositions()[1]->lblFilename, temp2);
+        QCOMPARE(parts(F_HAIR->Compositions()[0])->lblFilename, temp1);
+        QCOMPARE(parts(F_HAIR->Compositions()[1])->lblFilename, temp2);
         // The window shows what was captured, as stored.
-        QCOMPARE(F_HAIR->Compositions()[1]->Image1->Bitmap(), load(temp2));
-        QVERIFY(F_HAIR->Compositions()[1]->Image2->isVisible());
+        QCOMPARE(parts(F_HAIR->Compositions()[1])->Image1->Bitmap(), load(temp2));
+        QVERIFY(parts(F_HAIR->Compositions()[1])->Image2->isVisible());
         QVERIFY(!F_HAIR->HandOff().FromClipboard);
     }
 
@@ -119,10 +120,10 @@ private slots:
         TF_FILHO *c = F_HAIR->ActiveComposition();
         QVERIFY(c);
         F_HAIR->Inserir1Click();
-        c->Image2->move(30, 40);
-        c->Image1->SetZoom(200);
-        c->Image1->SetViewX(100);
-        c->Image1->SetViewY(60);
+        parts(c)->Image2->move(30, 40);
+        parts(c)->Image1->SetZoom(200);
+        parts(c)->Image1->SetViewX(100);
+        parts(c)->Image1->SetViewY(60);
         const QString out = m_salon->AppDir() + QStringLiteral("zoom.bmp");
         saveAs(out);
         const Picture24 saved = load(out);
@@ -131,10 +132,10 @@ private slots:
         QCOMPARE(saved, PictureImage::FromQImage(c->grab().toImage()));
         // A photo pixel seen through the view: client (10, 10) inside the
         // border shows picture ((10 + 100) / 2, (10 + 60) / 2).
-        const QPoint client = c->Image1->ClientArea()->mapTo(c, QPoint(10, 10));
+        const QPoint client = parts(c)->Image1->ClientArea()->mapTo(c, QPoint(10, 10));
         QCOMPARE(saved.pixel(client.x(), client.y()), TestSalon::Photo().pixel(55, 35));
         // The hair sits where it was placed.
-        const QPoint hair = c->Image2->mapTo(c, QPoint(10, 10));
+        const QPoint hair = parts(c)->Image2->mapTo(c, QPoint(10, 10));
         QCOMPARE(saved.pixel(hair.x(), hair.y()), TestSalon::HairColour(0, 1));
     }
 
@@ -154,10 +155,10 @@ private slots:
         F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
         TF_FILHO *c = F_HAIR->ActiveComposition();
         F_HAIR->Redimensionar1Click();
-        QVERIFY(c->SH1->Attached());
+        QVERIFY(parts(c)->SH1->Attached());
         TSaveImageDialog::SetRunner([](TSaveImageDialog &) { return false; });
         F_HAIR->Salvar1Click();
-        QVERIFY(!c->SH1->Attached());
+        QVERIFY(!parts(c)->SH1->Attached());
         QVERIFY(F_HAIR->ToolItem("BT_SCROLL")->isChecked());
     }
 

@@ -1,6 +1,7 @@
 // The whole interface through a language file: every listed path reaches
 // its component, the category folders follow the translated names, and
 // messages pass through the file at every showing.
+#include "CompositionTestAccess.h"
 #include "ProfileFile.h"
 #include "ProgramWindows.h"
 #include "SalonFolder.h"
@@ -10,8 +11,8 @@
 #include "TImage.h"
 #include "TLanguage.h"
 #include "TMenuItem.h"
-#include "TranslationPaths.h"
 #include "TestSalon.h"
+#include "TranslationPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,7 +138,7 @@ private slots:
         F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
         TF_FILHO *c = F_HAIR->ActiveComposition();
         QVERIFY(c);
-        QCOMPARE(c->Image2->Picture(), TestSalon::HairPicture(6, 2));
+        QCOMPARE(parts(c)->Image2->Picture(), TestSalon::HairPicture(6, 2));
         QCOMPARE(c->windowTitle(), QStringLiteral("1 - Short and Light"));
         QVERIFY(m_messages.isEmpty());
     }

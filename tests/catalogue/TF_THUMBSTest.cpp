@@ -2,6 +2,7 @@
 // and key events on its pages.
 #include "TF_THUMBS.h"
 
+#include "CompositionTestAccess.h"
 #include "ImageFile.h"
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
@@ -176,8 +177,8 @@ private slots:
         QCOMPARE(F_HAIR->HairType(), QStringLiteral("3"));
         QCOMPARE(F_HAIR->CompositionCount(), 2);
         TF_FILHO *made = F_HAIR->Compositions().last();
-        QCOMPARE(made->HairNumber, 10);
-        QCOMPARE(made->lblTipo, QStringLiteral("3"));
+        QCOMPARE(parts(made)->HairNumber, 10);
+        QCOMPARE(parts(made)->lblTipo, QStringLiteral("3"));
         // The browser stays open.
         QVERIFY(F_THUMBS->isVisible());
     }
@@ -196,15 +197,15 @@ private slots:
         click("BT_MC");
         QTest::mouseClick(grid(2), Qt::LeftButton, {}, itemCentre(grid(2), 0));
         QCOMPARE(F_HAIR->CompositionCount(), 2);
-        QCOMPARE(F_HAIR->Compositions().last()->HairNumber, 1);
+        QCOMPARE(parts(F_HAIR->Compositions().last())->HairNumber, 1);
         // The new composition is active; the grid keeps the keyboard when
         // it is given back to it, as a user clicking into the browser does.
         grid(2)->setFocus();
         QTest::keyClick(grid(2), Qt::Key_Right);
         QCOMPARE(grid(2)->SelectedImage(), 1);
         QCOMPARE(F_HAIR->CompositionCount(), 3);
-        QCOMPARE(F_HAIR->Compositions().last()->HairNumber, 2);
-        QCOMPARE(F_HAIR->Compositions().last()->lblTipo, QStringLiteral("2"));
+        QCOMPARE(parts(F_HAIR->Compositions().last())->HairNumber, 2);
+        QCOMPARE(parts(F_HAIR->Compositions().last())->lblTipo, QStringLiteral("2"));
     }
 
     void hoverShowsTheFileInTheCaption()

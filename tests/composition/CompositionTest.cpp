@@ -1,14 +1,15 @@
 // Compositions built through the main window's hand-off, their overlay
 // transparency and caption, and the placement commands and keys, driven
 // through real windows and events.
+#include "CompositionTestAccess.h"
 #include "PictureImage.h"
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
 #include "TImage.h"
-#include "TMenuItem.h"
 #include "TImageProc.h"
 #include "TImageView.h"
+#include "TMenuItem.h"
 #include "TResizeHandle.h"
 #include "TToolItem.h"
 #include "TestSalon.h"
@@ -42,12 +43,15 @@ private:
     static Picture24 pictureOf(const TImage *image) { return image->Picture(); }
 
     // The client area of the photo view as the user sees it, overlay included.
-    static QImage shown(TF_FILHO *c) { return c->Image1->ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static QImage shown(TF_FILHO *c)
+    {
+        return parts(c)->Image1->ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
 
     static QRgb photoAt(const TF_FILHO *c, int x, int y)
     {
         // Zoom 100, no scroll: client pixel = picture pixel.
-        return 0xFF000000u | c->Image1->Bitmap().pixel(x, y);
+        return 0xFF000000u | parts(c)->Image1->Bitmap().pixel(x, y);
     }
 
     void setCategory(const QString &code) { F_HAIR->HandOff().HairType = code; }
@@ -81,21 +85,21 @@ private slots:
     {
         TF_FILHO *c = openPhoto();
         QVERIFY(c);
-        QCOMPARE(c->lblFilename, m_salon->PhotoPath());
-        QCOMPARE(c->Hair, QStringLiteral("Quenda5"));
-        QCOMPARE(c->lblTipo, QStringLiteral("0"));
-        QCOMPARE(c->HairNumber, 1);
-        QCOMPARE(c->Image1->Bitmap(), TestSalon::Photo());
-        QVERIFY(!c->Image2->isVisible());
-        QCOMPARE(c->Image2->pos(), QPoint(0, 0));
-        QCOMPARE(pictureOf(c->Image2), TestSalon::HairPicture(0, 1));
-        QCOMPARE(c->ImageAux2->Bitmap(), TestSalon::HairPicture(0, 1));
-        QCOMPARE(c->L, QStringLiteral("0"));
-        QCOMPARE(c->T, QStringLiteral("0"));
+        QCOMPARE(parts(c)->lblFilename, m_salon->PhotoPath());
+        QCOMPARE(parts(c)->Hair, QStringLiteral("Quenda5"));
+        QCOMPARE(parts(c)->lblTipo, QStringLiteral("0"));
+        QCOMPARE(parts(c)->HairNumber, 1);
+        QCOMPARE(parts(c)->Image1->Bitmap(), TestSalon::Photo());
+        QVERIFY(!parts(c)->Image2->isVisible());
+        QCOMPARE(parts(c)->Image2->pos(), QPoint(0, 0));
+        QCOMPARE(pictureOf(parts(c)->Image2), TestSalon::HairPicture(0, 1));
+        QCOMPARE(parts(c)->ImageAux2->Bitmap(), TestSalon::HairPicture(0, 1));
+        QCOMPARE(parts(c)->L, QStringLiteral("0"));
+        QCOMPARE(parts(c)->T, QStringLiteral("0"));
         QCOMPARE(c->size(), QSize(241, 313));
         QCOMPARE(c->windowTitle(), QStringLiteral("1 - Curtos e Claros"));
         F_HAIR->Inserir1Click();
-        QVERIFY(c->Image2->isVisible());
+        QVERIFY(parts(c)->Image2->isVisible());
     }
 
     void overlayLeavesOutExactlyItsBackgroundColour()
@@ -103,7 +107,7 @@ private slots:
         TF_FILHO *c = openPhoto();
         QVERIFY(c);
         F_HAIR->Inserir1Click();
-        c->Image2->move(100, 50);
+        parts(c)->Image2->move(100, 50);
         const QImage image = shown(c);
         // Margin of the hair picture: white, the key colour -> photo shows.
         QCOMPARE(image.pixel(102, 52), photoAt(c, 102, 52));
@@ -119,7 +123,7 @@ private slots:
         QVERIFY(c);
         F_HAIR->Inserir1Click();
         const Picture24 hair = TestSalon::HairPicture(0, 1); // 50 x 35, margin 5
-        c->Image2->setGeometry(0, 0, hair.width() * 2, hair.height() * 2);
+        parts(c)->Image2->setGeometry(0, 0, hair.width() * 2, hair.height() * 2);
         const QImage image = shown(c);
         // The margin doubles to 10 pixels: (8, 8) is margin, (12, 12) hair.
         QCOMPARE(image.pixel(8, 8), photoAt(c, 8, 8));
@@ -136,13 +140,13 @@ private slots:
         QCOMPARE(F_HAIR->CompositionCount(), 1);
         TF_FILHO *first = F_HAIR->ActiveComposition();
         const QString temp1 = m_salon->AppDir() + QStringLiteral("Quenda5/Temp1.BMP");
-        QCOMPARE(first->lblFilename, temp1);
+        QCOMPARE(parts(first)->lblFilename, temp1);
         QVERIFY(QFile::exists(temp1));
-        QCOMPARE(first->Image1->Bitmap(), TestSalon::Photo());
-        QCOMPARE(first->ImageProc1->UndoSnapshot(), TestSalon::Photo());
-        QVERIFY(first->Image2->isVisible());
-        QCOMPARE(first->Image2->pos(), QPoint(0, 0));
-        QCOMPARE(pictureOf(first->Image2), TestSalon::HairPicture(2, 1));
+        QCOMPARE(parts(first)->Image1->Bitmap(), TestSalon::Photo());
+        QCOMPARE(parts(first)->ImageProc1->UndoSnapshot(), TestSalon::Photo());
+        QVERIFY(parts(first)->Image2->isVisible());
+        QCOMPARE(parts(first)->Image2->pos(), QPoint(0, 0));
+        QCOMPARE(pictureOf(parts(first)->Image2), TestSalon::HairPicture(2, 1));
         QVERIFY(!F_HAIR->HandOff().FromClipboard);
 
         // A second paste of another picture gets its own file; a replay of
@@ -152,12 +156,12 @@ private slots:
         QGuiApplication::clipboard()->setImage(PictureImage::ToQImage(other));
         F_HAIR->Colar1Click();
         TF_FILHO *second = F_HAIR->ActiveComposition();
-        QCOMPARE(second->lblFilename, m_salon->AppDir() + QStringLiteral("Quenda5/Temp2.BMP"));
+        QCOMPARE(parts(second)->lblFilename, m_salon->AppDir() + QStringLiteral("Quenda5/Temp2.BMP"));
         QCOMPARE(F_HAIR->HandOff().CaptureCount, 2);
         F_HAIR->MdiArea()->setActiveSubWindow(F_HAIR->MdiArea()->subWindowList().first());
         QCOMPARE(F_HAIR->ActiveComposition(), first);
         F_HAIR->Replay1Click();
-        QCOMPARE(F_HAIR->ActiveComposition()->Image1->Bitmap(), TestSalon::Photo());
+        QCOMPARE(parts(F_HAIR->ActiveComposition())->Image1->Bitmap(), TestSalon::Photo());
     }
 
     void pasteWithoutABitmapSaysSo()
@@ -185,29 +189,29 @@ private slots:
         TF_FILHO *source = openPhoto();
         QVERIFY(source);
         F_HAIR->Inserir1Click();
-        source->Image1->SetZoom(200);
-        source->Image1->SetViewX(130);
-        source->Image1->SetViewY(40);
-        source->Image2->move(33, 44);
+        parts(source)->Image1->SetZoom(200);
+        parts(source)->Image1->SetViewX(130);
+        parts(source)->Image1->SetViewY(40);
+        parts(source)->Image2->move(33, 44);
         setCategory(QStringLiteral("3"));
         F_HAIR->InsertHair(QStringLiteral("2"));
         QCOMPARE(F_HAIR->CompositionCount(), 2);
         TF_FILHO *c = F_HAIR->ActiveComposition();
         QVERIFY(c != source);
-        QCOMPARE(c->Image1->Zoom(), 200);
-        QCOMPARE(c->Image1->ViewX(), 130);
-        QCOMPARE(c->Image1->ViewY(), 40);
-        QCOMPARE(c->lblTipo, QStringLiteral("3"));
-        QCOMPARE(c->HairNumber, 2);
-        QCOMPARE(pictureOf(c->Image2), TestSalon::HairPicture(3, 2));
-        QCOMPARE(c->Image2->size(), QSize(TestSalon::HairWidth(2), TestSalon::HairHeight(2)));
-        QCOMPARE(c->Image2->pos(), QPoint(33, 44));
-        QVERIFY(c->Image2->isVisible());
+        QCOMPARE(parts(c)->Image1->Zoom(), 200);
+        QCOMPARE(parts(c)->Image1->ViewX(), 130);
+        QCOMPARE(parts(c)->Image1->ViewY(), 40);
+        QCOMPARE(parts(c)->lblTipo, QStringLiteral("3"));
+        QCOMPARE(parts(c)->HairNumber, 2);
+        QCOMPARE(pictureOf(parts(c)->Image2), TestSalon::HairPicture(3, 2));
+        QCOMPARE(parts(c)->Image2->size(), QSize(TestSalon::HairWidth(2), TestSalon::HairHeight(2)));
+        QCOMPARE(parts(c)->Image2->pos(), QPoint(33, 44));
+        QVERIFY(parts(c)->Image2->isVisible());
         QCOMPARE(c->windowTitle(), QStringLiteral("2 - Médios e Escuros"));
         QVERIFY(!F_HAIR->HandOff().InsertPending);
         // The source window is as it was.
-        QCOMPARE(source->HairNumber, 1);
-        QCOMPARE(source->Image1->Zoom(), 200);
+        QCOMPARE(parts(source)->HairNumber, 1);
+        QCOMPARE(parts(source)->Image1->Zoom(), 200);
     }
 
     void insertWithoutAFileOfThatNumberGivesHairOne()
@@ -216,8 +220,8 @@ private slots:
         setCategory(QStringLiteral("4"));
         F_HAIR->InsertHair(QStringLiteral("9"));
         TF_FILHO *c = F_HAIR->ActiveComposition();
-        QCOMPARE(c->HairNumber, 1);
-        QCOMPARE(pictureOf(c->Image2), TestSalon::HairPicture(4, 1));
+        QCOMPARE(parts(c)->HairNumber, 1);
+        QCOMPARE(pictureOf(parts(c)->Image2), TestSalon::HairPicture(4, 1));
     }
 
     void insertAfterThePhotosPageUsesTheFirstCategory()
@@ -226,9 +230,9 @@ private slots:
         setCategory(QStringLiteral("7"));
         F_HAIR->InsertHair(QStringLiteral("2"));
         TF_FILHO *c = F_HAIR->ActiveComposition();
-        QCOMPARE(c->lblTipo, QStringLiteral("0"));
+        QCOMPARE(parts(c)->lblTipo, QStringLiteral("0"));
         QCOMPARE(F_HAIR->HandOff().HairType, QStringLiteral("0"));
-        QCOMPARE(pictureOf(c->Image2), TestSalon::HairPicture(0, 2));
+        QCOMPARE(pictureOf(parts(c)->Image2), TestSalon::HairPicture(0, 2));
     }
 
     void insertWithoutACompositionAsksForAPhoto()
@@ -243,16 +247,16 @@ private slots:
         TF_FILHO *source = openPhoto();
         QVERIFY(source);
         source->ChangeHair(2);
-        source->Image2->move(20, 30);
+        parts(source)->Image2->move(20, 30);
         F_HAIR->Replay1Click();
         TF_FILHO *third = F_HAIR->ActiveComposition();
-        QCOMPARE(third->HairNumber, 3);
-        QCOMPARE(third->Image2->pos(), QPoint(20, 30));
-        QCOMPARE(source->HairNumber, 2);
+        QCOMPARE(parts(third)->HairNumber, 3);
+        QCOMPARE(parts(third)->Image2->pos(), QPoint(20, 30));
+        QCOMPARE(parts(source)->HairNumber, 2);
         F_HAIR->Replay1Click();
         TF_FILHO *wrapped = F_HAIR->ActiveComposition();
-        QCOMPARE(wrapped->HairNumber, 1);
-        QCOMPARE(pictureOf(wrapped->Image2), TestSalon::HairPicture(0, 1));
+        QCOMPARE(parts(wrapped)->HairNumber, 1);
+        QCOMPARE(pictureOf(parts(wrapped)->Image2), TestSalon::HairPicture(0, 1));
         QCOMPARE(F_HAIR->CompositionCount(), 3);
     }
 
@@ -264,10 +268,10 @@ private slots:
                                                                           QStringLiteral("CURTOS E CLAROS")));
         TF_FILHO *c = openPhoto();
         QVERIFY(c);
-        QCOMPARE(pictureOf(c->Image2), TestSalon::HairPicture(0, 1));
+        QCOMPARE(pictureOf(parts(c)->Image2), TestSalon::HairPicture(0, 1));
         c->ChangeHair(2);
-        QCOMPARE(c->HairNumber, 2);
-        QCOMPARE(pictureOf(c->Image2), TestSalon::HairPicture(0, 2));
+        QCOMPARE(parts(c)->HairNumber, 2);
+        QCOMPARE(pictureOf(parts(c)->Image2), TestSalon::HairPicture(0, 2));
     }
 
     void aMissingCategoryFolderStillShowsThePhoto()
@@ -275,10 +279,10 @@ private slots:
         QVERIFY(QDir(m_salon->AppDir() + QStringLiteral("Quenda5/Curtos e Claros")).removeRecursively());
         TF_FILHO *c = openPhoto();
         QVERIFY(c);
-        QCOMPARE(c->Image1->Bitmap(), TestSalon::Photo());
+        QCOMPARE(parts(c)->Image1->Bitmap(), TestSalon::Photo());
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].contains(QStringLiteral("1.GIF")));
-        QVERIFY(!c->Image2->isVisible());
+        QVERIFY(!parts(c)->Image2->isVisible());
     }
 
     void clearHairBackgroundTurnsThePointOneOneColourWhite()
@@ -290,9 +294,9 @@ private slots:
             for (int x = 0; x < tinted.width(); ++x)
                 if (tinted.pixel(x, y) == 0xFFFFFF)
                     tinted.setPixel(x, y, 0xEEDD00);
-        c->Image2->SetPicture(tinted);
+        parts(c)->Image2->SetPicture(tinted);
         c->ClearHairBackground();
-        QCOMPARE(pictureOf(c->Image2), TestSalon::HairPicture(0, 1));
+        QCOMPARE(pictureOf(parts(c)->Image2), TestSalon::HairPicture(0, 1));
     }
 
     void doubleClickTakesTheSnapshotAndUndoBringsItBack()
@@ -300,17 +304,17 @@ private slots:
         TF_FILHO *c = openPhoto();
         QVERIFY(c);
         F_HAIR->Undo1Click(); // no snapshot yet: nothing happens
-        QCOMPARE(c->Image1->Bitmap(), TestSalon::Photo());
-        QTest::mouseDClick(c->Image1->ClientArea(), Qt::LeftButton, {}, QPoint(50, 50));
-        QCOMPARE(c->ImageProc1->UndoSnapshot(), TestSalon::Photo());
+        QCOMPARE(parts(c)->Image1->Bitmap(), TestSalon::Photo());
+        QTest::mouseDClick(parts(c)->Image1->ClientArea(), Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(parts(c)->ImageProc1->UndoSnapshot(), TestSalon::Photo());
         Picture24 changed = TestSalon::Photo();
         changed.fill(0, 0, 0);
-        c->Image1->SetBitmap(changed);
+        parts(c)->Image1->SetBitmap(changed);
         F_HAIR->Undo1Click();
-        QCOMPARE(c->Image1->Bitmap(), TestSalon::Photo());
-        c->Image1->SetBitmap(changed);
+        QCOMPARE(parts(c)->Image1->Bitmap(), TestSalon::Photo());
+        parts(c)->Image1->SetBitmap(changed);
         F_HAIR->Undo1Click();
-        QCOMPARE(c->Image1->Bitmap(), TestSalon::Photo());
+        QCOMPARE(parts(c)->Image1->Bitmap(), TestSalon::Photo());
     }
 
     void closingFreesTheWindowAndReevaluates()
@@ -330,17 +334,17 @@ private slots:
         TF_FILHO *c = openPhoto();
         QVERIFY(c);
         F_HAIR->Inserir1Click();
-        c->Image2->move(10, 10);
-        QTest::mousePress(c->Image2, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(c->Dragging);
-        QCOMPARE(c->DragStartX, 5);
-        QTest::mouseMove(c->Image2, QPoint(-200, -100));
-        QCOMPARE(c->Image2->pos(), QPoint(10 - 205, 10 - 105));
-        QCOMPARE(c->L, QStringLiteral("0")); // only the release renews it
-        QTest::mouseRelease(c->Image2, Qt::LeftButton, {}, QPoint(0, 0));
-        QVERIFY(!c->Dragging);
-        QCOMPARE(c->L, QString::number(c->Image2->x()));
-        QCOMPARE(c->T, QString::number(c->Image2->y()));
+        parts(c)->Image2->move(10, 10);
+        QTest::mousePress(parts(c)->Image2, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(parts(c)->Dragging);
+        QCOMPARE(parts(c)->DragStartX, 5);
+        QTest::mouseMove(parts(c)->Image2, QPoint(-200, -100));
+        QCOMPARE(parts(c)->Image2->pos(), QPoint(10 - 205, 10 - 105));
+        QCOMPARE(parts(c)->L, QStringLiteral("0")); // only the release renews it
+        QTest::mouseRelease(parts(c)->Image2, Qt::LeftButton, {}, QPoint(0, 0));
+        QVERIFY(!parts(c)->Dragging);
+        QCOMPARE(parts(c)->L, QString::number(parts(c)->Image2->x()));
+        QCOMPARE(parts(c)->T, QString::number(parts(c)->Image2->y()));
     }
 
     void zoomToolClicksStepTheZoom()
@@ -348,21 +352,21 @@ private slots:
         TF_FILHO *c = openPhoto();
         QVERIFY(c);
         F_HAIR->ToolItem("BT_ZOOM")->trigger();
-        QWidget *client = c->Image1->ClientArea();
+        QWidget *client = parts(c)->Image1->ClientArea();
         QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(20, 20));
-        QCOMPARE(c->Image1->Zoom(), 105);
-        QCOMPARE(c->Image1->CursorId(), 1779);
+        QCOMPARE(parts(c)->Image1->Zoom(), 105);
+        QCOMPARE(parts(c)->Image1->CursorId(), 1779);
         QTest::mouseClick(client, Qt::LeftButton, Qt::ControlModifier, QPoint(20, 20));
-        QCOMPARE(c->Image1->Zoom(), 106);
+        QCOMPARE(parts(c)->Image1->Zoom(), 106);
         QTest::mouseClick(client, Qt::RightButton, {}, QPoint(20, 20));
-        QCOMPARE(c->Image1->Zoom(), 101);
-        QCOMPARE(c->Image1->CursorId(), 1778);
-        c->Image1->SetZoom(5);
+        QCOMPARE(parts(c)->Image1->Zoom(), 101);
+        QCOMPARE(parts(c)->Image1->CursorId(), 1778);
+        parts(c)->Image1->SetZoom(5);
         QTest::mouseClick(client, Qt::RightButton, {}, QPoint(20, 20));
-        QCOMPARE(c->Image1->Zoom(), 5);
-        c->Image1->SetZoom(1);
+        QCOMPARE(parts(c)->Image1->Zoom(), 5);
+        parts(c)->Image1->SetZoom(1);
         QTest::mouseClick(client, Qt::RightButton, Qt::ControlModifier, QPoint(20, 20));
-        QCOMPARE(c->Image1->Zoom(), 1);
+        QCOMPARE(parts(c)->Image1->Zoom(), 1);
     }
 
     void rightAndLeftStepThroughTheCategory()
@@ -370,25 +374,25 @@ private slots:
         TF_FILHO *c = openPhoto();
         QVERIFY(c);
         c->setFocus();
-        c->Image2->move(7, 8);
-        c->L = QStringLiteral("7");
-        c->T = QStringLiteral("8");
+        parts(c)->Image2->move(7, 8);
+        parts(c)->L = QStringLiteral("7");
+        parts(c)->T = QStringLiteral("8");
         QList<int> seen;
         for (int i = 0; i < 3; ++i) {
             QTest::keyClick(c, Qt::Key_Right);
-            seen << c->HairNumber;
+            seen << parts(c)->HairNumber;
         }
         QCOMPARE(seen, QList<int>({2, 3, 1}));
-        QCOMPARE(pictureOf(c->Image2), TestSalon::HairPicture(0, 1));
-        QCOMPARE(c->Image2->pos(), QPoint(7, 8));
+        QCOMPARE(pictureOf(parts(c)->Image2), TestSalon::HairPicture(0, 1));
+        QCOMPARE(parts(c)->Image2->pos(), QPoint(7, 8));
         QCOMPARE(c->windowTitle(), QStringLiteral("1"));
         // Left at hair 1 stays at 1 and reloads it, undoing a resize.
-        c->Image2->resize(300, 300);
-        c->PresetIndex = 3;
+        parts(c)->Image2->resize(300, 300);
+        parts(c)->PresetIndex = 3;
         QTest::keyClick(c, Qt::Key_Left);
-        QCOMPARE(c->HairNumber, 1);
-        QCOMPARE(c->Image2->size(), QSize(TestSalon::HairWidth(1), TestSalon::HairHeight(1)));
-        QCOMPARE(c->PresetIndex, 0);
+        QCOMPARE(parts(c)->HairNumber, 1);
+        QCOMPARE(parts(c)->Image2->size(), QSize(TestSalon::HairWidth(1), TestSalon::HairHeight(1)));
+        QCOMPARE(parts(c)->PresetIndex, 0);
     }
 
     void upAndDownChooseThePresets()
@@ -400,18 +404,18 @@ private slots:
         QTest::keyClick(c, Qt::Key_Down);
         QCOMPARE(m_presets, QList<int>({1, 5}));
         m_presets.clear();
-        c->PresetIndex = 0;
+        parts(c)->PresetIndex = 0;
         QTest::keyClick(c, Qt::Key_Down);
         QTest::keyClick(c, Qt::Key_Up);
         QCOMPARE(m_presets, QList<int>({1, 2}));
         // The whole cycles from a fresh hair.
         m_presets.clear();
-        c->PresetIndex = 0;
+        parts(c)->PresetIndex = 0;
         for (int i = 0; i < 6; ++i)
             c->NextPreset();
         QCOMPARE(m_presets, QList<int>({1, 2, 3, 4, 5, 1}));
         m_presets.clear();
-        c->PresetIndex = 0;
+        parts(c)->PresetIndex = 0;
         for (int i = 0; i < 7; ++i)
             c->PreviousPreset();
         QCOMPARE(m_presets, QList<int>({1, 5, 4, 3, 2, 1, 5}));
@@ -423,16 +427,16 @@ private slots:
         QVERIFY(c);
         c->setFocus();
         QTest::keyClick(c, Qt::Key_F9, Qt::ControlModifier);
-        QCOMPARE(c->Image1->Zoom(), 101);
+        QCOMPARE(parts(c)->Image1->Zoom(), 101);
         QTest::keyClick(c, Qt::Key_F8, Qt::ControlModifier);
         QTest::keyClick(c, Qt::Key_F8, Qt::ControlModifier);
-        QCOMPARE(c->Image1->Zoom(), 99);
+        QCOMPARE(parts(c)->Image1->Zoom(), 99);
         // Without Ctrl the main window's menu keys step by 5.
         F_HAIR->Zoom2Click();
-        QCOMPARE(c->Image1->Zoom(), 104);
-        c->Image1->SetZoom(5);
+        QCOMPARE(parts(c)->Image1->Zoom(), 104);
+        parts(c)->Image1->SetZoom(5);
         F_HAIR->Zoom1Click();
-        QCOMPARE(c->Image1->Zoom(), 5);
+        QCOMPARE(parts(c)->Image1->Zoom(), 5);
     }
 
     // ------------------------------------------------------------ tools
@@ -442,13 +446,13 @@ private slots:
         TF_FILHO *c = openPhoto();
         QVERIFY(c);
         F_HAIR->ToolItem("BT_MOVE")->trigger();
-        QVERIFY(c->SH1->Attached());
-        QVERIFY(c->Image2->isVisible());
-        c->Image2->setGeometry(12, 14, 100, 70);
+        QVERIFY(parts(c)->SH1->Attached());
+        QVERIFY(parts(c)->Image2->isVisible());
+        parts(c)->Image2->setGeometry(12, 14, 100, 70);
         F_HAIR->ToolItem("BT_SCROLL")->trigger();
-        QVERIFY(!c->SH1->Attached());
-        QCOMPARE(c->Image2->geometry(), QRect(12, 14, 100, 70));
-        const Picture24 baked = pictureOf(c->Image2);
+        QVERIFY(!parts(c)->SH1->Attached());
+        QCOMPARE(parts(c)->Image2->geometry(), QRect(12, 14, 100, 70));
+        const Picture24 baked = pictureOf(parts(c)->Image2);
         QCOMPARE(baked.width(), 100);
         QCOMPARE(baked.height(), 70);
         // Stretching takes colours over without mixing: two colours remain.
@@ -458,11 +462,11 @@ private slots:
                 colours.insert(baked.pixel(x, y));
         QCOMPARE(colours.size(), 2);
         QCOMPARE(baked.pixel(0, baked.height() - 1), 0xFFFFFFu);
-        QCOMPARE(c->L, QStringLiteral("12"));
+        QCOMPARE(parts(c)->L, QStringLiteral("12"));
         // Resizing again reloads the file and shows it at that size.
         F_HAIR->ToolItem("BT_MOVE")->trigger();
-        QCOMPARE(pictureOf(c->Image2), TestSalon::HairPicture(0, 1));
-        QCOMPARE(c->Image2->size(), QSize(100, 70));
+        QCOMPARE(pictureOf(parts(c)->Image2), TestSalon::HairPicture(0, 1));
+        QCOMPARE(parts(c)->Image2->size(), QSize(100, 70));
     }
 
     void rightPressInsideTheHandleSelectsTheMoveTool()
@@ -470,9 +474,9 @@ private slots:
         TF_FILHO *c = openPhoto();
         QVERIFY(c);
         F_HAIR->ToolItem("BT_MOVE")->trigger();
-        QVERIFY(c->SH1->Attached());
-        QTest::mousePress(c->SH1, Qt::RightButton, {}, QPoint(15, 15));
-        QVERIFY(!c->SH1->Attached());
+        QVERIFY(parts(c)->SH1->Attached());
+        QTest::mousePress(parts(c)->SH1, Qt::RightButton, {}, QPoint(15, 15));
+        QVERIFY(!parts(c)->SH1->Attached());
         QVERIFY(F_HAIR->ToolItem("BT_SCROLL")->isChecked());
     }
 
@@ -483,21 +487,21 @@ private slots:
         F_HAIR->Inserir1Click();
         F_HAIR->ToolItem("BT_LACO")->trigger();
         QVERIFY(F_HAIR->LassoActive());
-        QVERIFY(!c->Image2->isVisible());
-        QVERIFY(!c->ImageProc1->AutoUndo());
-        QCOMPARE(c->Image1->MouseInteract(), int(TImageView::miSelectPolygon));
-        QWidget *client = c->Image1->ClientArea();
+        QVERIFY(!parts(c)->Image2->isVisible());
+        QVERIFY(!parts(c)->ImageProc1->AutoUndo());
+        QCOMPARE(parts(c)->Image1->MouseInteract(), int(TImageView::miSelectPolygon));
+        QWidget *client = parts(c)->Image1->ClientArea();
         QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(60, 10));
-        QVERIFY(!c->Image1->SelectionPoints().empty());
+        QVERIFY(!parts(c)->Image1->SelectionPoints().empty());
         F_HAIR->ToolItem("BT_SCROLL")->trigger();
         QVERIFY(!F_HAIR->LassoActive());
-        QVERIFY(c->Image1->SelectionPoints().empty());
-        QVERIFY(!c->Image2->isVisible());
-        QVERIFY(c->ImageProc1->AutoUndo());
-        QCOMPARE(c->Image1->MouseInteract(), int(TImageView::miScroll));
+        QVERIFY(parts(c)->Image1->SelectionPoints().empty());
+        QVERIFY(!parts(c)->Image2->isVisible());
+        QVERIFY(parts(c)->ImageProc1->AutoUndo());
+        QCOMPARE(parts(c)->Image1->MouseInteract(), int(TImageView::miScroll));
         F_HAIR->Inserir1Click();
-        QVERIFY(c->Image2->isVisible());
+        QVERIFY(parts(c)->Image2->isVisible());
     }
 
     void originalSizeResetsViewWindowAndHair()
@@ -505,17 +509,18 @@ private slots:
         TF_FILHO *c = openPhoto();
         QVERIFY(c);
         F_HAIR->Inserir1Click();
-        c->Image1->SetZoom(300);
-        c->Image1->SetViewX(90);
+        parts(c)->Image1->SetZoom(300);
+        parts(c)->Image1->SetViewX(90);
         c->SetClientSize(500, 400);
-        c->Image2->setGeometry(40, 40, 120, 90);
+        parts(c)->Image2->setGeometry(40, 40, 120, 90);
         F_HAIR->tamanhoOriginal1Click();
-        QCOMPARE(c->Image1->Zoom(), 100);
-        QCOMPARE(c->Image1->ViewX(), 0);
-        QCOMPARE(c->Image1->ViewY(), 0);
+        QCOMPARE(parts(c)->Image1->Zoom(), 100);
+        QCOMPARE(parts(c)->Image1->ViewX(), 0);
+        QCOMPARE(parts(c)->Image1->ViewY(), 0);
         QCOMPARE(c->size(), QSize(241, 313));
-        QCOMPARE(c->Image2->geometry(), QRect(0, 0, TestSalon::HairWidth(1), TestSalon::HairHeight(1)));
-        QCOMPARE(c->L, QStringLiteral("0"));
+        QCOMPARE(parts(c)->Image2->geometry(),
+                 QRect(0, 0, TestSalon::HairWidth(1), TestSalon::HairHeight(1)));
+        QCOMPARE(parts(c)->L, QStringLiteral("0"));
     }
 
     void anArrowOnTheHandleNudgesThenActsOnRelease()
@@ -523,16 +528,16 @@ private slots:
         TF_FILHO *c = openPhoto();
         QVERIFY(c);
         F_HAIR->Redimensionar1Click();
-        QVERIFY(c->SH1->Attached());
-        c->SH1->setFocus();
-        const QPoint before = c->Image2->pos();
-        QTest::keyPress(c->SH1, Qt::Key_Down);
-        QCOMPARE(c->Image2->pos(), before + QPoint(0, 1));
+        QVERIFY(parts(c)->SH1->Attached());
+        parts(c)->SH1->setFocus();
+        const QPoint before = parts(c)->Image2->pos();
+        QTest::keyPress(parts(c)->SH1, Qt::Key_Down);
+        QCOMPARE(parts(c)->Image2->pos(), before + QPoint(0, 1));
         QVERIFY(m_presets.isEmpty());
-        QTest::keyRelease(c->SH1, Qt::Key_Down);
+        QTest::keyRelease(parts(c)->SH1, Qt::Key_Down);
         // Down on a fresh hair: the first preset, and the handle let go.
         QCOMPARE(m_presets, QList<int>({1}));
-        QVERIFY(!c->SH1->Attached());
+        QVERIFY(!parts(c)->SH1->Attached());
     }
 
     void aRightClickRemovesTheLasso()
@@ -540,13 +545,13 @@ private slots:
         TF_FILHO *c = openPhoto();
         QVERIFY(c);
         F_HAIR->BT_LACOClick();
-        QWidget *client = c->Image1->ClientArea();
+        QWidget *client = parts(c)->Image1->ClientArea();
         QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(80, 20));
         QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(40, 90));
-        QCOMPARE(int(c->Image1->SelectionPoints().size()), 3);
+        QCOMPARE(int(parts(c)->Image1->SelectionPoints().size()), 3);
         QTest::mouseClick(client, Qt::RightButton, {}, QPoint(40, 40));
-        QVERIFY(c->Image1->SelectionPoints().empty());
+        QVERIFY(parts(c)->Image1->SelectionPoints().empty());
     }
 
     void moveToolWithTheColourPanelOpenRestoresTheOtherWindow()
@@ -596,8 +601,8 @@ private slots:
         F_HAIR->Colar1Click();
         QCOMPARE(F_HAIR->CompositionCount(), 2);
         TF_FILHO *pasted = F_HAIR->ActiveComposition();
-        QCOMPARE(pasted->Image1->Bitmap(), TestSalon::Photo());
-        QCOMPARE(pictureOf(pasted->Image2), TestSalon::HairPicture(0, 1));
+        QCOMPARE(parts(pasted)->Image1->Bitmap(), TestSalon::Photo());
+        QCOMPARE(pictureOf(parts(pasted)->Image2), TestSalon::HairPicture(0, 1));
     }
 };
 

@@ -1,6 +1,7 @@
 // "Ajustar ao Rosto", "Ajuste Automático" and "Gravar Ajuste" in real
 // windows with real keys, and the fit of every shipped hair on the sample
 // portraits against hand-labelled faces.
+#include "CompositionTestAccess.h"
 #include "FaceFit.h"
 #include "FacePlaces.h"
 #include "HairFaceFitter.h"
@@ -81,15 +82,16 @@ private:
     static OverlayBounds expected(TF_FILHO *c)
     {
         const auto face = HairFaceFitter::PhotoFace(c);
-        const ViewMapping view{double(c->Image1->Zoom()), double(c->Image1->PictureToClientX(0)),
-                               double(c->Image1->PictureToClientY(0))};
-        const Picture24 &master = c->ImageAux2->Bitmap();
+        const ViewMapping view{double(parts(c)->Image1->Zoom()),
+                               double(parts(c)->Image1->PictureToClientX(0)),
+                               double(parts(c)->Image1->PictureToClientY(0))};
+        const Picture24 &master = parts(c)->ImageAux2->Bitmap();
         return FaceFit::Fit(HairFaceFitter::HairFace(c), master.width(), master.height(), face->face, view);
     }
 
     static OverlayBounds boundsOf(TF_FILHO *c)
     {
-        const QRect g = c->Image2->geometry();
+        const QRect g = parts(c)->Image2->geometry();
         return {g.x(), g.y(), g.width(), g.height()};
     }
 
@@ -123,22 +125,22 @@ private slots:
         writeFaces(0, FacePlaces::Format({{1, {10, 12, 30, 30}}}));
         TF_FILHO *c = open(m_portrait);
         QVERIFY(c);
-        QVERIFY(!c->Image2->isVisible());
+        QVERIFY(!parts(c)->Image2->isVisible());
         QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
         QVERIFY(m_messages.isEmpty());
-        QVERIFY(c->Image2->isVisible());
+        QVERIFY(parts(c)->Image2->isVisible());
         QCOMPARE(boundsOf(c), expected(c));
         // Far bigger than the 50 x 35 hair: fixed like a resize, a plain
         // stretch that keeps exactly the hair's two colours.
-        QVERIFY(c->Image2->width() > 250);
-        QCOMPARE(c->Image2->Picture().width(), c->Image2->width());
-        QCOMPARE(coloursOf(c->Image2->Picture()), coloursOf(TestSalon::HairPicture(0, 1)));
-        QCOMPARE(c->L, QString::number(c->Image2->x()));
-        QCOMPARE(c->T, QString::number(c->Image2->y()));
+        QVERIFY(parts(c)->Image2->width() > 250);
+        QCOMPARE(parts(c)->Image2->Picture().width(), parts(c)->Image2->width());
+        QCOMPARE(coloursOf(parts(c)->Image2->Picture()), coloursOf(TestSalon::HairPicture(0, 1)));
+        QCOMPARE(parts(c)->L, QString::number(parts(c)->Image2->x()));
+        QCOMPARE(parts(c)->T, QString::number(parts(c)->Image2->y()));
         // The hair's face sits on the face found.
         const auto face = HairFaceFitter::PhotoFace(c);
-        const double s = c->Image2->width() / 50.0;
-        QVERIFY(std::abs(c->Image2->x() + 25 * s - face->face.centerX()) <= 1.0);
+        const double s = parts(c)->Image2->width() / 50.0;
+        QVERIFY(std::abs(parts(c)->Image2->x() + 25 * s - face->face.centerX()) <= 1.0);
     }
 
     void theFitFollowsZoomAndScroll()
@@ -146,9 +148,9 @@ private slots:
         start(m_salon->AppDir());
         TF_FILHO *c = open(m_portrait, QSize(241, 313));
         QVERIFY(c);
-        c->Image1->SetZoom(60);
-        c->Image1->SetViewX(40);
-        c->Image1->SetViewY(25);
+        parts(c)->Image1->SetZoom(60);
+        parts(c)->Image1->SetViewX(40);
+        parts(c)->Image1->SetViewY(25);
         QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
         QCOMPARE(boundsOf(c), expected(c));
         // No entry in the file: the estimate from the hair's own shape.
@@ -163,11 +165,11 @@ private slots:
         TF_FILHO *c = open(m_salon->PhotoPath()); // a colour gradient
         QVERIFY(c);
         const OverlayBounds before = boundsOf(c);
-        const Picture24 picture = c->Image2->Picture();
+        const Picture24 picture = parts(c)->Image2->Picture();
         QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
         QCOMPARE(m_messages, QStringList{QStringLiteral("Nenhum rosto encontrado na foto.")});
         QCOMPARE(boundsOf(c), before);
-        QCOMPARE(c->Image2->Picture(), picture);
+        QCOMPARE(parts(c)->Image2->Picture(), picture);
     }
 
     void commandsFollowTheEnablingRule()
@@ -186,11 +188,11 @@ private slots:
         start(m_salon->AppDir());
         TF_FILHO *first = open(m_portrait);
         QVERIFY(first);
-        const QSize natural = first->Image2->size();
+        const QSize natural = parts(first)->Image2->size();
         // Off: nothing is fitted.
         F_HAIR->InsertHair(QStringLiteral("2"));
         TF_FILHO *plain = F_HAIR->ActiveComposition();
-        QCOMPARE(plain->Image2->size(), QSize(TestSalon::HairWidth(2), TestSalon::HairHeight(2)));
+        QCOMPARE(parts(plain)->Image2->size(), QSize(TestSalon::HairWidth(2), TestSalon::HairHeight(2)));
         Q_UNUSED(natural);
 
         F_HAIR->MenuItem(QStringLiteral("AjusteAutomatico1"))->trigger();
@@ -199,16 +201,16 @@ private slots:
         TF_FILHO *inserted = F_HAIR->ActiveComposition();
         QVERIFY(inserted != plain);
         QCOMPARE(boundsOf(inserted), expected(inserted));
-        QVERIFY(inserted->Image2->width() > 100);
+        QVERIFY(parts(inserted)->Image2->width() > 100);
 
         QTest::keyClick(F_HAIR, Qt::Key_R, Qt::ControlModifier); // Replay: hair 3
         TF_FILHO *replayed = F_HAIR->ActiveComposition();
         QVERIFY(replayed != inserted);
-        QCOMPARE(replayed->HairNumber, 3);
+        QCOMPARE(parts(replayed)->HairNumber, 3);
         QCOMPARE(boundsOf(replayed), expected(replayed));
 
         QTest::keyClick(replayed, Qt::Key_Left);
-        QCOMPARE(replayed->HairNumber, 2);
+        QCOMPARE(parts(replayed)->HairNumber, 2);
         QCOMPARE(boundsOf(replayed), expected(replayed));
         QVERIFY(m_messages.isEmpty());
     }
@@ -220,8 +222,8 @@ private slots:
         QVERIFY(c);
         QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
         // The operator moves the fitted hair a little and records it.
-        const QRect placed = c->Image2->geometry().translated(14, -9);
-        c->Image2->move(placed.topLeft());
+        const QRect placed = parts(c)->Image2->geometry().translated(14, -9);
+        parts(c)->Image2->move(placed.topLeft());
         F_HAIR->MenuItem(QStringLiteral("GravarAjuste1"))->trigger();
         QVERIFY(m_messages.isEmpty());
         QFile file(HairFaceFitter::FacesFilePath(c));
@@ -232,7 +234,7 @@ private slots:
         TF_FILHO *other = open(m_portrait);
         QVERIFY(other);
         QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
-        const QRect again = other->Image2->geometry();
+        const QRect again = parts(other)->Image2->geometry();
         QVERIFY2(std::abs(again.x() - placed.x()) <= 1 && std::abs(again.y() - placed.y()) <= 1,
                  qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(again.x()).arg(again.y()).arg(placed.x()).arg(placed.y())));
         QVERIFY(std::abs(again.width() - placed.width()) <= 1);
@@ -247,7 +249,7 @@ private slots:
                               QStringLiteral("/Rostos.ini")));
         TF_FILHO *c = open(m_portrait);
         QVERIFY(c);
-        c->Image2->show();
+        parts(c)->Image2->show();
         F_HAIR->MenuItem(QStringLiteral("GravarAjuste1"))->trigger();
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].startsWith(QStringLiteral("Não foi possível gravar o ajuste do rosto.\n")));
@@ -268,21 +270,22 @@ private slots:
             QVERIFY(c);
             for (const QString &collection : {QStringLiteral("Quenda5"), QStringLiteral("Quenda42")})
                 for (int category = 0; category < 7; ++category) {
-                    c->Hair = collection;
-                    c->lblTipo = QString::number(category);
+                    parts(c)->Hair = collection;
+                    parts(c)->lblTipo = QString::number(category);
                     for (int number = 1;; ++number) {
                         if (c->ExistingHairFile(number).isEmpty())
                             break;
-                        c->HairNumber = number;
+                        parts(c)->HairNumber = number;
                         QVERIFY(c->LoadHair(c->HairFilePath()));
                         bool fromFile = false;
                         const FaceRect hairFace = HairFaceFitter::HairFace(c, &fromFile);
                         QVERIFY2(fromFile, qPrintable(c->HairFilePath()));
                         QCOMPARE(HairFaceFitter::FitToFace(c), QString());
                         // The hair's face rectangle, where it ended up, in photo pixels.
-                        const double s = c->Image2->width() / double(c->ImageAux2->Bitmap().width());
-                        const double cx = c->Image2->x() + hairFace.centerX() * s;
-                        const double cy = c->Image2->y() + hairFace.centerY() * s;
+                        const double s =
+                            parts(c)->Image2->width() / double(parts(c)->ImageAux2->Bitmap().width());
+                        const double cx = parts(c)->Image2->x() + hairFace.centerX() * s;
+                        const double cy = parts(c)->Image2->y() + hairFace.centerY() * s;
                         const double centreOff = std::hypot(cx - label.cx, cy - label.cy) / label.width;
                         const double widthOff = std::abs(hairFace.width * s - label.width) / label.width;
                         worstCentre = std::max(worstCentre, centreOff);
@@ -292,9 +295,10 @@ private slots:
                         // QUENDA_FIT_SHOTS=DIR keeps what each fit looks like.
                         const QString shots = qEnvironmentVariable("QUENDA_FIT_SHOTS");
                         if (!shots.isEmpty())
-                            c->Image1->ClientArea()->grab().save(
+                            parts(c)->Image1->ClientArea()->grab().save(
                                 QStringLiteral("%1/%2-%3-%4-%5.png")
-                                    .arg(shots, QString::fromLatin1(label.file).section('.', 0, 0), collection)
+                                    .arg(shots, QString::fromLatin1(label.file).section('.', 0, 0),
+                                         collection)
                                     .arg(category)
                                     .arg(number));
                     }

@@ -1,16 +1,17 @@
 // "Bordas Suaves", "Salvar em Alta Resolução..." and "Salvar Antes e
 // Depois..." in real windows: where they stand in the menus, the pixels
 // with the option off and on, the saved pictures and replay.
+#include "CompositionTestAccess.h"
 #include "HairSoftEdge.h"
 #include "ImageFile.h"
 #include "PictureImage.h"
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
+#include "TF_HAIR.h"
 #include "TF_PREVIEW.h"
 #include "TF_PREVIEW2.h"
-#include "TImageAspect.h"
-#include "TF_HAIR.h"
 #include "TImage.h"
+#include "TImageAspect.h"
 #include "TImageView.h"
 #include "TMenuItem.h"
 #include "TSaveImageDialog.h"
@@ -127,10 +128,11 @@ private:
     // ground around a photo smaller than the view).
     static QRect viewOf(TF_FILHO *c)
     {
-        QWidget *area = c->Image1->ClientArea();
-        const QRect photo(QPoint(c->Image1->PictureToClientX(0), c->Image1->PictureToClientY(0)),
-                          QPoint(c->Image1->PictureToClientX(c->Image1->Bitmap().width()) - 1,
-                                 c->Image1->PictureToClientY(c->Image1->Bitmap().height()) - 1));
+        QWidget *area = parts(c)->Image1->ClientArea();
+        const QRect photo(
+            QPoint(parts(c)->Image1->PictureToClientX(0), parts(c)->Image1->PictureToClientY(0)),
+            QPoint(parts(c)->Image1->PictureToClientX(parts(c)->Image1->Bitmap().width()) - 1,
+                   parts(c)->Image1->PictureToClientY(parts(c)->Image1->Bitmap().height()) - 1));
         return photo.intersected(area->rect()).translated(area->mapTo(c, QPoint(0, 0)));
     }
 
@@ -256,33 +258,33 @@ private slots:
         TF_FILHO *c = openWithHair();
         QVERIFY(c);
         c->SetHairBounds(QRect(40, 50, 93, 71)); // stretched from 50 x 35
-        const Picture24 &hair = c->Image2->Picture();
+        const Picture24 &hair = parts(c)->Image2->Picture();
         // Today's rule: the nearest pixel, the key left out.
-        const std::uint32_t key = c->Image2->TransparentColour();
-        QImage expected(c->Image2->size(), QImage::Format_RGB32);
+        const std::uint32_t key = parts(c)->Image2->TransparentColour();
+        QImage expected(parts(c)->Image2->size(), QImage::Format_RGB32);
         for (int y = 0; y < expected.height(); ++y)
             for (int x = 0; x < expected.width(); ++x) {
                 const std::uint32_t v =
                     hair.pixel(x * hair.width() / expected.width(), y * hair.height() / expected.height());
                 expected.setPixel(x, y, v == key ? 0xFF0000FFu : (0xFF000000u | v));
             }
-        const QImage off = c->Image2->Rendered(Qt::blue);
+        const QImage off = parts(c)->Image2->Rendered(Qt::blue);
         QCOMPARE(off, expected);
         // With the option off the fixed resize is the plain stretch.
         QCOMPARE(
-            c->Image2->Picture(),
+            parts(c)->Image2->Picture(),
             PictureImage::FromQImage(PictureImage::ToQImage(TestSalon::HairPicture(0, 1))
                                          .scaled(93, 71, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 
         clickMenuEntry(QStringLiteral("BordasSuaves1"));
         QVERIFY(F_HAIR->SoftEdgesOn());
         QVERIFY(c->SoftEdges());
-        QVERIFY(c->Image2->Rendered(Qt::blue) != off);
+        QVERIFY(parts(c)->Image2->Rendered(Qt::blue) != off);
         // The overlay's own pixels are not touched by the option.
-        QCOMPARE(c->Image2->Picture(), hair);
+        QCOMPARE(parts(c)->Image2->Picture(), hair);
         clickMenuEntry(QStringLiteral("BordasSuaves1"));
         QVERIFY(!F_HAIR->SoftEdgesOn());
-        QCOMPARE(c->Image2->Rendered(Qt::blue), expected);
+        QCOMPARE(parts(c)->Image2->Rendered(Qt::blue), expected);
     }
 
     void savedWindowHasSoftEdgesAtZoom100And37()
@@ -293,7 +295,7 @@ private slots:
         QVERIFY(c);
         QVERIFY(c->SoftEdges());
         for (int zoom : {100, 37}) {
-            c->Image1->SetZoom(zoom);
+            parts(c)->Image1->SetZoom(zoom);
             c->SetHairBounds(QRect(60, 80, 50, 35)); // natural size
             const QString file = m_salon->AppDir() + QStringLiteral("janela%1.png").arg(zoom);
             saveAs(file);
@@ -306,7 +308,7 @@ private slots:
         }
         // And a resize to 173 % fixed smoothly: still no key anywhere.
         c->SetHairBounds(QRect(60, 80, 87, 61));
-        const std::uint32_t key = c->Image2->TransparentColour();
+        const std::uint32_t key = parts(c)->Image2->TransparentColour();
         QCOMPARE(key, 0xFFFFFFu);
         const QString file = m_salon->AppDir() + QStringLiteral("janela173.png");
         saveAs(file);
@@ -322,7 +324,7 @@ private slots:
         F_HAIR->MenuItem(QStringLiteral("BordasSuaves1"))->trigger();
         TF_FILHO *c = openWithHair();
         QVERIFY(c);
-        c->Image1->SetZoom(100);
+        parts(c)->Image1->SetZoom(100);
         c->SetHairBounds(QRect(60, 80, 50, 35));
         const QRect view = viewOf(c);
         const QSize window = c->size();
@@ -341,9 +343,9 @@ private slots:
         F_HAIR->MenuItem(QStringLiteral("BordasSuaves1"))->trigger();
         TF_FILHO *c = openWithHair(QSize(400, 450));
         QVERIFY(c);
-        c->Image1->SetZoom(25);
-        c->Image1->SetViewX(30);
-        c->Image1->SetViewY(20);
+        parts(c)->Image1->SetZoom(25);
+        parts(c)->Image1->SetViewX(30);
+        parts(c)->Image1->SetViewY(20);
         c->SetHairBounds(QRect(101, 143, 87, 61));
         const QImage grab = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QString file = m_salon->AppDir() + QStringLiteral("alta.png");
@@ -359,9 +361,9 @@ private slots:
         const Footprint onScreen = footprint(PictureImage::FromQImage(grab.copy(view)), hairColour());
         Footprint exported = footprint(reduced, hairColour());
         // From reduced photo pixels to the cut-out grab's.
-        const QPoint area = c->Image1->ClientArea()->mapTo(c, QPoint(0, 0));
-        const double ox = area.x() + c->Image1->PictureToClientX(0) - view.x();
-        const double oy = area.y() + c->Image1->PictureToClientY(0) - view.y();
+        const QPoint area = parts(c)->Image1->ClientArea()->mapTo(c, QPoint(0, 0));
+        const double ox = area.x() + parts(c)->Image1->PictureToClientX(0) - view.x();
+        const double oy = area.y() + parts(c)->Image1->PictureToClientY(0) - view.y();
         QVERIFY2(std::abs(exported.cx + ox - onScreen.cx) <= 1.0,
                  qPrintable(QStringLiteral("%1 %2").arg(exported.cx + ox).arg(onScreen.cx)));
         QVERIFY(std::abs(exported.cy + oy - onScreen.cy) <= 1.0);
@@ -421,12 +423,12 @@ private slots:
         TF_FILHO *replayed = F_HAIR->ActiveComposition();
         QVERIFY(replayed && replayed != c);
         QVERIFY(replayed->SoftEdges());
-        QVERIFY(replayed->Image2->SoftEdges());
+        QVERIFY(parts(replayed)->Image2->SoftEdges());
         // A resize fixed there is the smooth one: the key remains one colour
         // and only the hair's own colour (or none) is inside.
-        const Picture24 before = replayed->Image2->Picture();
+        const Picture24 before = parts(replayed)->Image2->Picture();
         replayed->SetHairBounds(QRect(10, 10, 87, 61));
-        QCOMPARE(replayed->Image2->Picture(), HairSoftEdge::SmoothResize(before, 87, 61));
+        QCOMPARE(parts(replayed)->Image2->Picture(), HairSoftEdge::SmoothResize(before, 87, 61));
     }
 };
 

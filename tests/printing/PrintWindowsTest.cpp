@@ -2,6 +2,7 @@
 // commands of the main window, printing into PDF files (no printer is
 // installed for this test: the machine's spooler is kept out of it).
 #include "AppPrinter.h"
+#include "CompositionTestAccess.h"
 #include "EPageSheet.h"
 #include "ImageFile.h"
 #include "PageRecording.h"
@@ -483,13 +484,13 @@ private slots:
         QVERIFY(c);
         F_HAIR->Inserir1Click();
         F_HAIR->Redimensionar1Click();
-        QVERIFY(c->SH1->Attached());
-        c->Image2->resize(90, 70);
+        QVERIFY(parts(c)->SH1->Attached());
+        parts(c)->Image2->resize(90, 70);
         F_HAIR->GradientPanel1->show();
         preview();
-        QVERIFY(!c->SH1->Attached());
-        QCOMPARE(c->Image2->size(), QSize(90, 70));
-        QCOMPARE(c->Image2->Picture().width(), 90); // baked at its on-screen size
+        QVERIFY(!parts(c)->SH1->Attached());
+        QCOMPARE(parts(c)->Image2->size(), QSize(90, 70));
+        QCOMPARE(parts(c)->Image2->Picture().width(), 90); // baked at its on-screen size
         QVERIFY(!F_HAIR->GradientPanel1->isVisible());
     }
 
@@ -687,8 +688,8 @@ private slots:
         F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
         TF_FILHO *c = F_HAIR->ActiveComposition();
         QVERIFY(c);
-        c->Image1->SetZoom(200);
-        c->Image1->SetViewXY(100000, 100000); // scrolled to the lower right
+        parts(c)->Image1->SetZoom(200);
+        parts(c)->Image1->SetViewXY(100000, 100000); // scrolled to the lower right
         const QImage shown = c->grab().toImage();
         const QString pdf = printInto(QStringLiteral("one.pdf"));
         F_HAIR->MenuItem(QStringLiteral("Imprimir1"))->trigger();
@@ -700,8 +701,9 @@ private slots:
         const QRect where(275, 275, 2 * shown.width(), 2 * shown.height());
         QVERIFY(PdfPages::Close(PdfPages::InkBounds(page, 250), where, 2));
         // The photo's lower right corner as it was on screen, doubled.
-        const QPoint corner = c->Image1->ClientArea()->mapTo(
-            c, QPoint(c->Image1->ClientArea()->width() - 4, c->Image1->ClientArea()->height() - 4));
+        const QPoint corner =
+            parts(c)->Image1->ClientArea()->mapTo(c, QPoint(parts(c)->Image1->ClientArea()->width() - 4,
+                                                            parts(c)->Image1->ClientArea()->height() - 4));
         const QRgb onScreen = shown.pixel(corner);
         QVERIFY(PdfPages::Near(onScreen, TestSalon::Photo().pixel(398, 298) | 0xff000000u, 6));
         QVERIFY(PdfPages::Near(page.pixel(275 + 2 * corner.x() + 1, 275 + 2 * corner.y() + 1), onScreen));

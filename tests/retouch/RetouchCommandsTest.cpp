@@ -1,6 +1,7 @@
 // The Retoque menu of the main window: the photo or the hair goes to the
 // editor and, only through its return button, back into the composition.
 #include "AppPrinter.h"
+#include "CompositionTestAccess.h"
 #include "ImageFile.h"
 #include "PictureImage.h"
 #include "ProgramWindows.h"
@@ -101,24 +102,24 @@ private slots:
     {
         TF_FILHO *c = openPhotoWithHair();
         QVERIFY(c);
-        QVERIFY(!c->Image2->isHidden());
+        QVERIFY(!parts(c)->Image2->isHidden());
         F_HAIR->HandOff().CaptureCount = 3;
         bool overlayHiddenWhileEditing = false;
         whileEditing(&TF_HAIR::RetoqueFoto1Click, [&] {
-            overlayHiddenWhileEditing = c->Image2->isHidden();
+            overlayHiddenWhileEditing = parts(c)->Image2->isHidden();
             QCOMPARE(F_HAIR->RetouchTarget, QStringLiteral("Foto"));
             QCOMPARE(F_DRAW->Image->Bitmap(), TestSalon::Photo());
             stroke({20, 20}, {200, 20});
             QTest::mouseClick(F_DRAW->QuendaButton1, Qt::LeftButton);
         });
         QVERIFY(overlayHiddenWhileEditing);
-        QVERIFY(!c->Image2->isHidden());
+        QVERIFY(!parts(c)->Image2->isHidden());
         QVERIFY(m_messages.isEmpty());
 
         const QString temp4 = m_salon->AppDir() + QStringLiteral("Quenda5/Temp4.BMP");
         QVERIFY(QFile::exists(temp4));
-        QCOMPARE(c->lblFilename, temp4);
-        const Picture24 retouched = c->Image1->Bitmap();
+        QCOMPARE(parts(c)->lblFilename, temp4);
+        const Picture24 retouched = parts(c)->Image1->Bitmap();
         QVERIFY(retouched != TestSalon::Photo());
         QCOMPARE(retouched.pixel(100, 20), 0xFFFFFFu);
         QCOMPARE(load(temp4), retouched);
@@ -127,12 +128,12 @@ private slots:
         // A replay of this composition reloads the retouched photo.
         F_HAIR->Replay1Click();
         QCOMPARE(F_HAIR->CompositionCount(), 2);
-        QCOMPARE(F_HAIR->ActiveComposition()->Image1->Bitmap(), retouched);
+        QCOMPARE(parts(F_HAIR->ActiveComposition())->Image1->Bitmap(), retouched);
 
         // The next paste takes a Temp file of its own.
         QGuiApplication::clipboard()->setImage(PictureImage::ToQImage(TestSalon::Photo()));
         F_HAIR->Colar1Click();
-        QCOMPARE(F_HAIR->ActiveComposition()->lblFilename,
+        QCOMPARE(parts(F_HAIR->ActiveComposition())->lblFilename,
                  m_salon->AppDir() + QStringLiteral("Quenda5/Temp5.BMP"));
         QCOMPARE(load(temp4), retouched);
     }
@@ -141,27 +142,27 @@ private slots:
     {
         TF_FILHO *c = openPhotoWithHair();
         QVERIFY(c);
-        const Picture24 master = c->ImageAux2->Bitmap();
-        const std::uint32_t key = c->Image2->TransparentColour();
+        const Picture24 master = parts(c)->ImageAux2->Bitmap();
+        const std::uint32_t key = parts(c)->Image2->TransparentColour();
         Picture24 edited;
         whileEditing(&TF_HAIR::RetoqueCabelo1Click, [&] {
             QCOMPARE(F_HAIR->RetouchTarget, QStringLiteral("Cabelo"));
             QCOMPARE(F_DRAW->Image->Bitmap(), master);
-            QVERIFY(!c->Image2->isHidden());
+            QVERIFY(!parts(c)->Image2->isHidden());
             // Paint across the hair and its white key background.
             F_DRAW->Model().SetPenColour(0x402010);
             stroke({0, 10}, {40, 10});
             edited = F_DRAW->Image->Bitmap();
             QTest::mouseClick(F_DRAW->QuendaButton1, Qt::LeftButton);
         });
-        const Picture24 &shown = c->Image2->Picture();
+        const Picture24 &shown = parts(c)->Image2->Picture();
         QCOMPARE(shown, edited);
-        QCOMPARE(c->Image2->size(), QSize(master.width(), master.height()));
+        QCOMPARE(parts(c)->Image2->size(), QSize(master.width(), master.height()));
         QCOMPARE(shown.pixel(20, 10), 0x402010u);
         // The key colour is untouched where the pen did not go, and only
         // exact colours were added.
-        QCOMPARE(c->Image2->TransparentColour(), key);
-        QCOMPARE(c->ImageAux2->Bitmap(), master);
+        QCOMPARE(parts(c)->Image2->TransparentColour(), key);
+        QCOMPARE(parts(c)->ImageAux2->Bitmap(), master);
         QCOMPARE(F_HAIR->HandOff().CaptureCount, 0);
         QVERIFY(m_messages.isEmpty());
     }
@@ -170,19 +171,19 @@ private slots:
     {
         TF_FILHO *c = openPhotoWithHair();
         QVERIFY(c);
-        const Picture24 photo = c->Image1->Bitmap();
-        const Picture24 hair = c->Image2->Picture();
-        const QString file = c->lblFilename;
+        const Picture24 photo = parts(c)->Image1->Bitmap();
+        const Picture24 hair = parts(c)->Image2->Picture();
+        const QString file = parts(c)->lblFilename;
         for (auto command : {&TF_HAIR::RetoqueFoto1Click, &TF_HAIR::RetoqueCabelo1Click}) {
             whileEditing(command, [] {
                 stroke({5, 5}, {60, 40});
                 QTest::keyClick(F_DRAW, Qt::Key_Escape);
             });
         }
-        QCOMPARE(c->Image1->Bitmap(), photo);
-        QCOMPARE(c->Image2->Picture(), hair);
-        QCOMPARE(c->lblFilename, file);
-        QVERIFY(!c->Image2->isHidden());
+        QCOMPARE(parts(c)->Image1->Bitmap(), photo);
+        QCOMPARE(parts(c)->Image2->Picture(), hair);
+        QCOMPARE(parts(c)->lblFilename, file);
+        QVERIFY(!parts(c)->Image2->isHidden());
         QCOMPARE(F_HAIR->HandOff().CaptureCount, 0);
         QVERIFY(!QFile::exists(m_salon->AppDir() + QStringLiteral("Quenda5/Temp1.BMP")));
     }
@@ -195,21 +196,21 @@ private slots:
             stroke({5, 5}, {60, 40});
             F_DRAW->Exit1Click();
         });
-        const Picture24 master = c->ImageAux2->Bitmap();
+        const Picture24 master = parts(c)->ImageAux2->Bitmap();
         whileEditing(&TF_HAIR::RetoqueCabelo1Click, [&] {
             QTest::keyClick(F_DRAW, Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(F_DRAW->Image->Bitmap(), master);
             QTest::mouseClick(F_DRAW->QuendaButton1, Qt::LeftButton);
         });
-        QCOMPARE(c->Image2->Picture(), master);
+        QCOMPARE(parts(c)->Image2->Picture(), master);
     }
 
     void aTempFileThatCannotBeWrittenChangesNothing()
     {
         TF_FILHO *c = openPhotoWithHair();
         QVERIFY(c);
-        const Picture24 photo = c->Image1->Bitmap();
-        const QString file = c->lblFilename;
+        const Picture24 photo = parts(c)->Image1->Bitmap();
+        const QString file = parts(c)->lblFilename;
         // A folder where the file should go: it cannot be written.
         QVERIFY(QDir().mkpath(m_salon->AppDir() + QStringLiteral("Quenda5/Temp1.BMP")));
         bool stayedOpen = false;
@@ -223,8 +224,8 @@ private slots:
         QVERIFY(!F_DRAW->Image->Bitmap().isNull()); // the edits were still there
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].contains(QStringLiteral("Temp1.BMP")));
-        QCOMPARE(c->Image1->Bitmap(), photo);
-        QCOMPARE(c->lblFilename, file);
+        QCOMPARE(parts(c)->Image1->Bitmap(), photo);
+        QCOMPARE(parts(c)->lblFilename, file);
         QCOMPARE(F_HAIR->HandOff().CaptureCount, 0);
     }
 
@@ -233,10 +234,10 @@ private slots:
         TF_FILHO *c = openPhotoWithHair();
         QVERIFY(c);
         F_HAIR->ApagarCabelo1Click();
-        QVERIFY(c->Image2->isHidden());
+        QVERIFY(parts(c)->Image2->isHidden());
         whileEditing(&TF_HAIR::RetoqueFoto1Click,
                      [] { QTest::mouseClick(F_DRAW->QuendaButton1, Qt::LeftButton); });
-        QVERIFY(c->Image2->isHidden());
+        QVERIFY(parts(c)->Image2->isHidden());
     }
 
     void menuEntriesRunTheCommands()
