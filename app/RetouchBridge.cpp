@@ -2,24 +2,66 @@
 
 #include "AppPrinter.h"
 #include "BusyCursor.h"
+#include "MainPrintHost.h"
 #include "PrintPictures.h"
+#include "TF_DRAW.h"
+#include "TF_FILHO.h"
 #include "TF_HAIR.h"
 #include "TImageView.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPrinter>
+
 #include <utility>
+
+void RetouchBridge::Edit(TF_HAIR &main, const QString &target)
+{
+    QPointer<TF_FILHO> c = main.ActiveComposition();
+    if (!c || !F_DRAW)
+        return;
+    main.pressMoveTool();
+    // The photo is edited without the hair over it; a hair the user had
+    // taken away stays away afterwards. The hair is edited from its master:
+    // natural size and the file's colours, whatever the overlay shows now.
+    const bool photo = target == QLatin1String("Foto");
+    const bool overlayShown = c->HairShown();
+    if (photo)
+        c->ShowHair(false);
+    main.RetouchTarget = target;
+    // Moved, not copied: nothing reads the scratch image until the editor
+    // returns into it, and a 24-megapixel copy would delay the opening.
+    F_DRAW->SetPicture(photo ? c->Photo() : c->HairMaster());
+    main.ImageView1->SetBitmap(Picture24());
+    main.ImageView1->Refresh();
+    RetouchBridge bridge(&main);
+    F_DRAW->SetHost(&bridge);
+    F_DRAW->ShowModal();
+    F_DRAW->SetHost(nullptr);
+    if (photo && c)
+        c->ShowHair(overlayShown);
+}
 
 bool RetouchBridge::ReturnRetouch(Picture24 &picture)
 {
-    // The editor's picture is not needed once it is back: its pixels move
-    // through the scratch image instead of being copied twice.
-    m_main->ImageView1->SetBitmap(std::exchange(picture, Picture24()));
-    if (m_main->ApplyRetouch())
+    TF_FILHO *c = m_main->ActiveComposition();
+    if (!c)
+        return false;
+    if (m_main->RetouchTarget == QLatin1String("Cabelo")) {
+        c->TakeRetouchedHair(picture);
         return true;
-    picture = std::exchange(m_main->ImageView1->Bitmap(), Picture24());
-    m_main->ImageView1->Refresh();
-    return false;
+    }
+    if (m_main->RetouchTarget != QLatin1String("Foto"))
+        return false;
+    // The photo is stored through the scratch image, as every saved
+    // picture is; its pixels move there and back rather than being copied.
+    TImageView *scratch = m_main->ImageView1;
+    scratch->SetBitmap(std::exchange(picture, Picture24()));
+    const bool taken = c->TakeRetouchedPhoto(scratch->Bitmap());
+    if (!taken)
+        picture = std::exchange(scratch->Bitmap(), Picture24());
+    scratch->Refresh();
+    return taken;
 }
 
 void RetouchBridge::ShowMessage(const QString &text, const QString &caption)
@@ -40,12 +82,6 @@ void RetouchBridge::PrintPicture(const Picture24 &picture)
         BusyCursor busy;
         printed = PrintPictures::PrintFitted(printer, picture);
     }
-    if (printed)
-        return;
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        m_main->ShowMessage(m_main->TranslateText(QStringLiteral("Não foi possível gravar o arquivo.")) +
-                                QLatin1Char('\n') + printer.outputFileName(),
-                            QStringLiteral("QUENDA"));
-    else
-        m_main->ShowMessage(QStringLiteral("Não foi possível imprimir."), QStringLiteral("QUENDA"));
+    if (!printed)
+        PrintCommands::ReportFailure(*m_main->m_printing, printer);
 }

@@ -2,6 +2,8 @@
 
 #include "RetouchHost.h"
 
+#include <QString>
+
 class TF_HAIR;
 
 /**
@@ -16,6 +18,11 @@ class RetouchBridge : public RetouchHost
 {
 public:
     explicit RetouchBridge(TF_HAIR *mainWindow) : m_main(mainWindow) {}
+
+    /** Hands the active composition's photo ("Foto") or hair master
+     *  ("Cabelo") to the editor, shown modally, and takes its result back
+     *  into that composition. */
+    static void Edit(TF_HAIR &main, const QString &target);
 
     bool ReturnRetouch(Picture24 &picture) override;
     void ShowMessage(const QString &text, const QString &caption) override;

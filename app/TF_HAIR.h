@@ -3,12 +3,18 @@
 #include "CatalogueHost.h"
 #include "ColourPanelHost.h"
 #include "CompositionHost.h"
+#include "CompositionTools.h"
+#include "HairImportCommand.h"
 #include "HairImportHost.h"
+#include "PhotoCommands.h"
+#include "RetouchBridge.h"
+#include "WindowMenu.h"
 
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+
 #include <functional>
 #include <memory>
 
@@ -41,10 +47,11 @@ class TToolItem;
  * printed pictures and captures pass through.
  */
 class TF_HAIR : public QMainWindow,
-               public CompositionHost,
-               public ColourPanelHost,
-               public CatalogueHost,
-               public HairImportHost
+                public CompositionHost,
+                public ColourPanelHost,
+                public CatalogueHost,
+                public HairImportHost,
+                public HairImportCommand::Host
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
@@ -63,11 +70,12 @@ public:
     ImageStatus LoadHairThroughScratch(const QString &path, Picture24 &hair) override;
     void ClickMoveTool() override;
     bool ZoomToolDown() const override;
-    bool LassoActive() const override { return m_lassoActive; }
+    bool LassoActive() const override { return m_toolbox.LassoActive(); }
     void CompositionClosing(TF_FILHO *composition) override;
     void ApplyPreset(TF_FILHO *composition, int number) override;
     void ShowMessage(const QString &text, const QString &caption) override;
-    void HairChanged(TF_FILHO *composition) override;
+    void HairChanged(TF_FILHO *composition) override { fitIfAutomatic(composition); }
+    ImageStatus SaveScratch(const QString &path) override;
     bool SoftEdgesOn() const override;
 
     // ColourPanelHost
@@ -83,7 +91,12 @@ public:
     /** A message about one file: the translated text, then the file's name. */
     void ShowFileMessage(const QString &text, const QString &fileName, const QString &caption) override;
     /** The message text after the language file's "Messages" section. */
-    QString TranslateText(const QString &text) const;
+    QString TranslateText(const QString &text) const override;
+
+    // HairImportCommand::Host
+    QString ChooseImportFile() override;
+    QStringList CategoryNames() const override;
+    QWidget *DialogParent() override { return this; }
 
     // Windows state.
     QString AppDir() const override { return m_handOff.AppDir; }
@@ -126,25 +139,25 @@ public:
     TF_FILHO *OpenChild();
 
     // Commands.
-    void AbrirFoto1Click();
+    void AbrirFoto1Click() { PhotoCommands::OpenWithDialog(*this); }
     /** Opens a photo file directly, as the open dialog would with that name. */
-    void OpenPhotoFile(const QString &fileName);
+    void OpenPhotoFile(const QString &fileName) { PhotoCommands::OpenFile(*this, fileName); }
     void Fechar1Click();
     void FecharTudo1Click();
     void Sair1Click();
-    void ArranjarIcones1Click();
+    void ArranjarIcones1Click() { WindowMenu::ArrangeIcons(m_mdi); }
     void Ajuda2Click();
     void QuickStartClick();
     void SobreoPrograma1Click();
     void ConfigurarImpressora1Click();
-    void CapturaTWAIN1Click();
+    void CapturaTWAIN1Click() { PhotoCommands::Capture(*this); }
     void SelecionarCapturaTWAIN1Click();
     void Salvar1Click();
-    void Salvarcomo1Click();
+    void Salvarcomo1Click() { PhotoCommands::SaveAs(*this); }
     void BT_SCROLLClick();
-    void BT_MOVEClick();
-    void BT_ZOOMClick();
-    void BT_LACOClick();
+    void BT_MOVEClick() { chooseTool(CompositionTools::Kind::Resize); }
+    void BT_ZOOMClick() { chooseTool(CompositionTools::Kind::Zoom); }
+    void BT_LACOClick() { chooseTool(CompositionTools::Kind::Lasso); }
     void Redimensionar1Click();
     void InsertHair(const QString &hairId) override;
     void Replay1Click();
@@ -152,7 +165,7 @@ public:
     void Inserir1Click();
     void ApagarCabelo1Click();
     void Copiar1Click();
-    void Colar1Click();
+    void Colar1Click() { PhotoCommands::Paste(*this); }
     void Undo1Click();
     void Zoom1Click();
     void Zoom2Click();
@@ -169,7 +182,7 @@ public:
     void SalvarAltaResolucao1Click();
     void SalvarAntesDepois1Click();
     /** "Importar Cabelo...": into the active composition's category. */
-    void ImportarCabelo1Click();
+    void ImportarCabelo1Click() { ImportHair(QString(), -1); }
     /**
      * Asks for a picture and imports it as the next hair of a category of
      * `collection` ("Quenda5", "Quenda42"; empty: the current one), the
@@ -189,13 +202,13 @@ public:
     void BitBtn2Click();
     void BitBtn21Click();
     void AjusteFoto1Click();
-    void AjusteCabelo1Click();
+    void AjusteCabelo1Click() { ClickSlidersTool(); }
     void Flip1Click();
-    void Amarelo1Click();
-    void Marrom1Click();
-    void Vermelho1Click();
-    void Preto1Click();
-    void Normal1Click();
+    void Amarelo1Click() { ApplyPreset(ActiveComposition(), 1); }
+    void Marrom1Click() { ApplyPreset(ActiveComposition(), 2); }
+    void Vermelho1Click() { ApplyPreset(ActiveComposition(), 3); }
+    void Preto1Click() { ApplyPreset(ActiveComposition(), 4); }
+    void Normal1Click() { ApplyPreset(ActiveComposition(), 5); }
     void Imprimir1Click();
     void PrintPreview1Click();
     // Window arrangement and the whole-photo view.
@@ -219,14 +232,11 @@ public:
     void BT_LEClick() { showCatalogue(5); }
     void BT_MClick() { showCatalogue(6); }
     void BT_ThumbsClick() { showCatalogue(7); }
-    void Visualizador50Click();
-    void Visualizador42Click();
+    void Visualizador50Click() { showCollection(QStringLiteral("Quenda5")); }
+    void Visualizador42Click() { showCollection(QStringLiteral("Quenda42")); }
     // Retouch: the photo or the hair through the editor, and its return.
-    void RetoqueFoto1Click();
-    void RetoqueCabelo1Click();
-    /** Puts the scratch picture into the active composition as RetouchTarget
-     *  says; false (user told, nothing changed) when it could not. */
-    bool ApplyRetouch();
+    void RetoqueFoto1Click() { RetouchBridge::Edit(*this, QStringLiteral("Foto")); }
+    void RetoqueCabelo1Click() { RetouchBridge::Edit(*this, QStringLiteral("Cabelo")); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -236,39 +246,41 @@ protected:
 
 private:
     void FormCreate();
-    void buildMenus();
-    void buildToolBar();
-    TMenuItem *addEntry(QMenu *menu, const QString &name, const QString &caption,
-                        const QKeySequence &key, void (TF_HAIR::*handler)());
-    TToolItem *addTool(const QString &name, const QString &section, const QString &caption,
-                       const QString &hint, void (TF_HAIR::*handler)());
-    void selectMoveToolIfEnabled();
+    /** Added: kept out of the positions the enabling rule counts.
+     *  NeedsComposition: switched by the rule with the entries it counts. */
+    enum EntryFlag { Added = 1, NeedsComposition = 2 };
+    TMenuItem *addEntry(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key,
+                        void (TF_HAIR::*handler)(), int flags = 0);
+    void chooseTool(CompositionTools::Kind kind);
+    /** Back to the move tool, and its button down even while disabled. */
+    void pressMoveTool();
     void hideColourPanel();
     void compositionActivated(QMdiSubWindow *window);
-    void handOffArrangement(TF_FILHO *source);
-    void openFromClipboard();
     void fitIfAutomatic(TF_FILHO *composition);
     void showCatalogue(int code);
     void switchCollection(const QString &folder, bool force);
-    void handScratchToEditor();
-    void savePicture(const Picture24 &picture);
+    void showCollection(const QString &folder);
+    void savePicture(const Picture24 &picture) { PhotoCommands::SavePicture(*this, picture); }
 
     CompositionHandOff m_handOff;
-    bool m_lassoActive = false;
+    CompositionTools m_toolbox;
+    QList<QAction *> m_ruledByName;
     bool m_colourPanelPlaced = false;
     QMdiArea *m_mdi = nullptr;
-    QActionGroup *m_tools = nullptr;
     QHash<QString, TMenuItem *> m_menuItems;
     QHash<QString, TToolItem *> m_toolItems;
     QList<QPointer<QObject>> m_compositions;
     QPointer<THelpViewer> m_help;
-    QString m_lastSection;
     // The print commands reach this window through their own interface.
     friend class MainPrintHost;
+    friend class RetouchBridge;
+    friend class MainToolBar;
+    friend class MainMenus;
+    friend class PhotoCommands;
     std::unique_ptr<MainPrintHost> m_printing;
     // Window menu list and leaving.
     void rebuildWindowList();
-    QList<QAction *> m_windowListEntries;
+    std::unique_ptr<WindowMenu> m_windowMenu;
     bool m_leaveConfirmed = false;
 };
 

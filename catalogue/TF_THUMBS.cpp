@@ -132,6 +132,22 @@ void TF_THUMBS::ClearCategoryGrids()
         grid->Clear();
 }
 
+void TF_THUMBS::Present()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TF_THUMBS::ShowCollection(bool mainCollection)
+{
+    setWindowTitle(mainCollection ? QStringLiteral("Viewer Quenda 5.0")
+                                  : QStringLiteral("Viewer Pelvane Collection I"));
+    ClearCategoryGrids();
+    if (isVisible())
+        PageControl1Change();
+}
+
 void TF_THUMBS::showEvent(QShowEvent *event)
 {
     if (!m_placed) {

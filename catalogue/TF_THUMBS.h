@@ -49,6 +49,11 @@ public:
     void ShowPage(int code);
     /** Empties the seven category pages; each is listed again when next shown. */
     void ClearCategoryGrids();
+    /** Shows the browser in front of the other windows. */
+    void Present();
+    /** The browser lists the main collection ("Viewer Quenda 5.0") or the
+     *  other one; its category pages are listed again, at once when shown. */
+    void ShowCollection(bool mainCollection);
 
     void FormActivate();
     void PageControl1Change();

@@ -1,15 +1,17 @@
 // Start-up, the main window's menus and toolbar, and the enabling rule,
 // driven through the real windows.
 #include "CommandLine.h"
+#include "CommandState.h"
+#include "CompositionTestAccess.h"
 #include "FormScale.h"
 #include "ProgramWindows.h"
+#include "TComboBox.h"
 #include "TF_DRAW.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
 #include "TF_QSTART.h"
 #include "TF_SOBRE.h"
 #include "TF_THUMBS.h"
-#include "TComboBox.h"
 #include "TGradientPanel.h"
 #include "TMenuItem.h"
 #include "TOpenImageDialog.h"
@@ -18,20 +20,21 @@
 
 #include <QActionGroup>
 #include <QClipboard>
-#include <QImage>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMimeData>
-#include <QUrl>
-#include <QDropEvent>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -275,6 +278,57 @@ private slots:
         QCOMPARE(names, QStringList({"BT_SCROLL", "BT_MOVE", "BT_ZOOM", "BT_LACO"}));
     }
 
+    void eachPositionOfTheRuleReachesTheEntryItNames()
+    {
+        QStringList declared;
+        for (const CommandState::Position &p : CommandState::kEntries) {
+            QAction *entry = F_HAIR->MenuEntry(p.menu, p.entry);
+            QVERIFY2(entry, p.name);
+            QCOMPARE(entry->objectName(), QString::fromLatin1(p.name));
+            QCOMPARE(entry, static_cast<QAction *>(F_HAIR->MenuItem(QString::fromLatin1(p.name))));
+            declared << entry->objectName();
+        }
+        for (const CommandState::Position &p : CommandState::kMenus) {
+            QAction *menu = F_HAIR->MenuAction(p.menu);
+            QVERIFY2(menu && menu->menu(), p.name);
+            QCOMPARE(menu->objectName(), QString::fromLatin1(p.name));
+            declared << menu->objectName();
+        }
+        for (const char *name : CommandState::kTools) {
+            QVERIFY2(F_HAIR->ToolItem(QString::fromLatin1(name)), name);
+            declared << QString::fromLatin1(name);
+        }
+        // The table and the list of commands that need a composition agree.
+        QStringList expected;
+        for (QAction *a : ruledCommands())
+            expected << a->objectName();
+        declared.sort();
+        expected.sort();
+        QCOMPARE(declared, expected);
+    }
+
+    void theRuleSwitchesNoEntryOutsideItsTable()
+    {
+        // Besides the table, only the commands that work on a composition
+        // (face fitting, whole photo, photographic output) follow the rule.
+        const QStringList following = {"AjustarRosto1", "AjusteAutomatico1",    "GravarAjuste1",
+                                       "FotoInteira1",  "SalvarAltaResolucao1", "SalvarAntesDepois1"};
+        QSet<QAction *> ruled(ruledCommands().begin(), ruledCommands().end());
+        F_HAIR->FormActivate();
+        for (int menu = 0; menu < F_HAIR->menuBar()->actions().size(); ++menu) {
+            const QList<QAction *> entries = F_HAIR->MenuAction(menu)->menu()->actions();
+            for (QAction *entry : entries) {
+                if (ruled.contains(entry) || ruled.contains(F_HAIR->MenuAction(menu)) || entry->isSeparator())
+                    continue;
+                const bool follows = following.contains(entry->objectName());
+                QVERIFY2(entry->isEnabled() != follows, qPrintable(entry->objectName()));
+            }
+        }
+        openPhoto();
+        for (const QString &name : following)
+            QVERIFY2(F_HAIR->MenuItem(name)->isEnabled(), qPrintable(name));
+    }
+
     void withNoCompositionOnlyTheAlwaysAvailableCommandsWork()
     {
         F_HAIR->FormActivate();
@@ -381,7 +435,7 @@ private slots:
         QDropEvent drop(QPointF(50, 50), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(F_HAIR, &drop);
         QCOMPARE(F_HAIR->CompositionCount(), 1);
-        QCOMPARE(F_HAIR->Compositions()[0]->lblFilename, m_salon->PhotoPath());
+        QCOMPARE(parts(F_HAIR->Compositions()[0])->lblFilename, m_salon->PhotoPath());
         QCOMPARE(m_messages, QStringList({QStringLiteral("Arquivo não encontrado.\n") + m_salon->AppDir()
                                           + QStringLiteral("sumiu.jpg")}));
         QVERIFY(!F_HAIR->HandOff().FromFile);

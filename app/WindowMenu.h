@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class TF_HAIR;
+
+/**
+ * The "Janela" menu's part that follows the open compositions: one entry
+ * per visible composition after the menu's own entries, numbered, checked
+ * for the active one, bringing its window forward when chosen.
+ */
+class WindowMenu
+{
+public:
+    WindowMenu(TF_HAIR &window, QMenu *menu);
+
+    /** Renews the entries from the compositions open now. */
+    void Rebuild();
+    /** "Arranjar Ícones": minimized compositions lined up along the bottom
+     *  of the area, left to right, wrapping upwards when a row is full. */
+    static void ArrangeIcons(QMdiArea *mdi);
+
+private:
+    TF_HAIR &m_window;
+    QMenu *m_menu;
+    QList<QAction *> m_entries;
+};
