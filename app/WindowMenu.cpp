@@ -44,7 +44,7 @@ void WindowMenu::Rebuild()
         entry->setCheckable(true);
         entry->setChecked(window == active);
         QPointer<QMdiSubWindow> target(window);
-        QObject::connect(entry, &QAction::triggered, janela, [this, mdi, target] {
+        QObject::connect(entry, &QAction::triggered, &m_window, [this, mdi, target] {
             if (!target)
                 return;
             if (target->isMinimized())

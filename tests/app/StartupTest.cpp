@@ -313,7 +313,8 @@ private slots:
         // (face fitting, whole photo, photographic output) follow the rule.
         const QStringList following = {"AjustarRosto1", "AjusteAutomatico1",    "GravarAjuste1",
                                        "FotoInteira1",  "SalvarAltaResolucao1", "SalvarAntesDepois1"};
-        QSet<QAction *> ruled(ruledCommands().begin(), ruledCommands().end());
+        const QList<QAction *> ruledList = ruledCommands();
+        const QSet<QAction *> ruled(ruledList.begin(), ruledList.end());
         F_HAIR->FormActivate();
         for (int menu = 0; menu < F_HAIR->menuBar()->actions().size(); ++menu) {
             const QList<QAction *> entries = F_HAIR->MenuAction(menu)->menu()->actions();
