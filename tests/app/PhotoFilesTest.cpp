@@ -150,6 +150,35 @@ private slots:
         QVERIFY(!QFile::exists(m_salon->AppDir() + QStringLiteral("x.xyz")));
     }
 
+    void everySaveFailureIsTranslatedAndNamesTheFile()
+    {
+        QFile f(m_salon->AppDir() + QStringLiteral("language.lng"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Messages]\nNão foi possível gravar o arquivo.=Could not write.\n"
+                "Extensão de arquivo desconhecida.=Unknown extension.\n");
+        f.close();
+        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        const QString missing = m_salon->AppDir() + QStringLiteral("nao/existe/x.bmp");
+        saveAs(missing);
+        // The whole photo goes through the same writing as the composition.
+        F_HAIR->SalvarAltaResolucao1Click();
+        TSaveImageDialog::SetRunner([this](TSaveImageDialog &d) {
+            d.SetFileName(m_salon->AppDir() + QStringLiteral("x.xyz"));
+            return true;
+        });
+        F_HAIR->SalvarAltaResolucao1Click();
+        QCOMPARE(m_messages.size(), 3);
+        for (const QString &message : std::as_const(m_messages)) {
+            const QStringList lines = message.split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(lines[0] == QLatin1String("Could not write.") || lines[0] == QLatin1String("Unknown extension."),
+                     qPrintable(message));
+        }
+        QCOMPARE(m_messages[0].section(QLatin1Char('\n'), 1), QDir::toNativeSeparators(missing));
+        QCOMPARE(m_messages[1].section(QLatin1Char('\n'), 1), QDir::toNativeSeparators(missing));
+        QVERIFY(m_messages[2].endsWith(QStringLiteral("x.xyz")));
+    }
+
     void saveFirstFixesAResizedHair()
     {
         F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
