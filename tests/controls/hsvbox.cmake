@@ -2,6 +2,7 @@
 # widget under Qt Test.
 add_executable(test_controls_hsvmodel
   ${CMAKE_CURRENT_LIST_DIR}/HsvBoxModelTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GradientStripsTest.cpp
 )
 target_link_libraries(test_controls_hsvmodel PRIVATE quenda_controls_core GTest::gtest_main)
 gtest_discover_tests(test_controls_hsvmodel DISCOVERY_MODE PRE_TEST)
