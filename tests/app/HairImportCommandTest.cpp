@@ -3,6 +3,7 @@
 // Left and replay, the call a catalogue page makes, and the bad inputs.
 #include "HairImport.h"
 #include "ImageFile.h"
+#include "MainWindowFixture.h"
 #include "ProgramWindows.h"
 #include "TBitBtn.h"
 #include "TF_FILHO.h"
@@ -15,7 +16,6 @@
 #include "TImageView.h"
 #include "TMenuItem.h"
 #include "TOpenImageDialog.h"
-#include "TestSalon.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -40,13 +40,11 @@ Picture24 lockOnBackdrop()
 
 } // namespace
 
-class HairImportCommandTest : public QObject
+class HairImportCommandTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
     QString m_picture;
     int m_dialogCategory = -1;
     bool m_dialogHadHair = false;
@@ -85,26 +83,19 @@ private:
 private slots:
     void init()
     {
-        m_salon = std::make_unique<TestSalon>(3);
+        PrepareSalon(3);
         m_picture = m_salon->AppDir() + QStringLiteral("Mecha.png");
         QVERIFY(ImageFile::save(m_picture.toStdString(), lockOnBackdrop()));
-        m_messages.clear();
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
-        ProgramWindows::Create(m_salon->AppDir());
-        F_HAIR->resize(1200, 900);
-        F_HAIR->show();
+        OpenProgramWindows(QSize(1200, 900));
         F_HAIR->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(F_HAIR));
     }
 
     void cleanup()
     {
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
+        CloseProgram();
         TOpenImageDialog::SetRunner({});
         THairImportDialog::SetRunner({});
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
     }
 
     void theEntryFollowsTheCollectionAndFitEntries()

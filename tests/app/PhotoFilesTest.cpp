@@ -1,6 +1,7 @@
 // Capture, save and printer set-up through the main window's commands.
 #include "FileFormatCheck.h"
 #include "ImageFile.h"
+#include "MainWindowFixture.h"
 #include "PictureImage.h"
 #include "ProgramWindows.h"
 #include "SaneTestBackend.h"
@@ -14,20 +15,16 @@
 #include "TToolItem.h"
 #include "TSaveImageDialog.h"
 #include "TwainSource.h"
-#include "TestSalon.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
-class PhotoFilesTest : public QObject
+class PhotoFilesTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
-
     static Picture24 load(const QString &path)
     {
         Picture24 picture;
@@ -53,22 +50,14 @@ private slots:
 
     void init()
     {
-        m_salon = std::make_unique<TestSalon>(2);
-        m_messages.clear();
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
-        ProgramWindows::Create(m_salon->AppDir());
-        F_HAIR->resize(1000, 800);
-        F_HAIR->show();
+        StartProgram(2, QSize(1000, 800));
     }
 
     void cleanup()
     {
         TSaveImageDialog::SetRunner({});
         TPrinterSetupDialog::SetRunner({});
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
+        CloseProgram();
     }
 
     void twoCapturesGiveTwoTempFilesAndTwoWindows()

@@ -1,6 +1,7 @@
 // The whole interface through a language file: every listed path reaches
 // its component, the category folders follow the translated names, and
 // messages pass through the file at every showing.
+#include "MainWindowFixture.h"
 #include "ProfileFile.h"
 #include "ProgramWindows.h"
 #include "SalonFolder.h"
@@ -11,21 +12,17 @@
 #include "TLanguage.h"
 #include "TMenuItem.h"
 #include "TranslationPaths.h"
-#include "TestSalon.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TranslationTest : public QObject
+class TranslationTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
-
     void writeLanguageFile(const QByteArray &contents)
     {
         QFile f(m_salon->AppDir() + QStringLiteral("language.lng"));
@@ -56,17 +53,12 @@ private:
 private slots:
     void init()
     {
-        m_salon = std::make_unique<TestSalon>(2);
-        m_messages.clear();
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
+        PrepareSalon(2);
     }
 
     void cleanup()
     {
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
+        CloseProgram();
     }
 
     void englishFileReachesEveryListedComponent()

@@ -2,6 +2,7 @@
 // editor and, only through its return button, back into the composition.
 #include "AppPrinter.h"
 #include "ImageFile.h"
+#include "MainWindowFixture.h"
 #include "PictureImage.h"
 #include "ProgramWindows.h"
 #include "TF_DRAW.h"
@@ -11,7 +12,6 @@
 #include "TImageView.h"
 #include "TMenuItem.h"
 #include "TSpeedButton.h"
-#include "TestSalon.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -44,13 +44,11 @@ void stroke(QPoint from, QPoint to)
 }
 } // namespace
 
-class RetouchCommandsTest : public QObject
+class RetouchCommandsTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
     bool m_ranInEditor = false;
 
     // Runs `inEditor` while the editor is shown modally by `command`.
@@ -80,21 +78,13 @@ private:
 private slots:
     void init()
     {
-        m_salon = std::make_unique<TestSalon>(2);
-        m_messages.clear();
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
-        ProgramWindows::Create(m_salon->AppDir());
-        F_HAIR->resize(1000, 800);
-        F_HAIR->show();
+        StartProgram(2, QSize(1000, 800));
         QVERIFY(QTest::qWaitForWindowExposed(F_HAIR));
     }
 
     void cleanup()
     {
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
+        CloseProgram();
     }
 
     void photoRetouchTakesTheNextTempFileAndReplaysReadIt()
