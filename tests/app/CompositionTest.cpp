@@ -61,10 +61,7 @@ private slots:
         F_HAIR->PresetHook = [this](TF_FILHO *, int n) { m_presets << n; };
     }
 
-    void cleanup()
-    {
-        CloseProgram();
-    }
+    void cleanup() { CloseProgram(); }
 
     // ------------------------------------------------------------ creation
 

@@ -107,10 +107,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(QUENDA_TEST_PHOTOS "/grace_hopper.jpg"), m_portrait));
     }
 
-    void cleanup()
-    {
-        CloseProgram();
-    }
+    void cleanup() { CloseProgram(); }
 
     void ctrlJFitsTheHairWithItsFileEntry()
     {

@@ -61,10 +61,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        StartProgram(1);
-    }
+    void init() { StartProgram(1); }
 
     void cleanup()
     {

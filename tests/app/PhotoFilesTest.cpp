@@ -48,10 +48,7 @@ private slots:
         TwainSource::SetProgressDialogEnabled(false);
     }
 
-    void init()
-    {
-        StartProgram(2, QSize(1000, 800));
-    }
+    void init() { StartProgram(2, QSize(1000, 800)); }
 
     void cleanup()
     {

@@ -51,15 +51,9 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        PrepareSalon(2);
-    }
+    void init() { PrepareSalon(2); }
 
-    void cleanup()
-    {
-        CloseProgram();
-    }
+    void cleanup() { CloseProgram(); }
 
     void englishFileReachesEveryListedComponent()
     {

@@ -70,15 +70,9 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        StartProgram(2, QSize(1000, 800));
-    }
+    void init() { StartProgram(2, QSize(1000, 800)); }
 
-    void cleanup()
-    {
-        CloseProgram();
-    }
+    void cleanup() { CloseProgram(); }
 
     void pagesCaptionsAndCollectionEntries()
     {

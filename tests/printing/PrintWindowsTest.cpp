@@ -123,10 +123,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        StartProgram(2, QSize(1000, 800));
-    }
+    void init() { StartProgram(2, QSize(1000, 800)); }
 
     void cleanup()
     {

@@ -106,15 +106,9 @@ private slots:
         QCOMPARE(AppPrinter::Current().outputFormat(), QPrinter::NativeFormat);
     }
 
-    void init()
-    {
-        StartProgram(2, QSize(1000, 800));
-    }
+    void init() { StartProgram(2, QSize(1000, 800)); }
 
-    void cleanup()
-    {
-        CloseProgram();
-    }
+    void cleanup() { CloseProgram(); }
 
     void oneCompositionPrintsOnAPortraitPage()
     {

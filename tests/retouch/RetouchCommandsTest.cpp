@@ -82,10 +82,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(F_HAIR));
     }
 
-    void cleanup()
-    {
-        CloseProgram();
-    }
+    void cleanup() { CloseProgram(); }
 
     void photoRetouchTakesTheNextTempFileAndReplaysReadIt()
     {
