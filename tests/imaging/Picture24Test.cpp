@@ -6,6 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUENDA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUENDA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 // What the child below reports through its exit status.
@@ -21,7 +29,7 @@ bool unchanged(const Picture24 &p)
 
 TEST(Picture24, ResizeThatRunsOutOfMemoryLeavesThePictureAsItWas)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef QUENDA_ADDRESS_SANITIZER
     GTEST_SKIP() << "the address sanitizer reports a refused allocation instead of throwing";
 #endif
     // In a child process under an address-space limit, so the refused
