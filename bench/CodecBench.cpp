@@ -7,6 +7,7 @@
 // The pictures are generated here, photograph-like: gradients, noise, edges.
 
 #include "GifCodec.h"
+#include "BenchPhotograph.h"
 #include "ImageFile.h"
 #include "JpegCodec.h"
 #include "PngCodec.h"
@@ -26,35 +27,6 @@
 #include <vector>
 
 namespace {
-
-Picture24 photograph(int width, int height)
-{
-    Picture24 p(width, height);
-    std::minstd_rand random(42);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t *row = p.scanLine(y);
-        const double fy = double(y) / height;
-        for (int x = 0; x < width; ++x, row += 3) {
-            const double fx = double(x) / width;
-            int r = int(90 + 120 * fx + 25 * std::sin(fy * 13 + fx * 3));
-            int g = int(70 + 110 * fy + 20 * std::cos(fx * 17));
-            int b = int(60 + 80 * (1 - fx) * fy + 30 * std::sin((fx - fy) * 11));
-            const double dx = fx - 0.5, dy = fy - 0.45;
-            if (dx * dx + dy * dy < 0.05) { // a face-sized disc with a hard edge
-                r = r * 3 / 4 + 50;
-                g = g * 3 / 4 + 20;
-                b = b / 2;
-            }
-            if ((x / 400 + y / 300) % 7 == 0) // a few sharp blocks
-                r = g = b = 230;
-            const int n = int(random() % 17) - 8;
-            row[0] = std::uint8_t(std::clamp(b + n, 0, 255));
-            row[1] = std::uint8_t(std::clamp(g + n, 0, 255));
-            row[2] = std::uint8_t(std::clamp(r + n, 0, 255));
-        }
-    }
-    return p;
-}
 
 // Strands of several shades on the white key colour, as the catalogue's.
 Picture24 hairPicture(int width, int height)
@@ -84,7 +56,7 @@ struct Samples
 
     Samples()
     {
-        const Picture24 photo = photograph(width, height);
+        const Picture24 photo = BenchPhotograph(width, height);
         if (!JpegCodec::encode(photo, 90, jpeg) || !PngCodec::encode(photo, png))
             throw std::runtime_error("cannot make the benchmark pictures");
         if (!GifCodec::encode(hairPicture(600, 800), gif))

@@ -7,6 +7,7 @@
 //   the profile conversion of a 12-megapixel picture on 1 and 2 threads.
 // The pictures are made here: gradients, noise, a disc and sharp blocks.
 
+#include "BenchPhotograph.h"
 #include "ColourProfile.h"
 #include "ImageFile.h"
 #include "PhoneTestPictures.h"
@@ -23,38 +24,9 @@ namespace {
 constexpr int kWidth = 4032;
 constexpr int kHeight = 3024;
 
-Picture24 photograph()
-{
-    Picture24 p(kWidth, kHeight);
-    std::minstd_rand random(42);
-    for (int y = 0; y < kHeight; ++y) {
-        std::uint8_t *row = p.scanLine(y);
-        const double fy = double(y) / kHeight;
-        for (int x = 0; x < kWidth; ++x, row += 3) {
-            const double fx = double(x) / kWidth;
-            int r = int(90 + 120 * fx + 25 * std::sin(fy * 13 + fx * 3));
-            int g = int(70 + 110 * fy + 20 * std::cos(fx * 17));
-            int b = int(60 + 80 * (1 - fx) * fy + 30 * std::sin((fx - fy) * 11));
-            const double dx = fx - 0.5, dy = fy - 0.45;
-            if (dx * dx + dy * dy < 0.05) {
-                r = r * 3 / 4 + 50;
-                g = g * 3 / 4 + 20;
-                b = b / 2;
-            }
-            if ((x / 400 + y / 300) % 7 == 0)
-                r = g = b = 230;
-            const int n = int(random() % 17) - 8;
-            row[0] = std::uint8_t(std::clamp(b + n, 0, 255));
-            row[1] = std::uint8_t(std::clamp(g + n, 0, 255));
-            row[2] = std::uint8_t(std::clamp(r + n, 0, 255));
-        }
-    }
-    return p;
-}
-
 const Picture24 &photo()
 {
-    static const Picture24 picture = photograph();
+    static const Picture24 picture = BenchPhotograph(kWidth, kHeight);
     return picture;
 }
 

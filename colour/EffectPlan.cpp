@@ -1,8 +1,8 @@
 #include "EffectPlan.h"
 
+#include "ByteClamp.h"
 #include "ByteKernels.h"
 #include "ParallelRows.h"
-#include "PixelEffects.h"
 #include "TRasterRGB.h"
 
 #include <cstring>

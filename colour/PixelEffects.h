@@ -1,18 +1,8 @@
 #pragma once
 
+#include "ByteClamp.h"
+
 class TRasterRGB;
-
-/** 0 below 0, 255 above 255, else v. */
-constexpr int ClampToByte(int v)
-{
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
-
-/** high above high, else low below low, else v (high wins if low > high). */
-constexpr int ClampToRange(int v, int low, int high)
-{
-    return v > high ? high : (v < low ? low : v);
-}
 
 /**
  * @file

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PixelRect.h"
+
 /**
  * Where things go when a composition is made to show its whole photo as
  * large as the free area allows: the client size, the zoom, and the hair's
@@ -13,14 +15,7 @@
 class WholePhotoFit
 {
 public:
-    struct Rect
-    {
-        int left = 0;
-        int top = 0;
-        int width = 0;
-        int height = 0;
-        bool operator==(const Rect &) const = default;
-    };
+    using Rect = PixelRect;
 
     struct Input
     {

@@ -1,7 +1,7 @@
 #include "TThumbNail.h"
 
 #include "PictureImage.h"
-#include "TThumbview.h"
+#include "ThumbNailOwner.h"
 #include "ThumbnailReader.h"
 #include "ThumbviewLayout.h"
 
@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TThumbNail::TThumbNail(TThumbview *view) : QFrame(view ? view->Content() : nullptr), m_view(view)
+TThumbNail::TThumbNail(ThumbNailOwner *view) : QFrame(view ? view->Content() : nullptr), m_view(view)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
@@ -191,7 +191,7 @@ void TThumbNail::mousePressEvent(QMouseEvent *event)
         setFrameShadow(QFrame::Sunken);
     }
     if (m_view)
-        m_view->ThumbPress(mapTo(m_view->viewport(), event->position().toPoint()));
+        m_view->ThumbPress(mapTo(m_view->PressArea(), event->position().toPoint()));
 }
 
 void TThumbNail::mouseReleaseEvent(QMouseEvent *event)

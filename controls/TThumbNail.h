@@ -10,7 +10,7 @@
 #include <QString>
 
 class QLabel;
-class TThumbview;
+class ThumbNailOwner;
 
 /**
  * One thumbnail of a thumbnail view: a raised panel with a title bar on top
@@ -23,7 +23,7 @@ class TThumbNail : public QFrame
 public:
     static constexpr int kTitleHeight = 15;
 
-    explicit TThumbNail(TThumbview *view);
+    explicit TThumbNail(ThumbNailOwner *view);
 
     QString Filename() const { return m_filename; }
     /** Loads the file; a file that cannot be read leaves the picture empty. */
@@ -72,7 +72,7 @@ private:
     void fit();
     void applyTitleColours();
 
-    TThumbview *m_view;
+    ThumbNailOwner *m_view;
     QLabel *m_titleBar;
     QString m_filename;
     QString m_title;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Picture24.h"
+#include "ThumbNailOwner.h"
 #include "ThumbviewLayout.h"
 
 #include <QScrollArea>
@@ -16,7 +17,7 @@ class TThumbNail;
  * under the pointer (or none); a click is reported with the selection
  * already updated.
  */
-class TThumbview : public QScrollArea
+class TThumbview : public QScrollArea, public ThumbNailOwner
 {
     Q_OBJECT
 public:
@@ -28,9 +29,9 @@ public:
 
     QString Directory() const { return m_directory; }
     void SetDirectory(const QString &folder);
-    int MaxWidth() const { return m_maxWidth; }
+    int MaxWidth() const override { return m_maxWidth; }
     void SetMaxWidth(int value);
-    int MaxHeight() const { return m_maxHeight; }
+    int MaxHeight() const override { return m_maxHeight; }
     void SetMaxHeight(int value);
     int Size() const { return m_size; }
     /** Percent of MaxWidth x MaxHeight (0..255). */
@@ -60,13 +61,14 @@ public:
     /** True once the first scan after the first showing has run. */
     bool Shown() const { return m_shown; }
     /** The content widget the thumbnails live in. */
-    QWidget *Content() const { return m_content; }
+    QWidget *Content() const override { return m_content; }
+    QWidget *PressArea() const override { return viewport(); }
 
     /** A press at a point of the viewport (thumbnails forward theirs). */
-    void ThumbPress(const QPoint &viewportPoint);
+    void ThumbPress(const QPoint &viewportPoint) override;
     /** A click anywhere on the view or its thumbnails. */
-    void ThumbClick() { emit OnClick(); }
-    void ThumbDblClick() { emit OnDblClick(); }
+    void ThumbClick() override { emit OnClick(); }
+    void ThumbDblClick() override { emit OnDblClick(); }
 
 signals:
     void OnStartScanning(int maximum);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PixelRect.h"
+
 #include <string>
 #include <vector>
 
@@ -9,14 +11,7 @@ enum class Tscrollmode { SMHorizontal = 0, SMVertical = 1 };
 enum class Tviewtype { VTNormal = 0, VTCenter = 1, VTFitToScreen = 2 };
 
 /** A thumbnail's rectangle in pixels. */
-struct ThumbRect
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const ThumbRect &) const = default;
-};
+using ThumbRect = PixelRect;
 
 /** The result of the box reduction of a stored picture. */
 struct ThumbReduction

@@ -25,5 +25,6 @@ target_sources(quenda_controls_core PRIVATE
 target_sources(quenda_controls PRIVATE
   TThumbview.cpp TThumbview.h
   TThumbNail.cpp TThumbNail.h
+  ThumbNailOwner.h
 )
 target_link_libraries(quenda_controls PUBLIC quenda_colour_core)

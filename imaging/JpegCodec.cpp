@@ -68,16 +68,6 @@ void onJpegProgress(j_common_ptr cinfo)
     }
 }
 
-bool allocatePicture(Picture24 *picture, int width, int height) noexcept
-{
-    try {
-        picture->reset(width, height);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 struct DecodeJob
 {
     const std::uint8_t *data = nullptr;
@@ -190,7 +180,7 @@ bool runDecode(DecodeJob *job)
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    if (!allocatePicture(job->picture, static_cast<int>(width), height)) {
+    if (!job->picture->tryReset(static_cast<int>(width), height)) {
         job->outOfMemory = true;
         jpeg_destroy_decompress(&cinfo);
         return false;

@@ -22,10 +22,24 @@ void Picture24::reset(int width, int height)
         m_bits.shrink_to_fit();
         return;
     }
+    // The new rows are made before anything changes, so a failed
+    // allocation cannot leave the old rows behind the new size.
+    const int stride = strideFor(width);
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+    m_bits.swap(bits);
     m_width = width;
     m_height = height;
-    m_stride = strideFor(width);
-    m_bits.assign(static_cast<std::size_t>(m_stride) * static_cast<std::size_t>(height), 0);
+    m_stride = stride;
+}
+
+bool Picture24::tryReset(int width, int height) noexcept
+{
+    try {
+        reset(width, height);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 void Picture24::fill(std::uint8_t red, std::uint8_t green, std::uint8_t blue)

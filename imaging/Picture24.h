@@ -48,8 +48,13 @@ public:
     std::uint8_t *scanLine(int y) { return row(m_height - 1 - y); }
     const std::uint8_t *scanLine(int y) const { return row(m_height - 1 - y); }
 
-    /** Resizes to width x height; contents become black. Sizes <= 0 empty it. */
+    /** Resizes to width x height; contents become black. Sizes <= 0 empty it.
+     *  When memory runs out it throws and leaves the picture as it was. */
     void reset(int width, int height);
+    /** reset() for the decoders, which must not throw through the C
+     *  libraries: false, with the picture left as it was, when memory runs
+     *  out. */
+    bool tryReset(int width, int height) noexcept;
     /** Fills every pixel (padding left zero). */
     void fill(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 

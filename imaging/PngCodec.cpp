@@ -96,16 +96,6 @@ bool headerChunksFit(const std::uint8_t *data, std::size_t size)
     return true;
 }
 
-bool allocatePicture(Picture24 *picture, int width, int height) noexcept
-{
-    try {
-        picture->reset(width, height);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 struct DecodeJob
 {
     const std::uint8_t *data = nullptr;
@@ -215,7 +205,7 @@ bool runDecode(DecodeJob *job)
     prepareConversion(job, png, info, channels);
 
     const int h = static_cast<int>(height);
-    if (!allocatePicture(job->picture, static_cast<int>(width), h)) {
+    if (!job->picture->tryReset(static_cast<int>(width), h)) {
         job->outOfMemory = true;
         png_destroy_read_struct(&png, &info, nullptr);
         return false;

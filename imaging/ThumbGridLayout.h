@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PixelRect.h"
+
 #include <vector>
 
 /** A cell of the thumbnail grid in content pixels. */
@@ -13,14 +15,7 @@ struct GridCell
 };
 
 /** Where a picture is drawn inside its cell, relative to the cell. */
-struct GridDrawRect
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const GridDrawRect &) const = default;
-};
+using GridDrawRect = PixelRect;
 
 /** Keys the grid handles itself. */
 enum class GridKey { Left, Right, Up, Down, PageUp, PageDown, Home, End };

@@ -9,5 +9,6 @@ target_sources(quenda_imaging PRIVATE
   ImagePreviewLoader.cpp ImagePreviewLoader.h
   ExtensionIconProvider.cpp ExtensionIconProvider.h
 )
-# The processing component's channel and HSV shifts live with the HSV model.
-target_link_libraries(quenda_imaging PUBLIC quenda_controls_core)
+# The processing component's channel and HSV shifts are pixel logic of the
+# colour core.
+target_link_libraries(quenda_imaging PUBLIC quenda_colour_core)

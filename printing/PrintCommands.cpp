@@ -3,6 +3,7 @@
 #include "AppPrinter.h"
 #include "BusyCursor.h"
 #include "PictureImage.h"
+#include "PrintFailure.h"
 #include "PrintHost.h"
 #include "PrintPictures.h"
 #include "SheetLayout.h"
@@ -16,12 +17,7 @@
 
 void PrintCommands::ReportFailure(PrintHost &host, const QPrinter &printer)
 {
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        host.ShowMessage(host.TranslateText(QStringLiteral("Não foi possível gravar o arquivo.")) +
-                             QStringLiteral("\n") + printer.outputFileName(),
-                         QStringLiteral("QUENDA"));
-    else
-        host.ShowMessage(QStringLiteral("Não foi possível imprimir."), QStringLiteral("QUENDA"));
+    PrintFailure::Report(host, printer);
 }
 
 void PrintCommands::PrintActiveComposition()

@@ -21,7 +21,8 @@ public:
      *  cells beyond them; does not show anything. */
     void FillSheets();
 
-    /** Tells the user that the job did not reach the printer or the file. */
+    /** Tells the user that the job did not reach the printer or the file
+     *  (PrintFailure::Report). */
     static void ReportFailure(PrintHost &host, const QPrinter &printer);
 
 private:

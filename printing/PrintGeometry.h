@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PixelRect.h"
+
 /**
  * Where pictures land on the sheets, the page view and the printed page.
  * Plain values only, so every rule can be checked without a display or a
@@ -7,14 +9,7 @@
  */
 namespace PrintGeometry {
 
-struct Rect
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const Rect &) const = default;
-};
+using Rect = PixelRect;
 
 struct Size
 {

@@ -5,7 +5,7 @@
 #include "EConvertError.h"
 #include "MessageBoxes.h"
 #include "PictureImage.h"
-#include "PrintCommands.h"
+#include "PrintFailure.h"
 #include "PrintGeometry.h"
 #include "PrintHost.h"
 #include "PrintPictures.h"
@@ -154,7 +154,7 @@ void TF_IMPRESSAO::BitBtn2Click()
         printed = PrintPictures::PrintSheet(printer, PictureImage::ToQImage(m_host->Scratch()), m_sizeMode);
     }
     if (!printed)
-        PrintCommands::ReportFailure(*m_host, printer);
+        PrintFailure::Report(*m_host, printer);
 }
 
 void TF_IMPRESSAO::BitBtn1Click()

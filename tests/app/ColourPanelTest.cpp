@@ -5,6 +5,7 @@
 #include "CompositionTestAccess.h"
 #include "HairPixels.h"
 #include "HsvShift.h"
+#include "MainWindowFixture.h"
 #include "PolygonCopy.h"
 #include "ProgramWindows.h"
 #include "TBitBtn.h"
@@ -20,7 +21,6 @@
 #include "TRasterBMP.h"
 #include "TResizeHandle.h"
 #include "TToolItem.h"
-#include "TestSalon.h"
 
 #include <QDir>
 #include <QMdiArea>
@@ -60,14 +60,11 @@ Picture24 asymmetricHair()
 
 } // namespace
 
-class ColourPanelTest : public QObject
+class ColourPanelTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
-
     TColourPanel *panel() const { return F_HAIR->ColourPanel; }
 
     TF_FILHO *openPhoto()
@@ -114,23 +111,16 @@ private:
 private slots:
     void init()
     {
-        m_salon = std::make_unique<TestSalon>(3);
+        PrepareSalon(3);
         QVERIFY(m_salon->WriteHair(QStringLiteral("Quenda5/Curtos e Claros/3.GIF"), asymmetricHair()));
-        m_messages.clear();
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
-        ProgramWindows::Create(m_salon->AppDir());
-        F_HAIR->resize(1100, 800);
-        F_HAIR->show();
+        OpenProgramWindows(QSize(1100, 800));
         F_HAIR->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(F_HAIR));
     }
 
     void cleanup()
     {
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
+        CloseProgram();
         QVERIFY(m_messages.isEmpty());
     }
 

@@ -4,6 +4,7 @@
 #include "CompositionTestAccess.h"
 #include "HairImport.h"
 #include "ImageFile.h"
+#include "MainWindowFixture.h"
 #include "ProgramWindows.h"
 #include "TBitBtn.h"
 #include "TF_FILHO.h"
@@ -41,13 +42,11 @@ Picture24 lockOnBackdrop()
 
 } // namespace
 
-class HairImportCommandTest : public QObject
+class HairImportCommandTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
     QString m_picture;
     int m_dialogCategory = -1;
     bool m_dialogHadHair = false;
@@ -86,26 +85,19 @@ private:
 private slots:
     void init()
     {
-        m_salon = std::make_unique<TestSalon>(3);
+        PrepareSalon(3);
         m_picture = m_salon->AppDir() + QStringLiteral("Mecha.png");
         QVERIFY(ImageFile::save(m_picture.toStdString(), lockOnBackdrop()));
-        m_messages.clear();
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
-        ProgramWindows::Create(m_salon->AppDir());
-        F_HAIR->resize(1200, 900);
-        F_HAIR->show();
+        OpenProgramWindows(QSize(1200, 900));
         F_HAIR->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(F_HAIR));
     }
 
     void cleanup()
     {
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
+        CloseProgram();
         TOpenImageDialog::SetRunner({});
         THairImportDialog::SetRunner({});
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
     }
 
     void theEntryFollowsTheCollectionAndFitEntries()

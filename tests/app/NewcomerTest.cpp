@@ -3,6 +3,7 @@
 // whole photo with the hair where it was, saving to a read-only format says
 // what can be written, and Escape closes the help.
 #include "CompositionTestAccess.h"
+#include "MainWindowFixture.h"
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
@@ -13,7 +14,6 @@
 #include "TMenuItem.h"
 #include "TSaveImageDialog.h"
 #include "TToolItem.h"
-#include "TestSalon.h"
 #include "WholePhotoFit.h"
 
 #include <QDir>
@@ -28,13 +28,11 @@
 #include <QTest>
 #include <QTextBrowser>
 
-class NewcomerTest : public QObject
+class NewcomerTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
     QStringList m_questions;
     bool m_answer = false;
 
@@ -59,28 +57,21 @@ private:
 private slots:
     void init()
     {
-        m_salon = std::make_unique<TestSalon>(2);
-        m_messages.clear();
+        PrepareSalon(2);
         m_questions.clear();
         m_answer = false;
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
         TF_HAIR::SetQuestionSink([this](const QString &text, const QString &caption) {
             m_questions << caption + QLatin1Char('|') + text;
             return m_answer;
         });
-        ProgramWindows::Create(m_salon->AppDir());
-        F_HAIR->resize(1000, 800);
-        F_HAIR->show();
+        OpenProgramWindows(QSize(1000, 800));
     }
 
     void cleanup()
     {
         TSaveImageDialog::SetRunner({});
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
+        CloseProgram();
         TF_HAIR::SetQuestionSink({});
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
     }
 
     // ------------------------------------------------------------ leaving

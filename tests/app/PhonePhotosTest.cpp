@@ -4,6 +4,7 @@
 #include "ColourReference.h"
 #include "CommandLine.h"
 #include "CompositionTestAccess.h"
+#include "MainWindowFixture.h"
 #include "PhoneTestPictures.h"
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
@@ -11,7 +12,6 @@
 #include "TImageView.h"
 #include "TMenuItem.h"
 #include "TOpenImageDialog.h"
-#include "TestSalon.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -20,14 +20,11 @@
 #include <QTest>
 #include <QUrl>
 
-class PhonePhotosTest : public QObject
+class PhonePhotosTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
-
     // Half pure P3 red, half a P3 skin tone, as a phone stores them.
     static Picture24 p3Photo()
     {
@@ -65,22 +62,12 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_salon = std::make_unique<TestSalon>(1);
-        m_messages.clear();
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
-        ProgramWindows::Create(m_salon->AppDir());
-        F_HAIR->show();
-    }
+    void init() { StartProgram(1); }
 
     void cleanup()
     {
         TOpenImageDialog::SetRunner({});
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
+        CloseProgram();
     }
 
     void theOpenDialogOpensAHeicWithItsColours()

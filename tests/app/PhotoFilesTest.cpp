@@ -2,6 +2,7 @@
 #include "CompositionTestAccess.h"
 #include "FileFormatCheck.h"
 #include "ImageFile.h"
+#include "MainWindowFixture.h"
 #include "PictureImage.h"
 #include "ProgramWindows.h"
 #include "SaneTestBackend.h"
@@ -21,14 +22,11 @@
 #include <QFile>
 #include <QTest>
 
-class PhotoFilesTest : public QObject
+class PhotoFilesTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
-
     static Picture24 load(const QString &path)
     {
         Picture24 picture;
@@ -52,24 +50,13 @@ private slots:
         TwainSource::SetProgressDialogEnabled(false);
     }
 
-    void init()
-    {
-        m_salon = std::make_unique<TestSalon>(2);
-        m_messages.clear();
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
-        ProgramWindows::Create(m_salon->AppDir());
-        F_HAIR->resize(1000, 800);
-        F_HAIR->show();
-    }
+    void init() { StartProgram(2, QSize(1000, 800)); }
 
     void cleanup()
     {
         TSaveImageDialog::SetRunner({});
         TPrinterSetupDialog::SetRunner({});
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
+        CloseProgram();
     }
 
     void twoCapturesGiveTwoTempFilesAndTwoWindows()

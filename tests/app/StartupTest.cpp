@@ -4,6 +4,7 @@
 #include "CommandState.h"
 #include "CompositionTestAccess.h"
 #include "FormScale.h"
+#include "MainWindowFixture.h"
 #include "ProgramWindows.h"
 #include "TComboBox.h"
 #include "TF_DRAW.h"
@@ -16,7 +17,6 @@
 #include "TMenuItem.h"
 #include "TOpenImageDialog.h"
 #include "TToolItem.h"
-#include "TestSalon.h"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -38,14 +38,11 @@
 
 #include <unistd.h>
 
-class StartupTest : public QObject
+class StartupTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
-
     void openPhoto()
     {
         F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
@@ -90,23 +87,16 @@ private:
 private slots:
     void init()
     {
-        m_salon = std::make_unique<TestSalon>(3);
-        m_messages.clear();
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
+        PrepareSalon(3);
         TF_HAIR::SetQuestionSink([](const QString &, const QString &) { return true; });
-        ProgramWindows::Create(m_salon->AppDir());
-        F_HAIR->show();
+        OpenProgramWindows();
     }
 
     void cleanup()
     {
         TOpenImageDialog::SetRunner({});
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
+        CloseProgram();
         TF_HAIR::SetQuestionSink({});
-        // Opening a photo makes the salon folder current; it is about to go.
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
     }
 
     void createsTheEightWindowsInOrder()

@@ -2,6 +2,7 @@
 // its component, the category folders follow the translated names, and
 // messages pass through the file at every showing.
 #include "CompositionTestAccess.h"
+#include "MainWindowFixture.h"
 #include "ProfileFile.h"
 #include "ProgramWindows.h"
 #include "SalonFolder.h"
@@ -19,14 +20,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TranslationTest : public QObject
+class TranslationTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
-
     void writeLanguageFile(const QByteArray &contents)
     {
         QFile f(m_salon->AppDir() + QStringLiteral("language.lng"));
@@ -55,20 +53,9 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_salon = std::make_unique<TestSalon>(2);
-        m_messages.clear();
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
-    }
+    void init() { PrepareSalon(2); }
 
-    void cleanup()
-    {
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
-    }
+    void cleanup() { CloseProgram(); }
 
     void englishFileReachesEveryListedComponent()
     {

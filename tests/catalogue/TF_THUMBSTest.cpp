@@ -4,6 +4,7 @@
 
 #include "CompositionTestAccess.h"
 #include "ImageFile.h"
+#include "MainWindowFixture.h"
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
@@ -13,7 +14,6 @@
 #include "TThumbNail.h"
 #include "TThumbview.h"
 #include "TToolItem.h"
-#include "TestSalon.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,14 +41,11 @@ QPoint itemCentre(TThumbGrid *grid, int index)
 }
 } // namespace
 
-class TF_THUMBSTest : public QObject
+class TF_THUMBSTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
-
     QString category(int code) const
     {
         return m_salon->AppDir() + QStringLiteral("Quenda5/") + TestSalon::Categories()[code] +
@@ -74,23 +71,9 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_salon = std::make_unique<TestSalon>(2);
-        m_messages.clear();
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
-        ProgramWindows::Create(m_salon->AppDir());
-        F_HAIR->resize(1000, 800);
-        F_HAIR->show();
-    }
+    void init() { StartProgram(2, QSize(1000, 800)); }
 
-    void cleanup()
-    {
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
-    }
+    void cleanup() { CloseProgram(); }
 
     void pagesCaptionsAndCollectionEntries()
     {

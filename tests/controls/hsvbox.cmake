@@ -1,10 +1,8 @@
-# The HSV picker: the colour model, the engine's HSV shift and the picker's
-# picture without a display; the widget under Qt Test.
+# The HSV picker's picture and the gradient strips without a display; the
+# widget under Qt Test.
 add_executable(test_controls_hsvmodel
-  ${CMAKE_CURRENT_LIST_DIR}/HsvModelTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/HsvShiftTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HsvBoxModelTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ChannelShiftTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GradientStripsTest.cpp
 )
 target_link_libraries(test_controls_hsvmodel PRIVATE quenda_controls_core GTest::gtest_main)
 gtest_discover_tests(test_controls_hsvmodel DISCOVERY_MODE PRE_TEST)

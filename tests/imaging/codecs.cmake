@@ -10,6 +10,7 @@ add_executable(test_imaging_codecs
   ${CMAKE_CURRENT_LIST_DIR}/ImageFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MalformedInputTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegularFileTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Picture24Test.cpp
 )
 target_link_libraries(test_imaging_codecs PRIVATE
   quenda_imaging_core JPEG::JPEG PNG::PNG ZLIB::ZLIB GIF::GIF TIFF::TIFF GTest::gtest_main)

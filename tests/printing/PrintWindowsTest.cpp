@@ -5,6 +5,7 @@
 #include "CompositionTestAccess.h"
 #include "EPageSheet.h"
 #include "ImageFile.h"
+#include "MainWindowFixture.h"
 #include "PageRecording.h"
 #include "PdfPages.h"
 #include "PictureImage.h"
@@ -26,7 +27,6 @@
 #include "TPageSheet.h"
 #include "TRasterIMG.h"
 #include "TResizeHandle.h"
-#include "TestSalon.h"
 
 #include <QApplication>
 #include <QFile>
@@ -78,14 +78,11 @@ QRect opaqueBounds(const QImage &image)
 }
 } // namespace
 
-class PrintWindowsTest : public QObject
+class PrintWindowsTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
-
     QString writePhoto(const QString &name, QRgb colour, int width = 400, int height = 500)
     {
         Picture24 photo(width, height);
@@ -127,23 +124,13 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_salon = std::make_unique<TestSalon>(2);
-        m_messages.clear();
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
-        ProgramWindows::Create(m_salon->AppDir());
-        F_HAIR->resize(1000, 800);
-        F_HAIR->show();
-    }
+    void init() { StartProgram(2, QSize(1000, 800)); }
 
     void cleanup()
     {
         AppPrinter::SetSaveDialogRunner({});
         AppPrinter::SetPrintDialogRunner({});
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
-        m_salon.reset();
+        CloseProgram();
     }
 
     // ------------------------------------------------------------ page view

@@ -4,6 +4,7 @@
 // PDF it writes is rendered and measured.
 #include "AppPrinter.h"
 #include "ImageFile.h"
+#include "MainWindowFixture.h"
 #include "PdfPages.h"
 #include "PrintGeometry.h"
 #include "ProgramWindows.h"
@@ -17,7 +18,6 @@
 #include "TImageAspect.h"
 #include "TMenuItem.h"
 #include "TToolItem.h"
-#include "TestSalon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,14 +57,11 @@ void acceptPrintDialogSoon(QString *printerShown)
 }
 } // namespace
 
-class SpoolerPrintTest : public QObject
+class SpoolerPrintTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
-
     /** The PDF the virtual printer wrote for the next job. */
     QString waitForOutput(const QStringList &before)
     {
@@ -109,22 +106,9 @@ private slots:
         QCOMPARE(AppPrinter::Current().outputFormat(), QPrinter::NativeFormat);
     }
 
-    void init()
-    {
-        m_salon = std::make_unique<TestSalon>(2);
-        m_messages.clear();
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
-        ProgramWindows::Create(m_salon->AppDir());
-        F_HAIR->resize(1000, 800);
-        F_HAIR->show();
-    }
+    void init() { StartProgram(2, QSize(1000, 800)); }
 
-    void cleanup()
-    {
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
-        m_salon.reset();
-    }
+    void cleanup() { CloseProgram(); }
 
     void oneCompositionPrintsOnAPortraitPage()
     {

@@ -3,6 +3,7 @@
 #include "AppPrinter.h"
 #include "CompositionTestAccess.h"
 #include "ImageFile.h"
+#include "MainWindowFixture.h"
 #include "PictureImage.h"
 #include "ProgramWindows.h"
 #include "TF_DRAW.h"
@@ -12,7 +13,6 @@
 #include "TImageView.h"
 #include "TMenuItem.h"
 #include "TSpeedButton.h"
-#include "TestSalon.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -45,13 +45,11 @@ void stroke(QPoint from, QPoint to)
 }
 } // namespace
 
-class RetouchCommandsTest : public QObject
+class RetouchCommandsTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
     bool m_ranInEditor = false;
 
     // Runs `inEditor` while the editor is shown modally by `command`.
@@ -81,22 +79,11 @@ private:
 private slots:
     void init()
     {
-        m_salon = std::make_unique<TestSalon>(2);
-        m_messages.clear();
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
-        ProgramWindows::Create(m_salon->AppDir());
-        F_HAIR->resize(1000, 800);
-        F_HAIR->show();
+        StartProgram(2, QSize(1000, 800));
         QVERIFY(QTest::qWaitForWindowExposed(F_HAIR));
     }
 
-    void cleanup()
-    {
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
-    }
+    void cleanup() { CloseProgram(); }
 
     void photoRetouchTakesTheNextTempFileAndReplaysReadIt()
     {

@@ -2,6 +2,7 @@
 // transparency and caption, and the placement commands and keys, driven
 // through real windows and events.
 #include "CompositionTestAccess.h"
+#include "MainWindowFixture.h"
 #include "PictureImage.h"
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
@@ -12,7 +13,6 @@
 #include "TMenuItem.h"
 #include "TResizeHandle.h"
 #include "TToolItem.h"
-#include "TestSalon.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -22,13 +22,11 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-class CompositionTest : public QObject
+class CompositionTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
     QList<int> m_presets;
 
     TF_FILHO *openPhoto()
@@ -59,25 +57,15 @@ private:
 private slots:
     void init()
     {
-        m_salon = std::make_unique<TestSalon>(3);
-        m_messages.clear();
+        PrepareSalon(3);
         m_presets.clear();
-        TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
-        ProgramWindows::Create(m_salon->AppDir());
-        F_HAIR->resize(1000, 800);
-        F_HAIR->show();
+        OpenProgramWindows(QSize(1000, 800));
         F_HAIR->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(F_HAIR));
         F_HAIR->PresetHook = [this](TF_FILHO *, int n) { m_presets << n; };
     }
 
-    void cleanup()
-    {
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
-    }
+    void cleanup() { CloseProgram(); }
 
     // ------------------------------------------------------------ creation
 

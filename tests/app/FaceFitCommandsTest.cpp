@@ -6,6 +6,7 @@
 #include "FacePlaces.h"
 #include "HairFaceFitter.h"
 #include "ImageFile.h"
+#include "MainWindowFixture.h"
 #include "PictureImage.h"
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
@@ -13,7 +14,6 @@
 #include "TImage.h"
 #include "TImageView.h"
 #include "TMenuItem.h"
-#include "TestSalon.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -47,13 +47,11 @@ QSet<QRgb> coloursOf(const Picture24 &p)
 
 } // namespace
 
-class FaceFitCommandsTest : public QObject
+class FaceFitCommandsTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
     QString m_portrait;
 
     void start(const QString &appDir)
@@ -106,18 +104,12 @@ private:
 private slots:
     void init()
     {
-        m_salon = std::make_unique<TestSalon>(3);
+        PrepareSalon(3);
         m_portrait = m_salon->AppDir() + QStringLiteral("Retrato.jpg");
         QVERIFY(QFile::copy(QStringLiteral(QUENDA_TEST_PHOTOS "/grace_hopper.jpg"), m_portrait));
     }
 
-    void cleanup()
-    {
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
-    }
+    void cleanup() { CloseProgram(); }
 
     void ctrlJFitsTheHairWithItsFileEntry()
     {

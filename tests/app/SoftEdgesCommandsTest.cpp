@@ -4,6 +4,7 @@
 #include "CompositionTestAccess.h"
 #include "HairSoftEdge.h"
 #include "ImageFile.h"
+#include "MainWindowFixture.h"
 #include "PictureImage.h"
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
@@ -15,7 +16,6 @@
 #include "TImageView.h"
 #include "TMenuItem.h"
 #include "TSaveImageDialog.h"
-#include "TestSalon.h"
 
 #include <QDir>
 #include <QMenu>
@@ -90,13 +90,11 @@ Footprint footprint(const Picture24 &p, std::uint32_t hair)
 
 } // namespace
 
-class SoftEdgesCommandsTest : public QObject
+class SoftEdgesCommandsTest : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSalon> m_salon;
-    QStringList m_messages;
     QString m_grey;
     QString m_saved;
 
@@ -198,7 +196,7 @@ private:
 private slots:
     void init()
     {
-        m_salon = std::make_unique<TestSalon>(3);
+        PrepareSalon(3);
         m_grey = m_salon->AppDir() + QStringLiteral("Cinza.bmp");
         Picture24 grey(1600, 1400);
         grey.fill(0x80, 0x80, 0x80);
@@ -207,11 +205,8 @@ private slots:
 
     void cleanup()
     {
-        ProgramWindows::Destroy();
-        TF_HAIR::SetMessageSink({});
+        CloseProgram();
         TSaveImageDialog::SetRunner({});
-        QDir::setCurrent(QDir::tempPath());
-        m_salon.reset();
     }
 
     void entriesStandAsideFromTheEnablingRule()
