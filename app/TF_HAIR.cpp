@@ -709,6 +709,17 @@ bool TF_HAIR::SoftEdgesOn() const
     return item && item->isChecked();
 }
 
+ColourRecipe TF_HAIR::HairColourRecipe() const
+{
+    ColourRecipe recipe;
+    if (!ColourPanel || ColourPanel->State().Stamp().kind != ColourTargetKind::Hair)
+        return recipe;
+    recipe.target = ColourRecipe::Target::Hair;
+    for (int i = 0; i < ColourPanelState::SliderCount; ++i)
+        recipe.sliders[std::size_t(i)] = ColourPanel->State().Position(ColourPanelState::Slider(i));
+    return recipe;
+}
+
 void TF_HAIR::BordasSuaves1Click()
 {
     const bool on = SoftEdgesOn();
@@ -755,7 +766,8 @@ void TF_HAIR::SalvarAntesDepois1Click()
     Picture24 picture;
     {
         BusyCursor busy;
-        picture = HairSoftEdge::SideBySide(c->Image1->Bitmap(), c->FullResolution(), kBeforeAfterHeight);
+        // Before: the photo as it was opened, without retouch or recolouring.
+        picture = HairSoftEdge::SideBySide(c->PhotoAsOpened(), c->FullResolution(), kBeforeAfterHeight);
     }
     savePicture(picture);
 }
@@ -978,6 +990,7 @@ void TF_HAIR::handOffArrangement(TF_FILHO *source)
     m_handOff.SourceZoom = source->Image1->Zoom();
     m_handOff.SourceHairLeft = source->Image2->x();
     m_handOff.SourceHairTop = source->Image2->y();
+    m_handOff.SourceModel = std::make_shared<const CompositionModel>(source->Model());
 }
 
 void TF_HAIR::InsertHair(const QString &hairId)
@@ -1328,6 +1341,9 @@ void TF_HAIR::FotoInteira1Click()
         return;
     // A resized hair is fixed first, as every command that moves the view does.
     selectMoveToolIfEnabled();
+    // The hair stays on the same part of the photo; the model keeps it
+    // there to the fraction, which the small zoom's client pixels cannot.
+    const PhotoRect placed = c->Model().Placement();
     auto *window = qobject_cast<QMdiSubWindow *>(c->parentWidget());
     if (!window)
         return;
@@ -1364,6 +1380,8 @@ void TF_HAIR::FotoInteira1Click()
         c->L = QString::number(c->Image2->x());
         c->T = QString::number(c->Image2->y());
     }
+    if (!placed.isEmpty())
+        c->SetHairPlacement(placed);
     c->Image1->update();
     c->Image2->update();
 }
@@ -1489,7 +1507,7 @@ bool TF_HAIR::ApplyRetouch()
         return false;
     if (RetouchTarget == QLatin1String("Cabelo")) {
         // The master stays as loaded, so preset colours start from it again.
-        c->Image2->SetPicture(std::exchange(ImageView1->Bitmap(), Picture24()));
+        c->SetRetouchedHair(std::exchange(ImageView1->Bitmap(), Picture24()));
         ImageView1->Refresh();
         return true;
     }

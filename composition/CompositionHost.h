@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CompositionModel.h"
+
 #include "CompositionHandOff.h"
 #include "ImageStatus.h"
 #include "Picture24.h"
@@ -42,4 +44,7 @@ public:
     virtual void ShowFileMessage(const QString &text, const QString &fileName, const QString &caption) = 0;
     /** "Bordas Suaves": soft hair edges and smooth fixing of a resize. */
     virtual bool SoftEdgesOn() const { return false; }
+    /** The colour panel's sliders as they stand, when they were last
+     *  applied to a hair. */
+    virtual ColourRecipe HairColourRecipe() const { return {}; }
 };

@@ -255,12 +255,18 @@ void CompositionRenderer::DrawPhoto(Picture24 &target, const Picture24 &photo, c
 void CompositionRenderer::DrawHair(Picture24 &target, const Picture24 &hair, const TargetRect &rect,
                                    bool flipped, bool softEdges)
 {
-    if (target.isNull() || hair.isNull() || rect.isEmpty())
+    DrawHair(target, hair, rect, flipped, softEdges, TargetRect{0, 0, target.width(), target.height()});
+}
+
+void CompositionRenderer::DrawHair(Picture24 &target, const Picture24 &hair, const TargetRect &rect,
+                                   bool flipped, bool softEdges, const TargetRect &clip)
+{
+    if (target.isNull() || hair.isNull() || rect.isEmpty() || clip.isEmpty())
         return;
     const long long rx1 = (long long)rect.left + rect.width, ry1 = (long long)rect.top + rect.height;
-    const int x0 = std::max(rect.left, 0), y0 = std::max(rect.top, 0);
-    const int x1 = int(std::min<long long>(target.width(), rx1));
-    const int y1 = int(std::min<long long>(target.height(), ry1));
+    const int x0 = std::max({rect.left, clip.left, 0}), y0 = std::max({rect.top, clip.top, 0});
+    const int x1 = int(std::min({(long long)target.width(), rx1, (long long)clip.left + clip.width}));
+    const int y1 = int(std::min({(long long)target.height(), ry1, (long long)clip.top + clip.height}));
     if (x0 >= x1 || y0 >= y1)
         return;
     const int sw = hair.width(), sh = hair.height();

@@ -68,6 +68,9 @@ public:
      *  resampled to `rect`; what falls outside the target is left out. */
     static void DrawHair(Picture24 &target, const Picture24 &hair, const TargetRect &rect, bool flipped,
                          bool softEdges);
+    /** The same, drawing only inside `clip` (target pixels). */
+    static void DrawHair(Picture24 &target, const Picture24 &hair, const TargetRect &rect, bool flipped,
+                         bool softEdges, const TargetRect &clip);
     /** Draws `photo` into `target` through `view`; pixels beyond the photo
      *  become white. */
     static void DrawPhoto(Picture24 &target, const Picture24 &photo, const RenderView &view);
