@@ -8,9 +8,8 @@
 #include "JpegCodec.h"
 #include "ParallelRows.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -27,7 +26,8 @@ Picture24 makePhoto(int w, int h)
         for (int x = 0; x < w; ++x) {
             row[3 * x] = std::uint8_t(std::clamp(90 + 80 * y / h + noise(rng), 0, 255));
             row[3 * x + 1] = std::uint8_t(std::clamp(110 + 60 * x / w + noise(rng), 0, 255));
-            row[3 * x + 2] = std::uint8_t(std::clamp(int(150 + 60 * std::sin(x * 0.003)) + noise(rng), 0, 255));
+            row[3 * x + 2] =
+                std::uint8_t(std::clamp(int(150 + 60 * std::sin(x * 0.003)) + noise(rng), 0, 255));
         }
     }
     return p;
@@ -85,9 +85,18 @@ void render(benchmark::State &state, bool soft, bool fresh)
     ParallelRows::setMaxThreads(2);
 }
 
-void BM_Render24MP_Hard(benchmark::State &state) { render(state, false, false); }
-void BM_Render24MP_Soft(benchmark::State &state) { render(state, true, false); }
-void BM_Render24MP_SoftFreshTarget(benchmark::State &state) { render(state, true, true); }
+void BM_Render24MP_Hard(benchmark::State &state)
+{
+    render(state, false, false);
+}
+void BM_Render24MP_Soft(benchmark::State &state)
+{
+    render(state, true, false);
+}
+void BM_Render24MP_SoftFreshTarget(benchmark::State &state)
+{
+    render(state, true, true);
+}
 
 void BM_JpegEncode24MP(benchmark::State &state)
 {

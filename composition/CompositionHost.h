@@ -1,8 +1,7 @@
 #pragma once
 
-#include "CompositionModel.h"
-
 #include "CompositionHandOff.h"
+#include "CompositionModel.h"
 #include "ImageStatus.h"
 #include "Picture24.h"
 
