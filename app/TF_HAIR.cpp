@@ -709,12 +709,17 @@ bool TF_HAIR::SoftEdgesOn() const
     return item && item->isChecked();
 }
 
-ColourRecipe TF_HAIR::HairColourRecipe() const
+ColourRecipe TF_HAIR::ColourPanelRecipe() const
 {
     ColourRecipe recipe;
-    if (!ColourPanel || ColourPanel->State().Stamp().kind != ColourTargetKind::Hair)
+    if (!ColourPanel)
         return recipe;
-    recipe.target = ColourRecipe::Target::Hair;
+    switch (ColourPanel->State().Stamp().kind) {
+    case ColourTargetKind::Hair: recipe.target = ColourRecipe::Target::Hair; break;
+    case ColourTargetKind::Selection: recipe.target = ColourRecipe::Target::Selection; break;
+    case ColourTargetKind::Photograph: recipe.target = ColourRecipe::Target::Photograph; break;
+    case ColourTargetKind::None: return recipe;
+    }
     for (int i = 0; i < ColourPanelState::SliderCount; ++i)
         recipe.sliders[std::size_t(i)] = ColourPanel->State().Position(ColourPanelState::Slider(i));
     return recipe;

@@ -69,7 +69,7 @@ public:
     void ShowMessage(const QString &text, const QString &caption) override;
     void HairChanged(TF_FILHO *composition) override;
     bool SoftEdgesOn() const override;
-    ColourRecipe HairColourRecipe() const override;
+    ColourRecipe ColourPanelRecipe() const override;
 
     // ColourPanelHost
     ColourPanelTarget ActiveColourTarget() const override;

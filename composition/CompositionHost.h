@@ -43,7 +43,7 @@ public:
     virtual void ShowFileMessage(const QString &text, const QString &fileName, const QString &caption) = 0;
     /** "Bordas Suaves": soft hair edges and smooth fixing of a resize. */
     virtual bool SoftEdgesOn() const { return false; }
-    /** The colour panel's sliders as they stand, when they were last
-     *  applied to a hair. */
-    virtual ColourRecipe HairColourRecipe() const { return {}; }
+    /** The colour panel's sliders as they stand and what they were last
+     *  applied to (target None when the panel was not used). */
+    virtual ColourRecipe ColourPanelRecipe() const { return {}; }
 };

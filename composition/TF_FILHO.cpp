@@ -404,7 +404,7 @@ bool TF_FILHO::FlipHair()
     BusyCursor busy;
     // Hidden while its pixels change, so no half-mirrored frame is shown.
     Image2->hide();
-    Model(); // takes in what others drew on the overlay, unflipped
+    takeInOverlay(); // while it is still the right way round
     Picture24 picture = Image2->Picture();
     MirrorHair(picture);
     setOverlayPixelsKeepingGeometry(std::move(picture));
@@ -431,7 +431,7 @@ void TF_FILHO::stretchOverlay(const QRect &bounds)
 {
     // Only the overlay's size changes: the model keeps the hair at its own
     // resolution and takes the new place.
-    Model();
+    takeInOverlay();
     struct Known
     {
         const TF_FILHO *c;
@@ -546,22 +546,33 @@ const CompositionModel &TF_FILHO::Model() const
     const Picture24 &photo = Image1->Bitmap();
     const CompositionModel::PicturePtr &current = m_model.CurrentPhoto();
     if (!current) {
-        m_model.SetPhoto(lblFilename.toStdString(), CompositionModel::Share(photo));
+        if (!photo.isNull())
+            m_model.SetPhoto(lblFilename.toStdString(), CompositionModel::Share(photo));
     } else if (!(*current == photo)) {
         const CompositionModel::PicturePtr &original = m_model.OriginalPhoto();
         m_model.SetPhotoEdits(original && *original == photo ? nullptr : CompositionModel::Share(photo));
+        const ColourRecipe recipe = m_host ? m_host->ColourPanelRecipe() : ColourRecipe{};
+        if (recipe.target == ColourRecipe::Target::Photograph || recipe.target == ColourRecipe::Target::Selection)
+            m_model.SetPhotoRecipe(recipe);
     }
+    takeInOverlay();
+    return m_model;
+}
+
+void TF_FILHO::takeInOverlay() const
+{
     // The colour panel draws on the overlay: what it shows is the hair's
     // look now, kept the right way round.
-    if (Image2->Revision() != m_overlaySeen) {
-        Picture24 shown = Image2->Picture();
-        if (m_model.Flipped())
-            MirrorHair(shown);
-        ColourRecipe recipe = m_host ? m_host->HairColourRecipe() : ColourRecipe{};
-        m_model.SetHairPicture(CompositionModel::Share(std::move(shown)), m_model.Preset(), recipe);
-        overlayKnown();
-    }
-    return m_model;
+    if (Image2->Revision() == m_overlaySeen)
+        return;
+    Picture24 shown = Image2->Picture();
+    if (m_model.Flipped())
+        MirrorHair(shown);
+    ColourRecipe recipe = m_host ? m_host->ColourPanelRecipe() : ColourRecipe{};
+    if (recipe.target != ColourRecipe::Target::Hair)
+        recipe = m_model.HairRecipe();
+    m_model.SetHairPicture(CompositionModel::Share(std::move(shown)), m_model.Preset(), recipe);
+    overlayKnown();
 }
 
 void TF_FILHO::SetHairPlacement(const PhotoRect &placement)
@@ -572,7 +583,7 @@ void TF_FILHO::SetHairPlacement(const PhotoRect &placement)
 
 void TF_FILHO::SetRetouchedHair(Picture24 hair)
 {
-    Model();
+    takeInOverlay();
     Image2->SetPicture(std::move(hair));
     m_model.SetHairRetouch(CompositionModel::Share(Image2->Picture()));
     m_model.SetFlipped(false);

@@ -173,6 +173,8 @@ private:
     void recordPreset(int number);
     /** The overlay's pixels changed as the model already knows. */
     void overlayKnown() const;
+    /** Takes in what others drew on the overlay (the colour panel). */
+    void takeInOverlay() const;
     void syncPlacement() const;
     PhotoRect placementOf(const QRect &overlay) const;
 

@@ -7,6 +7,7 @@
 #include "ImageFile.h"
 #include "PictureImage.h"
 #include "ProgramWindows.h"
+#include "TColourPanel.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
 #include "TImage.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -351,6 +353,36 @@ private slots:
         const auto back = CompositionModel::FromJson(c->Model().ToJson(), error);
         QVERIFY2(back.has_value(), error.c_str());
         QVERIFY(*back == c->Model());
+    }
+
+    void theColourPanelsChangesAreRecordedWithTheirSliders()
+    {
+        start();
+        TF_FILHO *c = openWithHair();
+        QVERIFY(c);
+        c->SetHairBounds(QRect(20, 30, 100, 70)); // a resized hair
+        F_HAIR->BT_SLIDERSClick();
+        F_HAIR->ColourPanel->sRed->setValue(-60);
+        F_HAIR->ColourPanel->sContrast->setValue(15);
+        QTRY_VERIFY(!F_HAIR->ColourPanel->RecomputePending());
+        const CompositionModel &m = c->Model();
+        QCOMPARE(m.HairRecipe().target, ColourRecipe::Target::Hair);
+        QCOMPARE(m.HairRecipe().sliders[0], -60);
+        QCOMPARE(m.HairRecipe().sliders[3], 15);
+        // What the overlay shows is what the model draws.
+        QCOMPARE(*m.HairPicture(), c->Image2->Picture());
+        QCOMPARE(m.Placement(), (PhotoRect{20, 30, 100, 70}));
+
+        // Hidden hair: the sliders work on the photo, kept as its edits.
+        F_HAIR->MenuItem(QStringLiteral("ApagarCabelo1"))->trigger();
+        F_HAIR->BT_SLIDERSClick();
+        F_HAIR->ColourPanel->sBlue->setValue(-80);
+        QTRY_VERIFY(!F_HAIR->ColourPanel->RecomputePending());
+        QVERIFY(c->Model().EditedPhoto());
+        QCOMPARE(*c->Model().EditedPhoto(), c->Image1->Bitmap());
+        QCOMPARE(*c->Model().OriginalPhoto(), TestSalon::Photo());
+        QCOMPARE(c->Model().PhotoRecipe().target, ColourRecipe::Target::Photograph);
+        QCOMPARE(c->Model().PhotoRecipe().sliders[2], -80);
     }
 
     void zoomAndWholePhotoKeepThePlaceOnThePhoto()
