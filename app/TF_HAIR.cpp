@@ -715,10 +715,17 @@ ColourRecipe TF_HAIR::ColourPanelRecipe() const
     if (!ColourPanel)
         return recipe;
     switch (ColourPanel->State().Stamp().kind) {
-    case ColourTargetKind::Hair: recipe.target = ColourRecipe::Target::Hair; break;
-    case ColourTargetKind::Selection: recipe.target = ColourRecipe::Target::Selection; break;
-    case ColourTargetKind::Photograph: recipe.target = ColourRecipe::Target::Photograph; break;
-    case ColourTargetKind::None: return recipe;
+    case ColourTargetKind::Hair:
+        recipe.target = ColourRecipe::Target::Hair;
+        break;
+    case ColourTargetKind::Selection:
+        recipe.target = ColourRecipe::Target::Selection;
+        break;
+    case ColourTargetKind::Photograph:
+        recipe.target = ColourRecipe::Target::Photograph;
+        break;
+    case ColourTargetKind::None:
+        return recipe;
     }
     for (int i = 0; i < ColourPanelState::SliderCount; ++i)
         recipe.sliders[std::size_t(i)] = ColourPanel->State().Position(ColourPanelState::Slider(i));

@@ -552,7 +552,8 @@ const CompositionModel &TF_FILHO::Model() const
         const CompositionModel::PicturePtr &original = m_model.OriginalPhoto();
         m_model.SetPhotoEdits(original && *original == photo ? nullptr : CompositionModel::Share(photo));
         const ColourRecipe recipe = m_host ? m_host->ColourPanelRecipe() : ColourRecipe{};
-        if (recipe.target == ColourRecipe::Target::Photograph || recipe.target == ColourRecipe::Target::Selection)
+        if (recipe.target == ColourRecipe::Target::Photograph ||
+            recipe.target == ColourRecipe::Target::Selection)
             m_model.SetPhotoRecipe(recipe);
     }
     takeInOverlay();
