@@ -5,6 +5,7 @@
 // right after drawing, so the encode is the yardstick for the drawing.
 
 #include "CompositionRenderer.h"
+#include "HairSoftEdge.h"
 #include "JpegCodec.h"
 #include "ParallelRows.h"
 
@@ -98,6 +99,20 @@ void BM_Render24MP_SoftFreshTarget(benchmark::State &state)
     render(state, true, true);
 }
 
+// The way the export was drawn before the model: a copy of the photo, then
+// the hair resampled through a float picture of its whole drawn size.
+void BM_CopyAndCompose24MP_Before(benchmark::State &state)
+{
+    const CompositionModel &m = model(true);
+    const PhotoRect &at = m.Placement();
+    for (auto _ : state) {
+        Picture24 out = *m.CurrentPhoto();
+        HairSoftEdge::Compose(out, *m.HairPicture(), int(at.left), int(at.top), int(at.width),
+                              int(at.height));
+        benchmark::DoNotOptimize(out.bits());
+    }
+}
+
 void BM_JpegEncode24MP(benchmark::State &state)
 {
     const CompositionModel &m = model(true);
@@ -118,6 +133,7 @@ void BM_JpegEncode24MP(benchmark::State &state)
 BENCHMARK(BM_Render24MP_Hard)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render24MP_Soft)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render24MP_SoftFreshTarget)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyAndCompose24MP_Before)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_JpegEncode24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

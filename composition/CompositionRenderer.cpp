@@ -98,7 +98,7 @@ void render(const CompositionModel &model, const Picture24 &photo, const RenderV
     if (hair.isNull())
         return;
     CompositionRenderer::DrawHair(out, hair, CompositionRenderer::HairRect(model.Placement(), view),
-                                  model.Flipped(), model.SoftEdges());
+                                  HairLook{model.Flipped(), model.SoftEdges(), view.nearest});
 }
 
 } // namespace
@@ -253,14 +253,16 @@ void CompositionRenderer::DrawPhoto(Picture24 &target, const Picture24 &photo, c
 }
 
 void CompositionRenderer::DrawHair(Picture24 &target, const Picture24 &hair, const TargetRect &rect,
-                                   bool flipped, bool softEdges)
+                                   const HairLook &look)
 {
-    DrawHair(target, hair, rect, flipped, softEdges, TargetRect{0, 0, target.width(), target.height()});
+    DrawHair(target, hair, rect, look, TargetRect{0, 0, target.width(), target.height()});
 }
 
 void CompositionRenderer::DrawHair(Picture24 &target, const Picture24 &hair, const TargetRect &rect,
-                                   bool flipped, bool softEdges, const TargetRect &clip)
+                                   const HairLook &look, const TargetRect &clip)
 {
+    const bool flipped = look.flipped;
+    const bool softEdges = look.softEdges;
     if (target.isNull() || hair.isNull() || rect.isEmpty() || clip.isEmpty())
         return;
     const long long rx1 = (long long)rect.left + rect.width, ry1 = (long long)rect.top + rect.height;
@@ -282,7 +284,7 @@ void CompositionRenderer::DrawHair(Picture24 &target, const Picture24 &hair, con
     auto column = [&](int c) { return flipped ? sw - 1 - c : c; };
     const std::size_t work = std::size_t(y1 - y0) * std::size_t(x1 - x0) * 4;
 
-    if (!softEdges) {
+    if (!softEdges && look.nearest) {
         std::vector<int> cols(std::size_t(x1 - x0));
         for (int x = x0; x < x1; ++x)
             cols[std::size_t(x - x0)] = column(NearestIndex(x - rect.left, sw, rect.width));
@@ -342,6 +344,17 @@ void CompositionRenderer::DrawHair(Picture24 &target, const Picture24 &hair, con
                 if (alpha == 0)
                     continue;
                 std::uint8_t *p = dst + 3 * x;
+                if (!softEdges) {
+                    // A hard outline: hair where it covers half the pixel
+                    // or more, in the mean colour of the hair under it.
+                    if (alpha < 128)
+                        continue;
+                    const float inv = 255.0f / a;
+                    p[0] = toByte(std::min(b * inv, 255.0f));
+                    p[1] = toByte(std::min(g * inv, 255.0f));
+                    p[2] = toByte(std::min(r * inv, 255.0f));
+                    continue;
+                }
                 const std::uint32_t inv = 255 - alpha;
                 // Premultiplied colour never exceeds its alpha.
                 p[0] = std::uint8_t(

@@ -12,8 +12,20 @@ struct RenderView
     double scale = 1; ///< target pixels per photo pixel
     int width = 0;
     int height = 0;
+    /** Hair sampled at the nearest pixel, as the overlay is drawn on the
+     *  screen (without soft edges); else resampled smoothly. */
+    bool nearest = false;
 
     bool operator==(const RenderView &) const = default;
+};
+
+/** How a hair is laid: mirrored or not, its outline feathered or hard, its
+ *  pixels sampled at the nearest one or resampled smoothly. */
+struct HairLook
+{
+    bool flipped = false;
+    bool softEdges = false;
+    bool nearest = false;
 };
 
 /** A rectangle in whole target pixels. */
@@ -34,10 +46,13 @@ struct TargetRect
  * model's placement, flip, colours and edge. The same drawing serves the
  * screen's zoom, the whole photo at its own size and a print cell.
  *
- * The hair's key colour (its bottom-left pixel) is left out. Without soft
- * edges the hair is sampled at the nearest pixel with a hard outline, as
- * the overlay is drawn; with them the outline is feathered and colours are
- * resampled smoothly (a tent as wide as the scale).
+ * The hair's key colour (its bottom-left pixel) is left out. Colours are
+ * resampled smoothly (a tent as wide as the scale: bilinear when
+ * enlarging, an area mean when reducing), weighted by the hair's mask so
+ * the key never bleeds in. With soft edges the outline is the feathered
+ * mask's blend; without, it is hard: a pixel is hair when the hair covers
+ * at least half of it. A view that asks for the screen's drawing (nearest)
+ * samples the nearest pixel with a hard outline, as the overlay is drawn.
  *
  * Rows are drawn on two threads into the target itself; nothing as large
  * as the photo is allocated besides the target.
@@ -66,11 +81,11 @@ public:
 
     /** Lays `hair` (key colour: its bottom-left pixel) over `target`
      *  resampled to `rect`; what falls outside the target is left out. */
-    static void DrawHair(Picture24 &target, const Picture24 &hair, const TargetRect &rect, bool flipped,
-                         bool softEdges);
+    static void DrawHair(Picture24 &target, const Picture24 &hair, const TargetRect &rect,
+                         const HairLook &look);
     /** The same, drawing only inside `clip` (target pixels). */
-    static void DrawHair(Picture24 &target, const Picture24 &hair, const TargetRect &rect, bool flipped,
-                         bool softEdges, const TargetRect &clip);
+    static void DrawHair(Picture24 &target, const Picture24 &hair, const TargetRect &rect,
+                         const HairLook &look, const TargetRect &clip);
     /** Draws `photo` into `target` through `view`; pixels beyond the photo
      *  become white. */
     static void DrawPhoto(Picture24 &target, const Picture24 &photo, const RenderView &view);

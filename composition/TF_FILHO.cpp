@@ -498,7 +498,8 @@ RenderView TF_FILHO::ViewOfPhoto() const
     const ViewState v = viewState();
     const double k = v.zoom > 0 ? 100.0 / v.zoom : 1.0;
     const QWidget *area = Image1->ClientArea();
-    return {-v.originX * k, -v.originY * k, 1.0 / k, area->width(), area->height()};
+    // Sampled as the overlay is drawn, so the drawing equals the screen.
+    return {-v.originX * k, -v.originY * k, 1.0 / k, area->width(), area->height(), true};
 }
 
 PhotoRect TF_FILHO::placementOf(const QRect &g) const
@@ -611,7 +612,7 @@ Picture24 TF_FILHO::ViewSnapshot() const
     TargetRect hair = CompositionRenderer::HairRect(m.Placement(), ViewOfPhoto());
     hair.left += at.x();
     hair.top += at.y();
-    CompositionRenderer::DrawHair(shot, *m.HairPicture(), hair, m.Flipped(), m.SoftEdges(),
+    CompositionRenderer::DrawHair(shot, *m.HairPicture(), hair, HairLook{m.Flipped(), m.SoftEdges(), true},
                                   TargetRect{at.x(), at.y(), area->width(), area->height()});
     return shot;
 }

@@ -177,6 +177,53 @@ TEST(CompositionRenderer, AnEnlargedHairIsResampledSmoothlyFromItsOwnPixels)
     EXPECT_NEAR(int(out.pixel(105, 20) >> 16), 10.5 * 12 - 6, 8);
 }
 
+TEST(CompositionRenderer, WithoutSoftEdgesTheOutlineIsHardAndTheInsideSmooth)
+{
+    // The ramp again, with a hard outline: inside no blocks, and every
+    // pixel either the photo or hair (its blue is the hair's own, never a
+    // blend with the black photo or the green key).
+    Picture24 hair(20, 6);
+    hair.fill(0, 255, 0);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 1; x < 20; ++x)
+            hair.setPixel(x, y, std::uint32_t(x * 12) << 16 | 0x000040u);
+    Picture24 photo(300, 100);
+    photo.fill(0, 0, 0);
+    const CompositionModel m = model(photo, hair, {0, 0, 200, 60}, false);
+    const Picture24 out = CompositionRenderer::Render(m, CompositionRenderer::WholePhoto(m));
+    int worst = 0;
+    for (int x = 30; x < 180; ++x)
+        worst = std::max(worst, channelDiff(out.pixel(x, 20), out.pixel(x + 1, 20)));
+    EXPECT_LE(worst, 3);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const std::uint32_t p = out.pixel(x, y);
+            ASSERT_TRUE(p == 0 || (p & 0xFFFFu) == 0x40u) << x << "," << y << " " << std::hex << p;
+        }
+    // The outline lies where the hair's half-cover line does: the key's
+    // last row is the bottom tenth, the first column the left twentieth.
+    EXPECT_EQ(out.pixel(100, 48) & 0xFFFFu, 0x40u);
+    EXPECT_EQ(out.pixel(100, 56), 0u);
+    EXPECT_EQ(out.pixel(3, 20), 0u);
+    EXPECT_EQ(out.pixel(12, 20) & 0xFFFFu, 0x40u);
+}
+
+TEST(CompositionRenderer, AScreenViewSamplesTheNearestPixel)
+{
+    const Picture24 photo = photoPicture(60, 60);
+    const Picture24 hair = hairPicture(10, 8);
+    const CompositionModel m = model(photo, hair, {4, 5, 10, 8});
+    RenderView view{0, 0, 3, 180, 180, true}; // three times as large
+    const Picture24 out = CompositionRenderer::Render(m, view);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const std::uint32_t h = hair.pixel(CompositionRenderer::NearestIndex(x, 10, 30),
+                                               CompositionRenderer::NearestIndex(y, 8, 24));
+            if (h != kKey)
+                ASSERT_EQ(out.pixel(12 + x, 15 + y), h) << x << "," << y;
+        }
+}
+
 TEST(CompositionRenderer, SoftEdgesKeepTheHairsInsideAndFeatherItsOutline)
 {
     Picture24 hair(20, 20);
