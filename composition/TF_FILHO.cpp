@@ -461,7 +461,13 @@ void TF_FILHO::SetHairBounds(const QRect &bounds)
         SH1->Detach();
     if (bounds.width() <= 0 || bounds.height() <= 0)
         return;
-    Image3->SetPicture(Image2->Picture());
+    // Stretched from the hair's own pixels, as the model keeps them: an
+    // overlay already reduced by "Foto Inteira" would come back as blocks.
+    takeInOverlay();
+    Picture24 source = m_model.HairPicture() ? *m_model.HairPicture() : Image2->Picture();
+    if (m_model.Flipped())
+        MirrorHair(source);
+    Image3->SetPicture(std::move(source));
     Image3->setGeometry(bounds);
     stretchOverlay(bounds);
     L = QString::number(Image2->x());

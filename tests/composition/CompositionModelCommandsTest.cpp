@@ -406,6 +406,28 @@ private slots:
         QCOMPARE(c->Model().Placement(), placed);
     }
 
+    void aFitAfterWholePhotoStretchesTheHairsOwnPixels()
+    {
+        start();
+        TF_FILHO *c = openWithHair(QSize(300, 250));
+        QVERIFY(c);
+        F_HAIR->MenuItem(QStringLiteral("Flip1"))->trigger();
+        const Picture24 master = c->ImageAux2->Bitmap();
+        Picture24 mirrored = master;
+        for (int y = 0; y < master.height(); ++y)
+            for (int x = 0; x < master.width(); ++x)
+                mirrored.setPixel(x, y, master.pixel(master.width() - 1 - x, y));
+        // A whole photo twice the view: the overlay is reduced with it ...
+        c->SetHairBounds(QRect(10, 10, 9, 6));
+        QCOMPARE(c->Image2->Picture().width(), 9);
+        // ... and a later fit to a large place starts again from the hair's
+        // own pixels, flip kept, not from the 9 x 6 copy.
+        c->SetHairBounds(QRect(10, 10, 150, 105));
+        const Picture24 expected = PictureImage::FromQImage(
+            PictureImage::ToQImage(mirrored).scaled(150, 105, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        QCOMPARE(c->Image2->Picture(), expected);
+    }
+
     void replayAndInsertCopyTheModel()
     {
         start();
