@@ -213,6 +213,11 @@ struct Reader
             return fail(field, "imagem grande demais");
         if (!v["linhas"].isString())
             return fail(field + ".linhas", "esperava um texto");
+        // The text's length tells the size before anything is allocated: a
+        // short text claiming a huge picture is refused at once.
+        const std::size_t bytes = std::size_t(Picture24::strideFor(w)) * std::size_t(h);
+        if (v["linhas"].string().size() != (bytes + 2) / 3 * 4)
+            return fail(field + ".linhas", "dados da imagem com tamanho ou codificação errados");
         Picture24 p(w, h);
         if (!decode64(v["linhas"].string(), p.bits(), p.byteCount()))
             return fail(field + ".linhas", "dados da imagem com tamanho ou codificação errados");

@@ -189,20 +189,16 @@ TEST(CompositionModel, MalformedTextIsRefusedWithAReason)
 {
     const std::string text = fullModel().ToJson();
     const std::string cases[] = {
-        "",
-        "{",
-        text.substr(0, text.size() / 2),
-        text + "x",
-        "[1,2]",
-        std::string(100000, '['),
-        replaced(text, "\"numero\":7", "\"numero\":7.5"),
-        replaced(text, "\"numero\":7", "\"numero\":-1"),
+        "", "{", text.substr(0, text.size() / 2), text + "x", "[1,2]", std::string(100000, '['),
+        replaced(text, "\"numero\":7", "\"numero\":7.5"), replaced(text, "\"numero\":7", "\"numero\":-1"),
         replaced(text, "\"preset\":3", "\"preset\":6"),
         replaced(text, "\"espelhado\":true", "\"espelhado\":1"),
         replaced(text, "\"alvo\":\"cabelo\"", "\"alvo\":\"unhas\""),
         replaced(text, "\"largura\":13", "\"largura\":14"),   // rows no longer fit the size
         replaced(text, "\"largura\":5", "\"largura\":70000"), // beyond any picture
-        replaced(text, "\"linhas\":\"", "\"linhas\":\"!"),    // not base64
+        // Huge, with the rows of a small picture.
+        replaced(replaced(text, "\"largura\":13", "\"largura\":20000"), "\"altura\":9", "\"altura\":9000"),
+        replaced(text, "\"linhas\":\"", "\"linhas\":\"!"), // not base64
         replaced(text, "\"esquerda\":-12.25", "\"esquerda\":1e999"),
         replaced(text, "\"bordasSuaves\":true,", ""), // a field missing
     };
