@@ -711,22 +711,13 @@ bool TF_HAIR::SoftEdgesOn() const
 
 ColourRecipe TF_HAIR::ColourPanelRecipe() const
 {
+    static_assert(int(ColourTargetKind::Selection) == int(ColourRecipe::Target::Selection) &&
+                  int(ColourTargetKind::Hair) == int(ColourRecipe::Target::Hair) &&
+                  int(ColourTargetKind::Photograph) == int(ColourRecipe::Target::Photograph));
     ColourRecipe recipe;
-    if (!ColourPanel)
+    if (!ColourPanel || ColourPanel->State().Stamp().kind == ColourTargetKind::None)
         return recipe;
-    switch (ColourPanel->State().Stamp().kind) {
-    case ColourTargetKind::Hair:
-        recipe.target = ColourRecipe::Target::Hair;
-        break;
-    case ColourTargetKind::Selection:
-        recipe.target = ColourRecipe::Target::Selection;
-        break;
-    case ColourTargetKind::Photograph:
-        recipe.target = ColourRecipe::Target::Photograph;
-        break;
-    case ColourTargetKind::None:
-        return recipe;
-    }
+    recipe.target = ColourRecipe::Target(int(ColourPanel->State().Stamp().kind));
     for (int i = 0; i < ColourPanelState::SliderCount; ++i)
         recipe.sliders[std::size_t(i)] = ColourPanel->State().Position(ColourPanelState::Slider(i));
     return recipe;
