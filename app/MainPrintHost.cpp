@@ -13,7 +13,7 @@ Picture24 snapshotOf(TF_FILHO *c)
 {
     if (!c)
         return {};
-    return PictureImage::FromQImage(c->grab().toImage(), c->palette().color(QPalette::Window));
+    return c->ViewSnapshot();
 }
 } // namespace
 

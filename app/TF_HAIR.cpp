@@ -423,7 +423,7 @@ void TF_HAIR::SalvarAntesDepois1Click()
     Picture24 picture;
     {
         BusyCursor busy;
-        picture = HairSoftEdge::SideBySide(c->Photo(), c->FullResolution(), kBeforeAfterHeight);
+        picture = HairSoftEdge::SideBySide(c->PhotoAsOpened(), c->FullResolution(), kBeforeAfterHeight);
     }
     savePicture(picture);
 }

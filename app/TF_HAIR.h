@@ -6,6 +6,7 @@
 #include "CompositionTools.h"
 #include "HairImportCommand.h"
 #include "HairImportHost.h"
+#include "PanelRecipe.h"
 #include "PhotoCommands.h"
 #include "RetouchBridge.h"
 #include "WindowMenu.h"
@@ -77,6 +78,7 @@ public:
     void HairChanged(TF_FILHO *composition) override { fitIfAutomatic(composition); }
     ImageStatus SaveScratch(const QString &path) override;
     bool SoftEdgesOn() const override;
+    ColourRecipe ColourPanelRecipe() const override { return PanelRecipe(ColourPanel); }
 
     // ColourPanelHost
     ColourPanelTarget ActiveColourTarget() const override;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "CompositionModel.h"
+
 #include <QString>
+
+#include <memory>
 
 /**
  * The main window's hand-off area: a command sets exactly one of the four
@@ -26,4 +30,6 @@ struct CompositionHandOff
     int SourceHairLeft = 0;
     int SourceHairTop = 0;
     int CopyNumber = 0;
+    /** The source window's model, for an insert or a replay to copy. */
+    std::shared_ptr<const CompositionModel> SourceModel;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CompositionHandOff.h"
+#include "CompositionModel.h"
 #include "ImageStatus.h"
 #include "Picture24.h"
 
@@ -48,4 +49,7 @@ public:
     }
     /** "Bordas Suaves": soft hair edges and smooth fixing of a resize. */
     virtual bool SoftEdgesOn() const { return false; }
+    /** The colour panel's sliders as they stand and what they were last
+     *  applied to (target None when the panel was not used). */
+    virtual ColourRecipe ColourPanelRecipe() const { return {}; }
 };

@@ -80,6 +80,12 @@ QString HairFaceFitter::FitToFace(TF_FILHO *c)
     const FaceRect hairFace = HairFace(c);
     const OverlayBounds b = FaceFit::Fit(hairFace, master.width(), master.height(), face->face, mappingOf(c));
     c->SetHairBounds(QRect(b.left, b.top, b.width, b.height));
+    // The same fit on the photo's own pixels: the model keeps that, so the
+    // export does not depend on the zoom the fit was made at.
+    const OverlayBounds onPhoto =
+        FaceFit::Fit(hairFace, master.width(), master.height(), face->face, ViewMapping{});
+    c->SetHairPlacement(
+        {double(onPhoto.left), double(onPhoto.top), double(onPhoto.width), double(onPhoto.height)});
     // A hair opened hidden with its photo is shown: the user asked to see it
     // on the face.
     c->ShowHair(true);

@@ -243,6 +243,19 @@ void TF_FILHO::FormCreate()
     lblTipo = h.HairType;
     Hair = h.CatalogueFolder;
 
+    // An insert or a replay starts from a copy of its source's model; the
+    // photo is the one just read from the file, as the window shows it.
+    if ((h.InsertPending || h.ReplayPending) && h.SourceModel)
+        m_model = *h.SourceModel;
+    h.SourceModel.reset();
+    {
+        const Picture24 &photo = Image1->Bitmap();
+        const CompositionModel::PicturePtr &same = m_model.OriginalPhoto();
+        m_model.SetPhoto(lblFilename.toStdString(),
+                         same && *same == photo ? same : CompositionModel::Share(photo));
+    }
+    m_model.SetSoftEdges(m_softEdges);
+
     const ImageStatus hair = LoadHair(HairFilePath());
     if (!hair) {
         // The photo is shown without hair; the user is told why.
@@ -254,6 +267,7 @@ void TF_FILHO::FormCreate()
     }
     L = QString::number(Image2->x());
     T = QString::number(Image2->y());
+    syncPlacement();
 }
 
 ImageStatus TF_FILHO::LoadHair(const QString &fileName)
@@ -265,6 +279,10 @@ ImageStatus TF_FILHO::LoadHair(const QString &fileName)
         return status;
     ImageAux2->SetBitmap(hair);
     Image2->SetPicture(std::move(hair));
+    m_model.SetHair({Hair.toStdString(), lblTipo.toStdString(), HairNumber,
+                     (resolved.isEmpty() ? fileName : resolved).toStdString()},
+                    CompositionModel::Share(ImageAux2->Bitmap()));
+    overlayKnown();
     return status;
 }
 
@@ -273,8 +291,14 @@ ImageStatus TF_FILHO::ReloadOverlayFromFile()
     const QString resolved = HairFiles::Resolve(m_host->HandOff().AppDir, HairFilePath());
     Picture24 hair;
     const ImageStatus status = m_host->LoadHairThroughScratch(resolved.isEmpty() ? HairFilePath() : resolved, hair);
-    if (status)
+    if (status) {
         Image2->SetPicture(std::move(hair));
+        // The file's picture, which a retouched master no longer is.
+        m_model.ResetHairColours();
+        m_model.SetHairPicture(CompositionModel::Share(Image2->Picture()), 0, {});
+        m_model.SetFlipped(false);
+        overlayKnown();
+    }
     return status;
 }
 
@@ -312,6 +336,7 @@ void TF_FILHO::PresetAmarelo()
     showMasterInOverlay();
     ImageProc2->Undo();
     ClearHairBackground();
+    recordPreset(1);
 }
 
 void TF_FILHO::PresetMarrom()
@@ -320,6 +345,7 @@ void TF_FILHO::PresetMarrom()
     showMasterInOverlay();
     ImageProc2->Undo();
     ClearHairBackground();
+    recordPreset(2);
 }
 
 void TF_FILHO::PresetVermelho()
@@ -328,6 +354,7 @@ void TF_FILHO::PresetVermelho()
     showMasterInOverlay();
     ImageProc2->Undo();
     ClearHairBackground();
+    recordPreset(3);
 }
 
 void TF_FILHO::PresetPreto()
@@ -336,12 +363,24 @@ void TF_FILHO::PresetPreto()
     showMasterInOverlay();
     ImageProc2->Undo();
     ClearHairBackground();
+    recordPreset(4);
 }
 
 void TF_FILHO::PresetNormal()
 {
     showMasterInOverlay();
     ClearHairBackground();
+    recordPreset(5);
+}
+
+void TF_FILHO::recordPreset(int number)
+{
+    // The overlay shows the master recoloured at its natural size: the
+    // hair's look from now on, at full resolution.
+    m_model.ResetHairColours();
+    m_model.SetHairPicture(CompositionModel::Share(Image2->Picture()), number, {});
+    m_model.SetFlipped(false);
+    overlayKnown();
 }
 
 void TF_FILHO::ApplyPresetNumber(int number)
@@ -363,10 +402,13 @@ bool TF_FILHO::FlipHair()
     BusyCursor busy;
     // Hidden while its pixels change, so no half-mirrored frame is shown.
     Image2->hide();
+    takeInOverlay(); // while it is still the right way round
     Picture24 picture = Image2->Picture();
     MirrorHair(picture);
     setOverlayPixelsKeepingGeometry(std::move(picture));
     Image2->show();
+    m_model.SetFlipped(!m_model.Flipped());
+    overlayKnown();
     return true;
 }
 
@@ -385,6 +427,18 @@ void TF_FILHO::BakeHairSize()
 
 void TF_FILHO::stretchOverlay(const QRect &bounds)
 {
+    // Only the overlay's size changes: the model keeps the hair at its own
+    // resolution and takes the new place.
+    takeInOverlay();
+    struct Known
+    {
+        const TF_FILHO *c;
+        ~Known()
+        {
+            c->overlayKnown();
+            c->syncPlacement();
+        }
+    } known{this};
     if (m_softEdges) {
         // Mixed colours, but the background comes out as exactly the key.
         Image2->SetPicture(HairSoftEdge::SmoothResize(Image3->Picture(), bounds.width(), bounds.height()));
@@ -405,7 +459,13 @@ void TF_FILHO::SetHairBounds(const QRect &bounds)
         SH1->Detach();
     if (bounds.width() <= 0 || bounds.height() <= 0)
         return;
-    Image3->SetPicture(Image2->Picture());
+    // Stretched from the hair's own pixels, as the model keeps them: an
+    // overlay already reduced by "Foto Inteira" would come back as blocks.
+    takeInOverlay();
+    Picture24 source = m_model.HairPicture() ? *m_model.HairPicture() : Image2->Picture();
+    if (m_model.Flipped())
+        MirrorHair(source);
+    Image3->SetPicture(std::move(source));
     Image3->setGeometry(bounds);
     stretchOverlay(bounds);
     L = QString::number(Image2->x());
@@ -417,27 +477,148 @@ void TF_FILHO::SetSoftEdges(bool on)
 {
     m_softEdges = on;
     Image2->SetSoftEdges(on);
+    m_model.SetSoftEdges(on);
 }
 
 Picture24 TF_FILHO::FullResolution() const
 {
-    Picture24 photo = Image1->Bitmap();
-    const Picture24 &hair = Image2->Picture();
-    if (photo.isNull() || hair.isNull() || Image2->isHidden() || Image2->width() <= 0 || Image2->height() <= 0)
-        return photo;
-    // The overlay bitmap always holds what is seen, colour changes and
-    // flips included; it is drawn stretched to the control's geometry.
-    const double zoom = Image1->Zoom() > 0 ? Image1->Zoom() : 100;
-    const double ox = Image1->PictureToClientX(0);
-    const double oy = Image1->PictureToClientY(0);
+    const CompositionModel &m = Model();
+    return CompositionRenderer::Render(m, CompositionRenderer::WholePhoto(m));
+}
+
+Picture24 TF_FILHO::PhotoAsOpened() const
+{
+    const CompositionModel &m = Model();
+    return CompositionRenderer::RenderOriginal(m, CompositionRenderer::WholePhoto(m));
+}
+
+TF_FILHO::ViewState TF_FILHO::viewState() const
+{
+    return {Image1->Zoom(), Image1->PictureToClientX(0), Image1->PictureToClientY(0)};
+}
+
+RenderView TF_FILHO::ViewOfPhoto() const
+{
+    const ViewState v = viewState();
+    const double k = v.zoom > 0 ? 100.0 / v.zoom : 1.0;
+    const QWidget *area = Image1->ClientArea();
+    // Sampled as the overlay is drawn, so the drawing equals the screen.
+    return {-v.originX * k, -v.originY * k, 1.0 / k, area->width(), area->height(), true};
+}
+
+PhotoRect TF_FILHO::placementOf(const QRect &g) const
+{
+    const ViewState v = viewState();
+    const double k = v.zoom > 0 ? 100.0 / v.zoom : 1.0;
+    return {(g.x() - v.originX) * k, (g.y() - v.originY) * k, g.width() * k, g.height() * k};
+}
+
+void TF_FILHO::overlayKnown() const
+{
+    m_overlaySeen = Image2->Revision();
+}
+
+void TF_FILHO::syncPlacement() const
+{
     const QRect g = Image2->geometry();
-    const double k = 100.0 / zoom;
-    const int x0 = int(std::lround((g.x() - ox) * k));
-    const int y0 = int(std::lround((g.y() - oy) * k));
-    const int x1 = int(std::lround((g.x() + g.width() - ox) * k));
-    const int y1 = int(std::lround((g.y() + g.height() - oy) * k));
-    HairSoftEdge::Compose(photo, hair, x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0));
-    return photo;
+    const ViewState v = viewState();
+    if (g == m_syncedGeometry && v == m_syncedView)
+        return;
+    const PhotoRect was = m_model.Placement();
+    if (g == m_syncedGeometry && m_syncedView.zoom > 0 && v.zoom > 0 && !was.isEmpty()) {
+        // The overlay stayed in client pixels while the photo moved or was
+        // zoomed beneath it: carry the fractions over rather than round
+        // them to the new client pixels.
+        const double toClient = m_syncedView.zoom / 100.0, toPhoto = 100.0 / v.zoom;
+        m_model.SetPlacement({(was.left * toClient + m_syncedView.originX - v.originX) * toPhoto,
+                              (was.top * toClient + m_syncedView.originY - v.originY) * toPhoto,
+                              was.width * toClient * toPhoto, was.height * toClient * toPhoto});
+    } else {
+        m_model.SetPlacement(placementOf(g));
+    }
+    m_syncedGeometry = g;
+    m_syncedView = v;
+}
+
+const CompositionModel &TF_FILHO::Model() const
+{
+    syncPlacement();
+    m_model.SetHairVisible(!Image2->isHidden() && !Image2->Picture().isNull());
+    m_model.SetSoftEdges(m_softEdges);
+    m_model.SetPhotoFile(lblFilename.toStdString());
+    // The colour panel, the lasso, the retouch editor and Undo change the
+    // photo's pixels in place.
+    const Picture24 &photo = Image1->Bitmap();
+    const CompositionModel::PicturePtr &current = m_model.CurrentPhoto();
+    if (!current) {
+        if (!photo.isNull())
+            m_model.SetPhoto(lblFilename.toStdString(), CompositionModel::Share(photo));
+    } else if (!(*current == photo)) {
+        const CompositionModel::PicturePtr &original = m_model.OriginalPhoto();
+        m_model.SetPhotoEdits(original && *original == photo ? nullptr : CompositionModel::Share(photo));
+        const ColourRecipe recipe = m_host ? m_host->ColourPanelRecipe() : ColourRecipe{};
+        if (recipe.target == ColourRecipe::Target::Photograph ||
+            recipe.target == ColourRecipe::Target::Selection)
+            m_model.SetPhotoRecipe(recipe);
+    }
+    takeInOverlay();
+    return m_model;
+}
+
+void TF_FILHO::takeInOverlay() const
+{
+    // The colour panel draws on the overlay: what it shows is the hair's
+    // look now, kept the right way round.
+    if (Image2->Revision() == m_overlaySeen)
+        return;
+    Picture24 shown = Image2->Picture();
+    if (m_model.Flipped())
+        MirrorHair(shown);
+    ColourRecipe recipe = m_host ? m_host->ColourPanelRecipe() : ColourRecipe{};
+    if (recipe.target != ColourRecipe::Target::Hair)
+        recipe = m_model.HairRecipe();
+    m_model.SetHairPicture(CompositionModel::Share(std::move(shown)), m_model.Preset(), recipe);
+    overlayKnown();
+}
+
+void TF_FILHO::SetHairPlacement(const PhotoRect &placement)
+{
+    syncPlacement();
+    m_model.SetPlacement(placement);
+}
+
+void TF_FILHO::SetRetouchedHair(Picture24 hair)
+{
+    takeInOverlay();
+    Image2->SetPicture(std::move(hair));
+    m_model.SetHairRetouch(CompositionModel::Share(Image2->Picture()));
+    m_model.SetFlipped(false);
+    overlayKnown();
+    syncPlacement();
+}
+
+Picture24 TF_FILHO::ViewSnapshot() const
+{
+    const CompositionModel &m = Model();
+    auto *self = const_cast<TF_FILHO *>(this);
+    // The window as drawn without its overlay; the hair is drawn over it
+    // from the model, cut to the photo view's client area as the overlay is.
+    const bool shown = !Image2->isHidden();
+    if (shown)
+        Image2->hide();
+    Picture24 shot = PictureImage::FromQImage(self->grab().toImage(), palette().color(QPalette::Window));
+    if (shown)
+        Image2->show();
+    if (!shown || !m.HairVisible() || !m.HairPicture())
+        return shot;
+    const QWidget *area = Image1->ClientArea();
+    const QPoint at = area->mapTo(self, QPoint(0, 0));
+    TargetRect hair = CompositionRenderer::HairRect(m.Placement(), ViewOfPhoto());
+    hair.left += at.x();
+    hair.top += at.y();
+    CompositionRenderer::DrawHair(shot, *m.HairPicture(), hair, HairLook{m.Flipped(), m.SoftEdges(), true},
+                                  TargetRect{at.x(), at.y(), area->width(), area->height()});
+    return shot;
 }
 
 QString TF_FILHO::AppDirectory() const
@@ -460,6 +641,7 @@ void TF_FILHO::Image1DblClick()
 
 void TF_FILHO::Image1ViewChange(int)
 {
+    syncPlacement();
     Image2->update();
 }
 
@@ -499,6 +681,7 @@ void TF_FILHO::Image2MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
     Dragging = false;
     L = QString::number(Image2->x());
     T = QString::number(Image2->y());
+    syncPlacement();
 }
 
 void TF_FILHO::SH1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int, int)
@@ -723,10 +906,14 @@ void TF_FILHO::WriteArrangement(CompositionHandOff &h) const
     h.SourceZoom = Image1->Zoom();
     h.SourceHairLeft = Image2->x();
     h.SourceHairTop = Image2->y();
+    h.SourceModel = std::make_shared<const CompositionModel>(Model());
 }
 
 void TF_FILHO::FitWholePhoto()
 {
+    // The hair stays on the same part of the photo; the model keeps it
+    // there to the fraction, which the small zoom's client pixels cannot.
+    const PhotoRect placed = m_model.Placement();
     auto *window = qobject_cast<QMdiSubWindow *>(parentWidget());
     QMdiArea *area = window ? window->mdiArea() : nullptr;
     if (!area)
@@ -763,6 +950,8 @@ void TF_FILHO::FitWholePhoto()
         Image2->setGeometry(fitted);
         RememberHairPlace();
     }
+    if (!placed.isEmpty())
+        SetHairPlacement(placed);
     Image1->update();
     Image2->update();
 }
@@ -783,7 +972,7 @@ void TF_FILHO::ShowOriginalSize()
 
 void TF_FILHO::TakeRetouchedHair(Picture24 &picture)
 {
-    Image2->SetPicture(std::exchange(picture, Picture24()));
+    SetRetouchedHair(std::exchange(picture, Picture24()));
 }
 
 bool TF_FILHO::TakeRetouchedPhoto(Picture24 &picture)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CompositionModel.h"
+#include "CompositionRenderer.h"
 #include "ImageStatus.h"
 #include "Picture24.h"
 
@@ -119,6 +121,25 @@ public:
      *  the screen shows it, resampled smoothly with a soft edge. Without a
      *  visible hair, the photo alone. */
     Picture24 FullResolution() const;
+    /** The composition as a model (photo as opened and its edits, hair,
+     *  its place on the photo, colours), kept in step with the window:
+     *  changes made to the photo or to the overlay's pixels from outside
+     *  are taken in when it is read. */
+    const CompositionModel &Model() const;
+    /** Puts the hair at `placement` (photo pixels) in the model, the
+     *  overlay staying where it is: for places computed on the photo, which
+     *  the view's whole client pixels would round. */
+    void SetHairPlacement(const PhotoRect &placement);
+    /** The retouch editor's hair: shown at its natural size and kept as the
+     *  hair's picture; the master stays as loaded. */
+    void SetRetouchedHair(Picture24 hair);
+    /** The photo's rectangle the view shows, at the view's zoom and the
+     *  client area's size. */
+    RenderView ViewOfPhoto() const;
+    /** The photo as opened: no retouch, no colour or lasso change, no hair. */
+    Picture24 PhotoAsOpened() const;
+    /** The client area as shown, the hair drawn from the model over it. */
+    Picture24 ViewSnapshot() const;
     /** The program folder every catalogue path starts from. */
     QString AppDirectory() const;
 
@@ -201,6 +222,22 @@ private:
     void stretchOverlay(const QRect &bounds);
     void showMasterInOverlay();
     void setOverlayPixelsKeepingGeometry(Picture24 picture);
+    void recordPreset(int number);
+    /** The overlay's pixels changed as the model already knows. */
+    void overlayKnown() const;
+    /** Takes in what others drew on the overlay (the colour panel). */
+    void takeInOverlay() const;
+    void syncPlacement() const;
+    PhotoRect placementOf(const QRect &overlay) const;
+
+    struct ViewState
+    {
+        int zoom = 0;
+        int originX = 0;
+        int originY = 0;
+        bool operator==(const ViewState &) const = default;
+    };
+    ViewState viewState() const;
 
     CompositionHost *m_host;
     bool m_built = false;
@@ -210,4 +247,9 @@ private:
     bool m_softEdges = false;
     QSize m_clientSize{kClientWidth, kClientHeight};
     QHash<int, QPointer<QObject>> m_keyDownAt; // key -> first receiver of its press
+    // Brought up to date when read; see Model().
+    mutable CompositionModel m_model;
+    mutable std::uint64_t m_overlaySeen = 0;
+    mutable QRect m_syncedGeometry;
+    mutable ViewState m_syncedView;
 };

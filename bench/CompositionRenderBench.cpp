@@ -1,0 +1,139 @@
+// Drawing a whole composition from its model: a 6000 x 4000 photograph with
+// a 1200 x 1600 hair laid over it at 1.6 times its size (the face of a
+// 24-megapixel portrait), beside encoding the same picture as a quality-90
+// JPEG with the program's codec (libjpeg-turbo). The export writes that JPEG
+// right after drawing, so the encode is the yardstick for the drawing.
+
+#include "CompositionRenderer.h"
+#include "HairSoftEdge.h"
+#include "JpegCodec.h"
+#include "ParallelRows.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+Picture24 makePhoto(int w, int h)
+{
+    Picture24 p(w, h);
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> noise(-8, 8);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t *row = p.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            row[3 * x] = std::uint8_t(std::clamp(90 + 80 * y / h + noise(rng), 0, 255));
+            row[3 * x + 1] = std::uint8_t(std::clamp(110 + 60 * x / w + noise(rng), 0, 255));
+            row[3 * x + 2] =
+                std::uint8_t(std::clamp(int(150 + 60 * std::sin(x * 0.003)) + noise(rng), 0, 255));
+        }
+    }
+    return p;
+}
+
+// An irregular blob of strands on a white key.
+Picture24 makeHair(int w, int h)
+{
+    Picture24 p(w, h);
+    p.fill(255, 255, 255);
+    const double cx = w / 2.0, cy = h / 2.5;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double a = std::atan2(y - cy, x - cx);
+            const double r = std::hypot((x - cx) / (w * 0.45), (y - cy) / (h * 0.55));
+            if (r > 0.9 + 0.08 * std::sin(a * 23) || (y > h * 0.45 && std::abs(x - cx) < w * 0.22))
+                continue;
+            const int v = 60 + int(40 * std::sin((x + y * 0.3) * 0.7)) + (x * 7 + y * 3) % 11;
+            p.setPixel(x, y, (std::uint32_t(v + 40) << 16) | (std::uint32_t(v + 10) << 8) | std::uint32_t(v));
+        }
+    return p;
+}
+
+const CompositionModel &model(bool soft)
+{
+    static const CompositionModel base = [] {
+        CompositionModel m;
+        m.SetPhoto("foto.jpg", CompositionModel::Share(makePhoto(6000, 4000)));
+        m.SetHair({"Quenda5", "0", 1, "1.GIF"}, CompositionModel::Share(makeHair(1200, 1600)));
+        m.SetPlacement({2040.5, 700.25, 1920, 2560});
+        m.SetHairVisible(true);
+        return m;
+    }();
+    static CompositionModel hard = base, smooth = [] {
+        CompositionModel m = base;
+        m.SetSoftEdges(true);
+        return m;
+    }();
+    return soft ? smooth : hard;
+}
+
+void render(benchmark::State &state, bool soft, bool fresh)
+{
+    ParallelRows::setMaxThreads(int(state.range(0)));
+    const CompositionModel &m = model(soft);
+    const RenderView whole = CompositionRenderer::WholePhoto(m);
+    Picture24 out;
+    CompositionRenderer::Render(m, whole, out);
+    for (auto _ : state) {
+        if (fresh)
+            out = Picture24();
+        CompositionRenderer::Render(m, whole, out);
+        benchmark::DoNotOptimize(out.bits());
+    }
+    ParallelRows::setMaxThreads(2);
+}
+
+void BM_Render24MP_Hard(benchmark::State &state)
+{
+    render(state, false, false);
+}
+void BM_Render24MP_Soft(benchmark::State &state)
+{
+    render(state, true, false);
+}
+void BM_Render24MP_SoftFreshTarget(benchmark::State &state)
+{
+    render(state, true, true);
+}
+
+// The way the export was drawn before the model: a copy of the photo, then
+// the hair resampled through a float picture of its whole drawn size.
+void BM_CopyAndCompose24MP_Before(benchmark::State &state)
+{
+    const CompositionModel &m = model(true);
+    const PhotoRect &at = m.Placement();
+    for (auto _ : state) {
+        Picture24 out = *m.CurrentPhoto();
+        HairSoftEdge::Compose(out, *m.HairPicture(), int(at.left), int(at.top), int(at.width),
+                              int(at.height));
+        benchmark::DoNotOptimize(out.bits());
+    }
+}
+
+void BM_JpegEncode24MP(benchmark::State &state)
+{
+    const CompositionModel &m = model(true);
+    const Picture24 picture = CompositionRenderer::Render(m, CompositionRenderer::WholePhoto(m));
+    std::vector<std::uint8_t> bytes;
+    for (auto _ : state) {
+        bytes.clear();
+        const ImageStatus status = JpegCodec::encode(picture, 90, bytes);
+        if (!status)
+            state.SkipWithError("encode failed");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["MB"] = double(bytes.size()) / 1e6;
+}
+
+} // namespace
+
+BENCHMARK(BM_Render24MP_Hard)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Render24MP_Soft)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Render24MP_SoftFreshTarget)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyAndCompose24MP_Before)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_JpegEncode24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,472 @@
+#include "CompositionModel.h"
+
+#include "JsonValue.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr const char *kFormatName = "quenda-composicao";
+
+bool samePixels(const CompositionModel::PicturePtr &a, const CompositionModel::PicturePtr &b)
+{
+    if (a == b)
+        return true;
+    if (!a || !b)
+        return false;
+    return *a == *b;
+}
+
+// ---- base64 of a picture's rows, padding included, so a picture reads
+// back byte for byte.
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string encode64(const std::uint8_t *data, std::size_t size)
+{
+    std::string out;
+    out.reserve((size + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 3 <= size; i += 3) {
+        const std::uint32_t v =
+            (std::uint32_t(data[i]) << 16) | (std::uint32_t(data[i + 1]) << 8) | data[i + 2];
+        out += kAlphabet[v >> 18];
+        out += kAlphabet[(v >> 12) & 63];
+        out += kAlphabet[(v >> 6) & 63];
+        out += kAlphabet[v & 63];
+    }
+    if (size - i == 1) {
+        const std::uint32_t v = std::uint32_t(data[i]) << 16;
+        out += kAlphabet[v >> 18];
+        out += kAlphabet[(v >> 12) & 63];
+        out += "==";
+    } else if (size - i == 2) {
+        const std::uint32_t v = (std::uint32_t(data[i]) << 16) | (std::uint32_t(data[i + 1]) << 8);
+        out += kAlphabet[v >> 18];
+        out += kAlphabet[(v >> 12) & 63];
+        out += kAlphabet[(v >> 6) & 63];
+        out += '=';
+    }
+    return out;
+}
+
+int value64(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+// Decodes into `out`, which must have exactly the decoded size.
+bool decode64(const std::string &text, std::uint8_t *out, std::size_t size)
+{
+    if (text.size() % 4 != 0 || text.size() / 4 * 3 < size || (text.size() / 4 * 3) - size > 2)
+        return false;
+    std::size_t o = 0;
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        std::uint32_t v = 0;
+        int pad = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char c = text[i + std::size_t(k)];
+            int d = 0;
+            if (c == '=' && i + 4 == text.size() && k >= 2) {
+                ++pad;
+            } else {
+                if (pad)
+                    return false;
+                d = value64(c);
+                if (d < 0)
+                    return false;
+            }
+            v = (v << 6) | std::uint32_t(d);
+        }
+        const std::uint8_t bytes[3] = {std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+        for (int k = 0; k < 3 - pad; ++k) {
+            if (o >= size)
+                return false;
+            out[o++] = bytes[k];
+        }
+    }
+    return o == size;
+}
+
+JsonValue pictureJson(const CompositionModel::PicturePtr &picture)
+{
+    if (!picture)
+        return JsonValue();
+    JsonValue::Object o;
+    o["largura"] = picture->width();
+    o["altura"] = picture->height();
+    o["linhas"] = encode64(picture->bits(), picture->byteCount());
+    return JsonValue(std::move(o));
+}
+
+JsonValue rectJson(const PhotoRect &r)
+{
+    JsonValue::Object o;
+    o["esquerda"] = r.left;
+    o["topo"] = r.top;
+    o["largura"] = r.width;
+    o["altura"] = r.height;
+    return JsonValue(std::move(o));
+}
+
+const char *targetName(ColourRecipe::Target t)
+{
+    switch (t) {
+    case ColourRecipe::Target::Selection:
+        return "selecao";
+    case ColourRecipe::Target::Hair:
+        return "cabelo";
+    case ColourRecipe::Target::Photograph:
+        return "foto";
+    case ColourRecipe::Target::None:
+        break;
+    }
+    return "nenhum";
+}
+
+JsonValue recipeJson(const ColourRecipe &r)
+{
+    JsonValue::Array sliders;
+    for (int v : r.sliders)
+        sliders.emplace_back(v);
+    JsonValue::Object o;
+    o["alvo"] = targetName(r.target);
+    o["barras"] = JsonValue(std::move(sliders));
+    return JsonValue(std::move(o));
+}
+
+// ---- reading: each helper fails with the field's name.
+
+struct Reader
+{
+    std::string error;
+
+    bool fail(const std::string &field, const char *what)
+    {
+        if (error.empty())
+            error = "campo \"" + field + "\": " + what;
+        return false;
+    }
+
+    bool text(const JsonValue &v, const std::string &field, std::string &out)
+    {
+        if (!v.isString())
+            return fail(field, "esperava um texto");
+        out = v.string();
+        return true;
+    }
+    bool flag(const JsonValue &v, const std::string &field, bool &out)
+    {
+        if (!v.isBool())
+            return fail(field, "esperava true ou false");
+        out = v.boolValue();
+        return true;
+    }
+    bool real(const JsonValue &v, const std::string &field, double &out)
+    {
+        if (!v.isNumber())
+            return fail(field, "esperava um número");
+        out = v.number();
+        return true;
+    }
+    bool integer(const JsonValue &v, const std::string &field, std::int64_t lo, std::int64_t hi,
+                 std::int64_t &out)
+    {
+        if (!v.isNumber() || v.number() != std::floor(v.number()) || v.number() < double(lo) ||
+            v.number() > double(hi))
+            return fail(field, "esperava um número inteiro no intervalo");
+        out = std::int64_t(v.number());
+        return true;
+    }
+    bool integer(const JsonValue &v, const std::string &field, int lo, int hi, int &out)
+    {
+        std::int64_t w = 0;
+        if (!integer(v, field, std::int64_t(lo), std::int64_t(hi), w))
+            return false;
+        out = int(w);
+        return true;
+    }
+    bool picture(const JsonValue &v, const std::string &field, CompositionModel::PicturePtr &out)
+    {
+        if (v.isNull()) {
+            out.reset();
+            return true;
+        }
+        if (!v.isObject())
+            return fail(field, "esperava uma imagem ou null");
+        int w = 0, h = 0;
+        if (!integer(v["largura"], field + ".largura", 1, Picture24::kMaxSide, w) ||
+            !integer(v["altura"], field + ".altura", 1, Picture24::kMaxSide, h))
+            return false;
+        if (!Picture24::sizeAcceptable(w, h))
+            return fail(field, "imagem grande demais");
+        if (!v["linhas"].isString())
+            return fail(field + ".linhas", "esperava um texto");
+        // The text's length tells the size before anything is allocated: a
+        // short text claiming a huge picture is refused at once.
+        const std::size_t bytes = std::size_t(Picture24::strideFor(w)) * std::size_t(h);
+        if (v["linhas"].string().size() != (bytes + 2) / 3 * 4)
+            return fail(field + ".linhas", "dados da imagem com tamanho ou codificação errados");
+        Picture24 p(w, h);
+        if (!decode64(v["linhas"].string(), p.bits(), p.byteCount()))
+            return fail(field + ".linhas", "dados da imagem com tamanho ou codificação errados");
+        out = CompositionModel::Share(std::move(p));
+        return true;
+    }
+    bool rect(const JsonValue &v, const std::string &field, PhotoRect &out)
+    {
+        if (!v.isObject())
+            return fail(field, "esperava um retângulo");
+        return real(v["esquerda"], field + ".esquerda", out.left) &&
+               real(v["topo"], field + ".topo", out.top) &&
+               real(v["largura"], field + ".largura", out.width) &&
+               real(v["altura"], field + ".altura", out.height);
+    }
+    bool recipe(const JsonValue &v, const std::string &field, ColourRecipe &out)
+    {
+        if (!v.isObject())
+            return fail(field, "esperava uma receita de cor");
+        std::string target;
+        if (!text(v["alvo"], field + ".alvo", target))
+            return false;
+        bool known = false;
+        for (auto t : {ColourRecipe::Target::None, ColourRecipe::Target::Selection,
+                       ColourRecipe::Target::Hair, ColourRecipe::Target::Photograph})
+            if (target == targetName(t)) {
+                out.target = t;
+                known = true;
+            }
+        if (!known)
+            return fail(field + ".alvo", "alvo desconhecido");
+        const JsonValue &sliders = v["barras"];
+        if (!sliders.isArray() || sliders.array().size() != out.sliders.size())
+            return fail(field + ".barras", "esperava 7 posições");
+        for (std::size_t i = 0; i < out.sliders.size(); ++i)
+            if (!integer(sliders.array()[i], field + ".barras", -100000, 100000, out.sliders[i]))
+                return false;
+        return true;
+    }
+};
+
+} // namespace
+
+CompositionModel::PicturePtr CompositionModel::Share(Picture24 picture)
+{
+    if (picture.isNull())
+        return nullptr;
+    return std::make_shared<const Picture24>(std::move(picture));
+}
+
+void CompositionModel::SetPhoto(std::string file, PicturePtr original)
+{
+    m_photoFile = std::move(file);
+    m_original = std::move(original);
+    m_edited.reset();
+    m_photoRecipe = {};
+    changed();
+}
+
+void CompositionModel::SetPhotoFile(std::string file)
+{
+    if (file == m_photoFile)
+        return;
+    m_photoFile = std::move(file);
+    changed();
+}
+
+void CompositionModel::SetPhotoEdits(PicturePtr edited)
+{
+    if (edited && m_original && *edited == *m_original)
+        edited.reset();
+    if (samePixels(edited, m_edited))
+        return;
+    m_edited = std::move(edited);
+    changed();
+}
+
+void CompositionModel::SetHair(HairReference reference, PicturePtr master)
+{
+    m_hair = std::move(reference);
+    m_master = std::move(master);
+    m_picture.reset();
+    m_retouch.reset();
+    m_preset = 0;
+    m_hairRecipe = {};
+    m_flipped = false;
+    changed();
+}
+
+void CompositionModel::SetHairPicture(PicturePtr picture, int preset, const ColourRecipe &recipe)
+{
+    if (picture && m_master && picture != m_master && *picture == *m_master)
+        picture = m_master;
+    m_picture = picture == m_master ? nullptr : std::move(picture);
+    m_preset = preset;
+    m_hairRecipe = recipe;
+    changed();
+}
+
+void CompositionModel::ResetHairColours()
+{
+    if (!m_picture && !m_retouch && m_preset == 0 && m_hairRecipe == ColourRecipe{})
+        return;
+    m_picture.reset();
+    m_retouch.reset();
+    m_preset = 0;
+    m_hairRecipe = {};
+    changed();
+}
+
+void CompositionModel::SetPhotoRecipe(const ColourRecipe &recipe)
+{
+    if (recipe == m_photoRecipe)
+        return;
+    m_photoRecipe = recipe;
+    changed();
+}
+
+void CompositionModel::SetHairRetouch(PicturePtr retouched)
+{
+    m_retouch = retouched;
+    m_picture = std::move(retouched);
+    m_preset = 0;
+    m_hairRecipe = {};
+    changed();
+}
+
+void CompositionModel::SetPlacement(const PhotoRect &placement)
+{
+    if (placement == m_placement)
+        return;
+    m_placement = placement;
+    changed();
+}
+
+void CompositionModel::SetHairVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    changed();
+}
+
+void CompositionModel::SetFlipped(bool flipped)
+{
+    if (flipped == m_flipped)
+        return;
+    m_flipped = flipped;
+    changed();
+}
+
+void CompositionModel::SetSoftEdges(bool on)
+{
+    if (on == m_softEdges)
+        return;
+    m_softEdges = on;
+    changed();
+}
+
+bool CompositionModel::operator==(const CompositionModel &o) const
+{
+    return m_photoFile == o.m_photoFile && samePixels(m_original, o.m_original) &&
+           samePixels(m_edited, o.m_edited) && m_hair == o.m_hair && samePixels(m_master, o.m_master) &&
+           samePixels(m_picture, o.m_picture) && samePixels(m_retouch, o.m_retouch) &&
+           m_preset == o.m_preset && m_hairRecipe == o.m_hairRecipe && m_photoRecipe == o.m_photoRecipe &&
+           m_placement == o.m_placement && m_visible == o.m_visible && m_flipped == o.m_flipped &&
+           m_softEdges == o.m_softEdges && m_revision == o.m_revision;
+}
+
+std::string CompositionModel::ToJson() const
+{
+    JsonValue::Object photo;
+    photo["arquivo"] = m_photoFile;
+    photo["original"] = pictureJson(m_original);
+    photo["editada"] = pictureJson(m_edited);
+    photo["receita"] = recipeJson(m_photoRecipe);
+
+    JsonValue::Object hair;
+    hair["colecao"] = m_hair.collection;
+    hair["categoria"] = m_hair.category;
+    hair["numero"] = m_hair.number;
+    hair["arquivo"] = m_hair.file;
+    hair["mestre"] = pictureJson(m_master);
+    hair["imagem"] = pictureJson(m_picture);
+    hair["retoque"] = pictureJson(m_retouch);
+    hair["preset"] = m_preset;
+    hair["receita"] = recipeJson(m_hairRecipe);
+    hair["posicao"] = rectJson(m_placement);
+    hair["visivel"] = m_visible;
+    hair["espelhado"] = m_flipped;
+    hair["bordasSuaves"] = m_softEdges;
+
+    JsonValue::Object root;
+    root["formato"] = kFormatName;
+    root["versao"] = kFormatVersion;
+    root["revisao"] = m_revision;
+    root["foto"] = JsonValue(std::move(photo));
+    root["cabelo"] = JsonValue(std::move(hair));
+    return JsonValue(std::move(root)).write();
+}
+
+std::optional<CompositionModel> CompositionModel::FromJson(const std::string &text, std::string &error)
+{
+    JsonValue root;
+    std::string parseError;
+    if (!JsonValue::parse(text, root, parseError)) {
+        error = "A composição não pôde ser lida: " + parseError + ".";
+        return std::nullopt;
+    }
+    if (!root.isObject() || root["formato"].string() != kFormatName) {
+        error = "O texto não é uma composição do Quenda.";
+        return std::nullopt;
+    }
+    const JsonValue &version = root["versao"];
+    if (!version.isNumber() || version.number() != kFormatVersion) {
+        error = "Versão de composição não suportada: " +
+                (version.isNumber() ? JsonValue(version.number()).write() : std::string("ausente")) + ".";
+        return std::nullopt;
+    }
+    CompositionModel m;
+    Reader r;
+    const JsonValue &photo = root["foto"];
+    const JsonValue &hair = root["cabelo"];
+    std::int64_t revision = 0;
+    const bool ok = r.integer(root["revisao"], "revisao", 0, std::int64_t(1) << 53, revision) &&
+                    r.text(photo["arquivo"], "foto.arquivo", m.m_photoFile) &&
+                    r.picture(photo["original"], "foto.original", m.m_original) &&
+                    r.picture(photo["editada"], "foto.editada", m.m_edited) &&
+                    r.recipe(photo["receita"], "foto.receita", m.m_photoRecipe) &&
+                    r.text(hair["colecao"], "cabelo.colecao", m.m_hair.collection) &&
+                    r.text(hair["categoria"], "cabelo.categoria", m.m_hair.category) &&
+                    r.integer(hair["numero"], "cabelo.numero", 0, 1 << 30, m.m_hair.number) &&
+                    r.text(hair["arquivo"], "cabelo.arquivo", m.m_hair.file) &&
+                    r.picture(hair["mestre"], "cabelo.mestre", m.m_master) &&
+                    r.picture(hair["imagem"], "cabelo.imagem", m.m_picture) &&
+                    r.picture(hair["retoque"], "cabelo.retoque", m.m_retouch) &&
+                    r.integer(hair["preset"], "cabelo.preset", 0, kPresetCount, m.m_preset) &&
+                    r.recipe(hair["receita"], "cabelo.receita", m.m_hairRecipe) &&
+                    r.rect(hair["posicao"], "cabelo.posicao", m.m_placement) &&
+                    r.flag(hair["visivel"], "cabelo.visivel", m.m_visible) &&
+                    r.flag(hair["espelhado"], "cabelo.espelhado", m.m_flipped) &&
+                    r.flag(hair["bordasSuaves"], "cabelo.bordasSuaves", m.m_softEdges);
+    if (!ok) {
+        error = "A composição não pôde ser lida: " + r.error + ".";
+        return std::nullopt;
+    }
+    // The retouch is the hair's picture as well; one copy in memory.
+    if (m.m_retouch && m.m_picture && *m.m_retouch == *m.m_picture)
+        m.m_picture = m.m_retouch;
+    m.m_revision = std::uint64_t(revision);
+    return m;
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "Picture24.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+/** Where the hair lies on the photo, in photo pixels (fractions kept, so
+ *  no zoom the placement was made at limits the resolution). */
+struct PhotoRect
+{
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+
+    bool isEmpty() const { return !(width > 0) || !(height > 0); }
+    bool operator==(const PhotoRect &) const = default;
+};
+
+/** The catalogue entry a hair came from. */
+struct HairReference
+{
+    std::string collection; ///< catalogue folder, "Quenda5" or "Quenda42"
+    std::string category;   ///< "0" .. "6"
+    int number = 0;         ///< hair number inside its category
+    std::string file;       ///< the hair file as it was read
+
+    bool operator==(const HairReference &) const = default;
+};
+
+/** The colour panel's settings as last applied: slider positions (red,
+ *  green, blue, contrast, lightness, saturation, sharpen) and what they
+ *  were applied to. */
+struct ColourRecipe
+{
+    enum class Target { None, Selection, Hair, Photograph };
+    static constexpr int kSliderCount = 7;
+
+    Target target = Target::None;
+    std::array<int, kSliderCount> sliders{};
+
+    bool operator==(const ColourRecipe &) const = default;
+};
+
+/**
+ * What a composition is, free of any widget: the photo as opened and its
+ * edits, the hair, where it lies on the photo, its orientation and colours.
+ * Outputs are drawn from this (CompositionRenderer), at any resolution.
+ *
+ * Pictures are shared and never changed in place: a copy of the model (a
+ * replay, an insert) costs a few pointers, and a changed picture is a new
+ * one. Every change that alters the model adds one to Revision().
+ *
+ * The hair is kept at its own resolution. HairPicture() is what the hair
+ * looks like (preset colour, colour panel, retouch applied) before flipping
+ * and placing; without colour changes it is the master itself.
+ */
+class CompositionModel
+{
+public:
+    using PicturePtr = std::shared_ptr<const Picture24>;
+
+    /** Version of the text form this program writes and reads. */
+    static constexpr int kFormatVersion = 1;
+    /** Presets: 0 none, 1 Amarelo, 2 Marrom, 3 Vermelho, 4 Preto, 5 Normal. */
+    static constexpr int kPresetCount = 5;
+
+    static PicturePtr Share(Picture24 picture);
+
+    // ---- photo
+    const std::string &PhotoFile() const { return m_photoFile; }
+    /** A newly opened photo: its file and decoded picture; edits dropped. */
+    void SetPhoto(std::string file, PicturePtr original);
+    /** Another file for the same pixels (the photo was stored under a
+     *  temporary name). */
+    void SetPhotoFile(std::string file);
+    const PicturePtr &OriginalPhoto() const { return m_original; }
+    /** Null while the photo is as opened. */
+    const PicturePtr &EditedPhoto() const { return m_edited; }
+    /** The photo as it looks now: the edits, else the original. */
+    const PicturePtr &CurrentPhoto() const { return m_edited ? m_edited : m_original; }
+    /** The photo after a retouch, colour-panel or lasso change (or an undo);
+     *  a picture equal to the original's pixels drops the edits. */
+    void SetPhotoEdits(PicturePtr edited);
+
+    // ---- hair
+    const HairReference &Hair() const { return m_hair; }
+    const PicturePtr &HairMaster() const { return m_master; }
+    /** A hair loaded from its file: master and picture both become `master`;
+     *  preset, recipe, retouch and flip are dropped, the placement kept. */
+    void SetHair(HairReference reference, PicturePtr master);
+    /** The hair's colours (unflipped); the master when unchanged. */
+    const PicturePtr &HairPicture() const { return m_picture ? m_picture : m_master; }
+    bool HairRecoloured() const { return m_picture != nullptr; }
+    /** The hair's look changed; `preset` and `recipe` record how. */
+    void SetHairPicture(PicturePtr picture, int preset, const ColourRecipe &recipe);
+    /** The hair back in the master's colours (no preset, recipe or retouch). */
+    void ResetHairColours();
+    int Preset() const { return m_preset; }
+    const ColourRecipe &HairRecipe() const { return m_hairRecipe; }
+    /** The colour panel's last change to the photo or a lasso area. */
+    const ColourRecipe &PhotoRecipe() const { return m_photoRecipe; }
+    void SetPhotoRecipe(const ColourRecipe &recipe);
+    /** The retouch editor's result for the hair; it also becomes the hair's
+     *  picture. Null when the hair was not retouched. */
+    const PicturePtr &HairRetouch() const { return m_retouch; }
+    void SetHairRetouch(PicturePtr retouched);
+
+    const PhotoRect &Placement() const { return m_placement; }
+    void SetPlacement(const PhotoRect &placement);
+    bool HairVisible() const { return m_visible; }
+    void SetHairVisible(bool visible);
+    bool Flipped() const { return m_flipped; }
+    void SetFlipped(bool flipped);
+    bool SoftEdges() const { return m_softEdges; }
+    void SetSoftEdges(bool on);
+
+    std::uint64_t Revision() const { return m_revision; }
+
+    /** Same state, pictures compared by their pixels. */
+    bool operator==(const CompositionModel &other) const;
+
+    /** The versioned text form (JSON), pictures included. */
+    std::string ToJson() const;
+    /** Reads ToJson's text. A malformed text, another format or another
+     *  version gives nothing and a message in `error`. */
+    static std::optional<CompositionModel> FromJson(const std::string &text, std::string &error);
+
+private:
+    void changed() { ++m_revision; }
+
+    std::string m_photoFile;
+    PicturePtr m_original;
+    PicturePtr m_edited;
+    HairReference m_hair;
+    PicturePtr m_master;
+    PicturePtr m_picture;
+    PicturePtr m_retouch;
+    int m_preset = 0;
+    ColourRecipe m_hairRecipe;
+    ColourRecipe m_photoRecipe;
+    PhotoRect m_placement;
+    bool m_visible = false;
+    bool m_flipped = false;
+    bool m_softEdges = false;
+    std::uint64_t m_revision = 0;
+};

@@ -1,0 +1,240 @@
+#include "CompositionModel.h"
+
+#include "JsonValue.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+Picture24 gradient(int w, int h, int seed)
+{
+    Picture24 p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.setPixel(x, y, std::uint32_t((x * 7 + y * 13 + seed) * 2654435761u) & 0xFFFFFFu);
+    return p;
+}
+
+// A model with every field away from its default, pictures of odd widths
+// (row padding) included.
+CompositionModel fullModel()
+{
+    CompositionModel m;
+    m.SetPhoto("C:/Salão/fotos/cliente \"1\".jpg", CompositionModel::Share(gradient(13, 9, 1)));
+    m.SetPhotoEdits(CompositionModel::Share(gradient(13, 9, 2)));
+    ColourRecipe photoRecipe;
+    photoRecipe.target = ColourRecipe::Target::Selection;
+    photoRecipe.sliders = {1, -2, 3, -4, 5, -6, 7};
+    m.SetPhotoRecipe(photoRecipe);
+    m.SetHair({"Quenda42", "2", 7, "/salao/Quenda42/Médios e Claros/7.GIF"},
+              CompositionModel::Share(gradient(5, 7, 3)));
+    ColourRecipe hairRecipe;
+    hairRecipe.target = ColourRecipe::Target::Hair;
+    hairRecipe.sliders = {-100, 0, 100, 20, -20, 255, 3};
+    m.SetHairPicture(CompositionModel::Share(gradient(5, 7, 4)), 3, hairRecipe);
+    m.SetPlacement({-12.25, 1e-7, 1234.5678901234567, 0.1});
+    m.SetHairVisible(true);
+    m.SetFlipped(true);
+    m.SetSoftEdges(true);
+    return m;
+}
+
+TEST(CompositionModel, TextFormRoundTripsEveryField)
+{
+    CompositionModel m = fullModel();
+    m.SetHairRetouch(CompositionModel::Share(gradient(6, 8, 5)));
+    const std::string text = m.ToJson();
+    std::string error;
+    const auto back = CompositionModel::FromJson(text, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(*back == m);
+    EXPECT_EQ(back->ToJson(), text);
+    // Field by field, so a field that == forgets still shows.
+    EXPECT_EQ(back->PhotoFile(), m.PhotoFile());
+    EXPECT_EQ(*back->OriginalPhoto(), *m.OriginalPhoto());
+    EXPECT_EQ(*back->EditedPhoto(), *m.EditedPhoto());
+    EXPECT_EQ(back->PhotoRecipe(), m.PhotoRecipe());
+    EXPECT_EQ(back->Hair(), m.Hair());
+    EXPECT_EQ(*back->HairMaster(), *m.HairMaster());
+    EXPECT_EQ(*back->HairPicture(), *m.HairPicture());
+    EXPECT_EQ(*back->HairRetouch(), *m.HairRetouch());
+    EXPECT_EQ(back->Preset(), m.Preset());
+    EXPECT_EQ(back->HairRecipe(), m.HairRecipe());
+    EXPECT_EQ(back->Placement(), m.Placement());
+    EXPECT_EQ(back->HairVisible(), m.HairVisible());
+    EXPECT_EQ(back->Flipped(), m.Flipped());
+    EXPECT_EQ(back->SoftEdges(), m.SoftEdges());
+    EXPECT_EQ(back->Revision(), m.Revision());
+}
+
+TEST(CompositionModel, TextFormOfAnEmptyModelRoundTrips)
+{
+    const CompositionModel empty;
+    std::string error;
+    const auto back = CompositionModel::FromJson(empty.ToJson(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(*back == empty);
+    EXPECT_FALSE(back->CurrentPhoto());
+    EXPECT_FALSE(back->HairPicture());
+}
+
+TEST(CompositionModel, CopiesShareThePicturesAndCompareEqual)
+{
+    const CompositionModel m = fullModel();
+    CompositionModel copy = m;
+    EXPECT_TRUE(copy == m);
+    EXPECT_EQ(copy.OriginalPhoto().get(), m.OriginalPhoto().get());
+    copy.SetPlacement({0, 0, 10, 10});
+    EXPECT_FALSE(copy == m);
+    EXPECT_GT(copy.Revision(), m.Revision());
+    EXPECT_EQ(m.Placement().left, -12.25); // the original is untouched
+}
+
+TEST(CompositionModel, EqualityLooksAtPixelsNotPointers)
+{
+    CompositionModel a = fullModel();
+    CompositionModel b = fullModel();
+    EXPECT_NE(a.OriginalPhoto().get(), b.OriginalPhoto().get());
+    EXPECT_TRUE(a == b);
+    Picture24 other = *b.HairMaster();
+    other.setPixel(2, 3, 0x123456);
+    b.SetHair(b.Hair(), CompositionModel::Share(other));
+    a.SetHair(a.Hair(), a.HairMaster());
+    EXPECT_EQ(a.Revision(), b.Revision());
+    EXPECT_FALSE(a == b);
+}
+
+TEST(CompositionModel, RevisionCountsOnlyRealChanges)
+{
+    CompositionModel m;
+    const auto r0 = m.Revision();
+    m.SetPlacement({});
+    m.SetHairVisible(false);
+    m.SetFlipped(false);
+    m.ResetHairColours();
+    EXPECT_EQ(m.Revision(), r0);
+    m.SetPlacement({1, 2, 3, 4});
+    m.SetFlipped(true);
+    EXPECT_EQ(m.Revision(), r0 + 2);
+}
+
+TEST(CompositionModel, PhotoEditsAreKeptApartFromTheOriginal)
+{
+    CompositionModel m;
+    const auto original = CompositionModel::Share(gradient(8, 8, 1));
+    m.SetPhoto("a.jpg", original);
+    EXPECT_EQ(m.CurrentPhoto(), original);
+    m.SetPhotoEdits(CompositionModel::Share(gradient(8, 8, 9)));
+    EXPECT_EQ(*m.OriginalPhoto(), gradient(8, 8, 1));
+    EXPECT_EQ(*m.CurrentPhoto(), gradient(8, 8, 9));
+    // An undo back to the opened pixels is no edit at all.
+    m.SetPhotoEdits(CompositionModel::Share(gradient(8, 8, 1)));
+    EXPECT_FALSE(m.EditedPhoto());
+    // A new photo drops the old one's edits.
+    m.SetPhotoEdits(CompositionModel::Share(gradient(8, 8, 9)));
+    m.SetPhoto("b.jpg", CompositionModel::Share(gradient(4, 4, 2)));
+    EXPECT_FALSE(m.EditedPhoto());
+}
+
+TEST(CompositionModel, LoadingAHairDropsItsColoursButKeepsItsPlace)
+{
+    CompositionModel m = fullModel();
+    m.SetHairRetouch(CompositionModel::Share(gradient(5, 7, 8)));
+    const PhotoRect placed = m.Placement();
+    m.SetHair({"Quenda5", "0", 2, "2.GIF"}, CompositionModel::Share(gradient(3, 3, 6)));
+    EXPECT_EQ(m.HairPicture(), m.HairMaster());
+    EXPECT_FALSE(m.HairRetouch());
+    EXPECT_FALSE(m.HairRecoloured());
+    EXPECT_EQ(m.Preset(), 0);
+    EXPECT_EQ(m.HairRecipe(), ColourRecipe{});
+    EXPECT_FALSE(m.Flipped());
+    EXPECT_EQ(m.Placement(), placed);
+}
+
+TEST(CompositionModel, APictureEqualToTheMasterIsNoRecolouring)
+{
+    CompositionModel m;
+    m.SetHair({}, CompositionModel::Share(gradient(4, 4, 1)));
+    m.SetHairPicture(CompositionModel::Share(gradient(4, 4, 1)), 5, {});
+    EXPECT_FALSE(m.HairRecoloured());
+    EXPECT_EQ(m.Preset(), 5);
+}
+
+std::string replaced(std::string text, const std::string &from, const std::string &to)
+{
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(CompositionModel, OtherVersionsAreRefused)
+{
+    const std::string text = fullModel().ToJson();
+    for (const char *version : {"0", "2", "1.5", "\"1\"", "null"}) {
+        std::string error;
+        EXPECT_FALSE(CompositionModel::FromJson(
+            replaced(text, "\"versao\":1", std::string("\"versao\":") + version), error))
+            << version;
+        EXPECT_NE(error.find("Versão"), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(CompositionModel::FromJson(replaced(text, "quenda-composicao", "outra-coisa"), error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(CompositionModel, MalformedTextIsRefusedWithAReason)
+{
+    const std::string text = fullModel().ToJson();
+    const std::string cases[] = {
+        "", "{", text.substr(0, text.size() / 2), text + "x", "[1,2]", std::string(100000, '['),
+        replaced(text, "\"numero\":7", "\"numero\":7.5"), replaced(text, "\"numero\":7", "\"numero\":-1"),
+        replaced(text, "\"preset\":3", "\"preset\":6"),
+        replaced(text, "\"espelhado\":true", "\"espelhado\":1"),
+        replaced(text, "\"alvo\":\"cabelo\"", "\"alvo\":\"unhas\""),
+        replaced(text, "\"largura\":13", "\"largura\":14"),   // rows no longer fit the size
+        replaced(text, "\"largura\":5", "\"largura\":70000"), // beyond any picture
+        // Huge, with the rows of a small picture.
+        replaced(replaced(text, "\"largura\":13", "\"largura\":20000"), "\"altura\":9", "\"altura\":9000"),
+        replaced(text, "\"linhas\":\"", "\"linhas\":\"!"), // not base64
+        replaced(text, "\"esquerda\":-12.25", "\"esquerda\":1e999"),
+        replaced(text, "\"bordasSuaves\":true,", ""), // a field missing
+    };
+    for (const std::string &bad : cases) {
+        std::string error;
+        EXPECT_FALSE(CompositionModel::FromJson(bad, error)) << bad.substr(0, 80);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(JsonValue, TextsAndNumbersReadBackExactly)
+{
+    JsonValue::Object o;
+    o["texto"] = std::string("aspas \" barra \\ nova\nlinha \x01 ção 😀");
+    o["pi"] = 3.141592653589793;
+    o["pequeno"] = 5e-324;
+    o["negativo"] = -0.1;
+    o["lista"] = JsonValue::Array{JsonValue(), true, false, 1};
+    const JsonValue v(std::move(o));
+    JsonValue back;
+    std::string error;
+    ASSERT_TRUE(JsonValue::parse(v.write(), back, error)) << error;
+    EXPECT_TRUE(back == v);
+    EXPECT_EQ(back["pequeno"].number(), 5e-324);
+}
+
+TEST(JsonValue, EscapesAndSurrogatesAreDecoded)
+{
+    JsonValue v;
+    std::string error;
+    ASSERT_TRUE(JsonValue::parse(R"( {"a":"\u00e7\ud83d\ude00\/\t"} )", v, error)) << error;
+    EXPECT_EQ(v["a"].string(), "ç😀/\t");
+    for (const char *bad : {R"("\ud83d")", R"("\ude00")", R"("\x")", "\"a\nb\"", "01", "1.", "-", "tru",
+                            R"({"a":1,"a":2})", R"({"a" 1})", "[1,]"}) {
+        EXPECT_FALSE(JsonValue::parse(bad, v, error)) << bad;
+    }
+}
+
+} // namespace
