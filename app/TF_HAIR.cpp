@@ -28,6 +28,7 @@
 #include "TMenuItem.h"
 #include "TOpenImageDialog.h"
 #include "PictureImage.h"
+#include "HairKeyGuard.h"
 #include "RetouchBridge.h"
 #include "TF_DRAW.h"
 #include "TPrinterSetupDialog.h"
@@ -1489,6 +1490,7 @@ bool TF_HAIR::ApplyRetouch()
         return false;
     if (RetouchTarget == QLatin1String("Cabelo")) {
         // The master stays as loaded, so preset colours start from it again.
+        HairKeyGuard::KeepHairVisible(c->ImageAux2->Bitmap(), ImageView1->Bitmap());
         c->Image2->SetPicture(std::exchange(ImageView1->Bitmap(), Picture24()));
         ImageView1->Refresh();
         return true;

@@ -3,6 +3,7 @@
 #include "BusyCursor.h"
 #include "CompositionHost.h"
 #include "HairFiles.h"
+#include "HairKeyGuard.h"
 #include "HairPixels.h"
 #include "HairSoftEdge.h"
 #include "ImageCursors.h"
@@ -295,6 +296,7 @@ void TF_FILHO::ClearHairBackground()
     if (Image2->Picture().width() > 1 && Image2->Picture().height() > 1) {
         Picture24 picture = Image2->Picture();
         WhitenHairBackground(picture);
+        HairKeyGuard::KeepHairVisible(ImageAux2->Bitmap(), picture);
         setOverlayPixelsKeepingGeometry(std::move(picture));
     }
     Image2->update();
@@ -367,6 +369,7 @@ bool TF_FILHO::FlipHair()
     Image2->hide();
     Picture24 picture = Image2->Picture();
     MirrorHair(picture);
+    HairKeyGuard::KeepHairVisible(Image2->Picture(), picture, HairKeyGuard::Mapping::MirroredLeftRight);
     setOverlayPixelsKeepingGeometry(std::move(picture));
     Image2->show();
     return true;
