@@ -3,6 +3,7 @@
 #include "BusyCursor.h"
 #include "CommandState.h"
 #include "HairFaceFitter.h"
+#include "HairCatalogue.h"
 #include "HairFiles.h"
 #include "HairSoftEdge.h"
 #include "HairImport.h"
@@ -1530,12 +1531,17 @@ bool TF_HAIR::ImportHair(const QString &collection, int category, const std::fun
     if (category < 0) {
         bool ok = false;
         const int code = (c ? c->lblTipo : m_handOff.HairType).toInt(&ok);
-        category = ok && code >= 0 && code < CB_TIPO->count() ? code : 0;
+        category = HairCatalogue::ImportCategory(F_THUMBS ? F_THUMBS->ShownCategory() : -1, c && ok ? code : -1,
+                                                 F_THUMBS ? F_THUMBS->LastCategory() : -1, ok ? code : -1, CB_TIPO->count());
     }
 
     QDir::setCurrent(m_handOff.AppDir);
     OD_ABRIR->SetInitialDir(m_handOff.AppDir);
-    if (!OD_ABRIR->Execute())
+    const QString openTitle = OD_ABRIR->Title();
+    OD_ABRIR->SetTitle(TranslateText(QStringLiteral("Importar Cabelo")));
+    const bool chosen = OD_ABRIR->Execute();
+    OD_ABRIR->SetTitle(openTitle);
+    if (!chosen)
         return false;
     const QString file = OD_ABRIR->FileName();
     Picture24 onBlack, onWhite;
@@ -1578,5 +1584,9 @@ bool TF_HAIR::ImportHair(const QString &collection, int category, const std::fun
     }
     if (imported)
         imported(number);
+    statusBar()->showMessage(QStringLiteral("%1 %2, %3 %4.").arg(TranslateText(QStringLiteral("Cabelo importado em")),
+        categories.value(dialog.Category()), TranslateText(QStringLiteral("número")), QString::number(number)));
+    if (F_THUMBS && folder == m_handOff.CatalogueFolder)
+        F_THUMBS->SelectHair(dialog.Category(), number);
     return true;
 }

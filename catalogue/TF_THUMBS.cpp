@@ -126,8 +126,25 @@ void TF_THUMBS::ShowPage(int code)
     PageControl1->setCurrentIndex(page);
 }
 
+void TF_THUMBS::SelectHair(int code, int number)
+{
+    if (code < 0 || code >= kCategoryCount)
+        return;
+    m_lastCategory = code;
+    m_selectCode = code;
+    m_selectNumber = number;
+    ThumbGrid[code]->Clear();
+    if (!isVisible())
+        return;
+    ShowPage(code);
+    if (ThumbGrid[code]->ImageCount() == 0)
+        FillCategoryPage(code);
+}
+
 void TF_THUMBS::ClearCategoryGrids()
 {
+    // Another collection: its hair of that number is not the one imported.
+    m_selectCode = -1;
     for (TThumbGrid *grid : ThumbGrid)
         grid->Clear();
 }
@@ -160,11 +177,14 @@ void TF_THUMBS::PageControl1Change()
 {
     const int page = PageControl1->currentIndex();
     if (page == 0) {
+        m_lastCategory = -1;
         if (Thumbview1->Count() == 0)
             Thumbview1->SetDirectory(m_host.AppDir());
         return;
     }
     const int code = page - 1;
+    if (code >= 0 && code < kCategoryCount)
+        m_lastCategory = code;
     if (code >= 0 && code < kCategoryCount && ThumbGrid[code]->ImageCount() == 0)
         FillCategoryPage(code);
 }
@@ -194,6 +214,8 @@ void TF_THUMBS::FillCategoryPage(int code)
         const int index = grid->AppendImage();
         grid->SetImageBackground(index, QColor(0xFF, 0xFF, 0xFF));
         grid->SetImageFileName(index, full);
+        if (code == m_selectCode && HairCatalogue::HairNumber(name) == m_selectNumber)
+            grid->SetSelectedImage(index);
     }
 }
 

@@ -2,31 +2,43 @@
 // answer the mouse whatever tool is on, recolours that never make the hair
 // vanish, the help that tells every command and key.
 #include "HairPixels.h"
+#include "ImageFile.h"
 #include "ProgramWindows.h"
+#include "TBitBtn.h"
 #include "TColourPanel.h"
 #include "TF_DRAW.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
+#include "TF_THUMBS.h"
 #include "THSVBox.h"
+#include "THairImportDialog.h"
 #include "TImage.h"
 #include "TImageView.h"
 #include "TMenuItem.h"
+#include "TOpenImageDialog.h"
 #include "TResizeHandle.h"
 #include "TSpeedButton.h"
+#include "TThumbGrid.h"
 #include "TToolItem.h"
 #include "TestSalon.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -82,6 +94,17 @@ int backgroundShown(const Picture24 &source, const Picture24 &shown)
     return count;
 }
 
+// A dark lock on a plain blue backdrop: something the import cuts out.
+Picture24 lockOnBackdrop()
+{
+    Picture24 p(200, 260);
+    p.fill(0x30, 0x60, 0xD0);
+    for (int y = 30; y < 230; ++y)
+        for (int x = 40; x < 160; ++x)
+            p.setPixel(x, y, 0x5A3218);
+    return p;
+}
+
 } // namespace
 
 class FirstConsultationTest : public QObject
@@ -115,11 +138,13 @@ private:
     bool answerWithMouse(const QString &caption, const std::function<void()> &ask)
     {
         bool answered = false;
+        int waited = 0;
         QTimer poll;
         poll.setInterval(10);
         connect(&poll, &QTimer::timeout, this, [&] {
             auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!box)
+            // A person clicks once the box is up and active.
+            if (!box || (QApplication::activeWindow() != box && ++waited < 100))
                 return;
             poll.stop();
             for (QAbstractButton *b : box->findChildren<QAbstractButton *>()) {
@@ -143,6 +168,38 @@ private:
         return answered;
     }
 
+    QString m_importTitle;
+    int m_importCategory = -1;
+
+    // Imports the lock through the open dialog and the import dialog, as
+    // they are first offered.
+    void importThroughTheDialogs(const std::function<void()> &command)
+    {
+        const QString picture = m_salon->AppDir() + QStringLiteral("Mecha.png");
+        QVERIFY(ImageFile::save(picture.toStdString(), lockOnBackdrop()).ok);
+        TOpenImageDialog::SetRunner([this, picture](TOpenImageDialog &d) {
+            m_importTitle = d.Title();
+            d.SetFileName(picture);
+            return true;
+        });
+        THairImportDialog::SetRunner([this](THairImportDialog &d) {
+            m_importCategory = d.Category();
+            d.show();
+            QTest::mouseClick(d.BT_IMPORTAR, Qt::LeftButton);
+            return d.result() == QDialog::Accepted;
+        });
+        command();
+        TOpenImageDialog::SetRunner({});
+        THairImportDialog::SetRunner({});
+    }
+
+    static QString selectedHair(int code)
+    {
+        const TThumbGrid *grid = F_THUMBS->ThumbGrid[code];
+        return grid->SelectedImage() < 0 ? QString()
+                                         : QFileInfo(grid->ImageFileName(grid->SelectedImage())).fileName();
+    }
+
 private slots:
     void init()
     {
@@ -161,6 +218,8 @@ private slots:
         ProgramWindows::Destroy();
         TF_HAIR::SetMessageSink({});
         TF_HAIR::SetQuestionSink({});
+        TOpenImageDialog::SetRunner({});
+        THairImportDialog::SetRunner({});
         QDir::setCurrent(QDir::tempPath());
         m_salon.reset();
     }
@@ -300,6 +359,74 @@ private slots:
         QCOMPARE(visibleHairPixels(master, shown), hairPixels(master));
         QCOMPARE(shown.pixel(15, 15), 0xFFFFFEu);
         QCOMPARE(shown.pixel(2, 2), 0xFFFFFFu);
+    }
+
+    // ------------------------------------------------------------ import
+
+    void theImportStartsAtTheOpenPageAndShowsWhereTheHairWent()
+    {
+        // A photo of the first category is open; the browser shows another.
+        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        QCOMPARE(F_HAIR->ActiveComposition()->lblTipo, QStringLiteral("0"));
+        F_HAIR->ToolItem(QStringLiteral("BT_LC"))->trigger(); // "Longos e Claros", code 4
+        QVERIFY(F_THUMBS->isVisible());
+        // The user turns to "Longos/Escuros" by its tab, then back.
+        QTabBar *tabs = F_THUMBS->PageControl1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(6).center());
+        QCOMPARE(F_THUMBS->PageControl1->currentIndex(), 6);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(5).center());
+        const QString openTitle = F_HAIR->OD_ABRIR->Title();
+        importThroughTheDialogs([] { F_HAIR->MenuItem(QStringLiteral("ImportarCabelo1"))->trigger(); });
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QCOMPARE(m_importTitle, QStringLiteral("Importar Cabelo"));
+        QCOMPARE(F_HAIR->OD_ABRIR->Title(), openTitle); // opening photos keeps its own title
+        QCOMPARE(m_importCategory, 4);
+        QVERIFY(QFile::exists(m_salon->AppDir() + QStringLiteral("Quenda5/Longos e Claros/4.GIF")));
+        QCOMPARE(F_HAIR->statusBar()->currentMessage(),
+                 QStringLiteral("Cabelo importado em Longos e Claros, número 4."));
+        QCOMPARE(F_THUMBS->PageControl1->currentIndex(), 5);
+        QCOMPARE(selectedHair(4), QStringLiteral("4.GIF"));
+        // Selected, not chosen: no composition was asked for.
+        QCOMPARE(F_HAIR->CompositionCount(), 1);
+    }
+
+    void theImportStartsAtThePageShownLastWhenTheBrowserIsClosed()
+    {
+        F_HAIR->ToolItem(QStringLiteral("BT_CC"))->trigger();
+        // Turned to by its tab: "Masculinos", code 6.
+        QTabBar *tabs = F_THUMBS->PageControl1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(7).center());
+        F_THUMBS->close();
+        importThroughTheDialogs([] { F_HAIR->ImportarCabelo1Click(); });
+        QCOMPARE(m_importCategory, 6);
+        QCOMPARE(F_HAIR->statusBar()->currentMessage(),
+                 QStringLiteral("Cabelo importado em Masculinos, número 4."));
+        // The page shows the new hair selected when it is next opened.
+        F_HAIR->ToolItem(QStringLiteral("BT_M"))->trigger();
+        QCOMPARE(F_THUMBS->ThumbGrid[6]->ImageCount(), 4);
+        QCOMPARE(selectedHair(6), QStringLiteral("4.GIF"));
+    }
+
+    void aPageButtonImportIntoAnotherCategoryShowsThatOne()
+    {
+        F_HAIR->ToolItem(QStringLiteral("BT_CE"))->trigger(); // code 1
+        const QString picture = m_salon->AppDir() + QStringLiteral("Mecha.png");
+        QVERIFY(ImageFile::save(picture.toStdString(), lockOnBackdrop()).ok);
+        TOpenImageDialog::SetRunner([picture](TOpenImageDialog &d) {
+            d.SetFileName(picture);
+            return true;
+        });
+        THairImportDialog::SetRunner([](THairImportDialog &d) {
+            d.show();
+            d.CB_CATEGORIA->setCurrentIndex(3); // the user picks "Médios e Escuros"
+            QTest::mouseClick(d.BT_IMPORTAR, Qt::LeftButton);
+            return d.result() == QDialog::Accepted;
+        });
+        QTest::mouseClick(F_THUMBS->BT_Importar[1], Qt::LeftButton);
+        QCOMPARE(F_HAIR->statusBar()->currentMessage(),
+                 QStringLiteral("Cabelo importado em Médios e Escuros, número 4."));
+        QCOMPARE(F_THUMBS->PageControl1->currentIndex(), 4);
+        QCOMPARE(selectedHair(3), QStringLiteral("4.GIF"));
     }
 };
 
