@@ -9,6 +9,7 @@
 #include "TF_DRAW.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
+#include "TF_QSTART.h"
 #include "TF_THUMBS.h"
 #include "THSVBox.h"
 #include "THairImportDialog.h"
@@ -35,11 +36,14 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -359,6 +363,73 @@ private slots:
         QCOMPARE(visibleHairPixels(master, shown), hairPixels(master));
         QCOMPARE(shown.pixel(15, 15), 0xFFFFFEu);
         QCOMPARE(shown.pixel(2, 2), 0xFFFFFFu);
+    }
+
+    // ------------------------------------------------------------ help
+
+    void theHelpNamesEveryEntryWithAKeyAndTheAdditions()
+    {
+        QFile file(QStringLiteral(QUENDA_SOURCE_DIR "/salon/QUENDA.HLP"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTextDocument document;
+        document.setHtml(QString::fromUtf8(file.readAll()));
+        const QString help = document.toPlainText().simplified();
+
+        // A key stands on its own: "F1" is not found inside "F10" or "Ctrl+F1".
+        const auto mentionsKey = [&help](QString key) {
+            key.replace(QStringLiteral("Ins"), QStringLiteral("Insert"))
+                .replace(QStringLiteral("Del"), QStringLiteral("Delete"));
+            const QRegularExpression alone(QStringLiteral("(?<![\\w+])") + QRegularExpression::escape(key) +
+                                           QStringLiteral("(?![\\w+])"));
+            return help.contains(alone);
+        };
+        const auto captionOf = [](const QAction *a) {
+            QString caption = a->text().section(QLatin1Char('\t'), 0, 0);
+            return caption.remove(QLatin1Char('&')).remove(QStringLiteral("...")).trimmed();
+        };
+        QStringList missing;
+        int entriesWithKeys = 0;
+        std::function<void(const QList<QAction *> &)> walk = [&](const QList<QAction *> &actions) {
+            for (const QAction *a : actions) {
+                if (a->menu()) {
+                    walk(a->menu()->actions());
+                    continue;
+                }
+                QString key = a->shortcut().toString(QKeySequence::PortableText);
+                if (key.isEmpty())
+                    key = a->text().section(QLatin1Char('\t'), 1);
+                if (key.isEmpty() || a->objectName().startsWith(QLatin1String("WindowListEntry")))
+                    continue;
+                ++entriesWithKeys;
+                if (!mentionsKey(key))
+                    missing << key;
+                if (!help.contains(captionOf(a), Qt::CaseInsensitive))
+                    missing << captionOf(a);
+            }
+        };
+        walk(F_HAIR->menuBar()->actions());
+        walk(F_DRAW->menuBar()->actions());
+        QVERIFY(entriesWithKeys > 30);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+
+        for (const char *addition :
+             {"Bordas Suaves", "Salvar em Alta Resolução", "Salvar Antes e Depois", "Importar Cabelo", "HEIC",
+              "WebP", "Selecionar Captura TWAIN", "Ajustar à Janela"})
+            QVERIFY2(help.contains(QString::fromUtf8(addition)), addition);
+    }
+
+    void theFirstStepsGiveTheExampleTheyAnnounce()
+    {
+        F_HAIR->QuickStartClick();
+        auto *page = F_QSTART->PageControl1->widget(0)->findChild<QTextBrowser *>(QStringLiteral("PageText"));
+        QVERIFY(page);
+        const QString text = page->toPlainText().simplified();
+        const int at = text.indexOf(QStringLiteral("Por exemplo:"));
+        QVERIFY(at >= 0);
+        // Something follows before the next line ("ou").
+        const QString after = text.mid(at + 12).section(QStringLiteral(" ou "), 0, 0).trimmed();
+        QCOMPARE(after, QStringLiteral("na página Fotos, clique em Modelo.JPG."));
+        F_QSTART->close();
     }
 
     // ------------------------------------------------------------ import
