@@ -2,6 +2,7 @@
 
 #include "BusyCursor.h"
 #include "CommandState.h"
+#include "CompositionArranger.h"
 #include "HairFaceFitter.h"
 #include "HairCatalogue.h"
 #include "HairFiles.h"
@@ -1315,12 +1316,14 @@ void TF_HAIR::rebuildWindowList()
 
 void TF_HAIR::LadoALado1Click()
 {
+    selectMoveToolIfEnabled();
     m_mdi->tileSubWindows();
+    CompositionArranger::ShowWholePhotos(m_mdi);
 }
 
 void TF_HAIR::Cascata1Click()
 {
-    m_mdi->cascadeSubWindows();
+    CompositionArranger::Cascade(m_mdi);
 }
 
 void TF_HAIR::FotoInteira1Click()

@@ -21,7 +21,9 @@
 #include "TSpeedButton.h"
 #include "TThumbGrid.h"
 #include "TToolItem.h"
+#include "TViewBase.h"
 #include "TestSalon.h"
+#include "WholePhotoFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,6 +40,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -430,6 +433,68 @@ private slots:
         const QString after = text.mid(at + 12).section(QStringLiteral(" ou "), 0, 0).trimmed();
         QCOMPARE(after, QStringLiteral("na página Fotos, clique em Modelo.JPG."));
         F_QSTART->close();
+    }
+
+    // ------------------------------------------------------------ windows
+
+    void tiledCompositionsEachShowTheirWholePhoto()
+    {
+        TF_FILHO *zoomed = openWithHair();
+        QVERIFY(zoomed);
+        // Only a corner in sight, as a flag's corner would be.
+        zoomed->Image1->SetZoom(300);
+        zoomed->Image1->SetViewXY(200, 150);
+        zoomed->Image2->move(40, 30);
+        const QPoint hairOnPhoto(zoomed->Image1->ClientToPictureX(40), zoomed->Image1->ClientToPictureY(30));
+        QVERIFY(openWithHair());
+        QVERIFY(openWithHair());
+        F_HAIR->MenuItem(QStringLiteral("LadoALado1"))->trigger();
+        const int border = TViewBase::kBorderWidth;
+        for (TF_FILHO *c : F_HAIR->Compositions()) {
+            const int zoom = c->Image1->Zoom();
+            const int roomW = c->width() - 2 * border, roomH = c->height() - 2 * border;
+            QCOMPARE(zoom, WholePhotoFit::LargestZoom(400, 300, roomW, roomH));
+            QVERIFY(WholePhotoFit::Zoomed(400, zoom) <= roomW && WholePhotoFit::Zoomed(300, zoom) <= roomH);
+            QCOMPARE(c->Image1->ViewX(), 0);
+            QCOMPARE(c->Image1->ViewY(), 0);
+        }
+        // The hair stays on the same part of the photo.
+        const QPoint hairNow(zoomed->Image1->ClientToPictureX(zoomed->Image2->x()),
+                             zoomed->Image1->ClientToPictureY(zoomed->Image2->y()));
+        QVERIFY2((hairNow - hairOnPhoto).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2").arg(hairNow.x()).arg(hairNow.y())));
+    }
+
+    void cascadedWindowsEachFitTheFreeArea()
+    {
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(openWithHair());
+        TF_FILHO *active = F_HAIR->ActiveComposition();
+        // Each as large as the area, as "Foto Inteira" leaves a big photo.
+        for (QMdiSubWindow *w : F_HAIR->MdiArea()->subWindowList())
+            w->resize(F_HAIR->MdiArea()->viewport()->size());
+        F_HAIR->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(active->parentWidget()));
+        F_HAIR->MenuItem(QStringLiteral("Cascata1"))->trigger();
+        const QRect free(QPoint(0, 0), F_HAIR->MdiArea()->viewport()->size());
+        QSet<int> tops;
+        QList<QSize> sizes;
+        QPoint reach(0, 0);
+        for (QMdiSubWindow *w : F_HAIR->MdiArea()->subWindowList(QMdiArea::StackingOrder)) {
+            QVERIFY2(
+                free.contains(w->geometry()),
+                qPrintable(
+                    QStringLiteral("%1 %2 %3 %4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
+            tops << w->y();
+            sizes << w->size();
+            QVERIFY(w->geometry().right() >= reach.x() && w->geometry().bottom() >= reach.y());
+            reach = w->geometry().bottomRight();
+        }
+        QCOMPARE(tops.size(), 6); // one step apart, none hidden behind another
+        // All of one size, the top one reaching the area's far corner: the
+        // free area is used, not a corner of it.
+        QCOMPARE(QSet<QSize>(sizes.begin(), sizes.end()).size(), 1);
+        QVERIFY(free.right() - reach.x() < 40 && free.bottom() - reach.y() < 40);
+        QCOMPARE(F_HAIR->ActiveComposition(), active);
     }
 
     // ------------------------------------------------------------ import

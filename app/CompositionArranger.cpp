@@ -1,0 +1,91 @@
+#include "CompositionArranger.h"
+
+#include "CascadeLayout.h"
+#include "TF_FILHO.h"
+#include "TImage.h"
+#include "TImageView.h"
+#include "TViewBase.h"
+#include "WholePhotoFit.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+
+namespace {
+// Below this a composition window shows hardly anything of its photo.
+constexpr int kSmallestWidth = 200;
+constexpr int kSmallestHeight = 150;
+
+TF_FILHO *compositionOf(QMdiSubWindow *window)
+{
+    return window ? qobject_cast<TF_FILHO *>(window->widget()) : nullptr;
+}
+} // namespace
+
+void CompositionArranger::ShowWholePhoto(TF_FILHO *c)
+{
+    if (!c)
+        return;
+    WholePhotoFit::Input in;
+    in.photoWidth = c->Image1->Bitmap().width();
+    in.photoHeight = c->Image1->Bitmap().height();
+    in.areaWidth = c->width();
+    in.areaHeight = c->height();
+    in.border = TViewBase::kBorderWidth;
+    in.zoom = c->Image1->Zoom();
+    in.viewX = c->Image1->ViewX();
+    in.viewY = c->Image1->ViewY();
+    const QRect hair = c->Image2->geometry();
+    in.hair = {hair.x(), hair.y(), hair.width(), hair.height()};
+    const WholePhotoFit::Result fit = WholePhotoFit::Compute(in);
+    if (!fit.ok)
+        return;
+    c->Image1->SetZoom(fit.zoom);
+    c->Image1->SetViewXY(0, 0);
+    const QRect fitted(fit.hair.left, fit.hair.top, fit.hair.width, fit.hair.height);
+    if (fitted.size() != hair.size() && !c->Image2->Picture().isNull() && !fitted.isEmpty()) {
+        // Fixed the way a resize is, so the hair keeps one see-through colour.
+        c->SetHairBounds(fitted);
+    } else {
+        c->Image2->setGeometry(fitted);
+        c->L = QString::number(c->Image2->x());
+        c->T = QString::number(c->Image2->y());
+    }
+    c->Image1->update();
+    c->Image2->update();
+}
+
+void CompositionArranger::ShowWholePhotos(QMdiArea *area)
+{
+    for (QMdiSubWindow *window : area->subWindowList())
+        if (!window->isMinimized())
+            ShowWholePhoto(compositionOf(window));
+}
+
+void CompositionArranger::Cascade(QMdiArea *area)
+{
+    QList<QMdiSubWindow *> windows;
+    QMdiSubWindow *active = area->activeSubWindow();
+    for (QMdiSubWindow *window : area->subWindowList(QMdiArea::CreationOrder))
+        if (!window->isMinimized() && window->isVisible() && window != active)
+            windows << window;
+    if (active && !active->isMinimized())
+        windows << active;
+    if (windows.isEmpty())
+        return;
+    const int step =
+        windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()) + 2;
+    const QSize free = area->viewport()->size();
+    const std::vector<CascadeLayout::Rect> rects = CascadeLayout::Arrange(
+        static_cast<int>(windows.size()), free.width(), free.height(), step, kSmallestWidth, kSmallestHeight);
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow *window = windows.at(i);
+        if (window->isMaximized())
+            window->showNormal();
+        const CascadeLayout::Rect &r = rects[static_cast<std::size_t>(i)];
+        window->setGeometry(r.left, r.top, r.width, r.height);
+        window->raise();
+    }
+    if (active)
+        area->setActiveSubWindow(active);
+}
