@@ -1177,6 +1177,9 @@ void TF_HAIR::BT_SLIDERSClick()
 
 void TF_HAIR::ColorPanel1Click()
 {
+    // F10 again closes the panel, as its close button does.
+    if (ColourPanelOpen && GradientPanel1->isVisible())
+        return BitBtn21Click();
     ClickSlidersTool();
     ToolItem(QStringLiteral("BT_SLIDERS"))->setChecked(true);
 }

@@ -11,6 +11,7 @@
 #include "TF_HAIR.h"
 #include "TF_QSTART.h"
 #include "TF_THUMBS.h"
+#include "TGradientPanel.h"
 #include "THSVBox.h"
 #include "THairImportDialog.h"
 #include "TImage.h"
@@ -36,6 +37,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -433,6 +435,59 @@ private slots:
         const QString after = text.mid(at + 12).section(QStringLiteral(" ou "), 0, 0).trimmed();
         QCOMPARE(after, QStringLiteral("na página Fotos, clique em Modelo.JPG."));
         F_QSTART->close();
+    }
+
+    // ------------------------------------------------------------ colour panel
+
+    void f10OpensThePanelBesideTheCompositionAndClosesItAgain()
+    {
+        TF_FILHO *c = openWithHair();
+        QVERIFY(c);
+        QWidget *panel = F_HAIR->GradientPanel1;
+        QTest::keyClick(F_HAIR, Qt::Key_F10);
+        QVERIFY(panel->isVisible());
+        QVERIFY(F_HAIR->ColourPanelOpen);
+        // Beside the composition's window, not over it, and inside the area.
+        const QWidget *window = c->parentWidget();
+        const QRect composition(window->mapTo(F_HAIR, QPoint(0, 0)), window->size());
+        QVERIFY2(!panel->geometry().intersects(composition),
+                 qPrintable(QStringLiteral("%1,%2").arg(panel->x()).arg(panel->y())));
+        const QWidget *area = F_HAIR->MdiArea();
+        QVERIFY(QRect(area->mapTo(F_HAIR, QPoint(0, 0)), area->size()).contains(panel->geometry()));
+
+        QTest::keyClick(F_HAIR, Qt::Key_F10);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!F_HAIR->ColourPanelOpen);
+        QTest::keyClick(F_HAIR, Qt::Key_F10);
+        QVERIFY(panel->isVisible());
+        QTest::keyClick(F_HAIR, Qt::Key_Escape);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!F_HAIR->ColourPanelOpen);
+        // With the panel gone, Escape is nobody's shortcut any more.
+        QVERIFY(F_HAIR->ToolItem(QStringLiteral("BT_SCROLL"))->isChecked());
+    }
+
+    void thePanelOpensWhereItWasMovedTo()
+    {
+        QVERIFY(openWithHair());
+        QWidget *panel = F_HAIR->GradientPanel1;
+        QTest::keyClick(F_HAIR, Qt::Key_F10);
+        QVERIFY(panel->isVisible());
+        const QPoint grip(120, 3); // the title strip
+        QTest::mousePress(panel, Qt::LeftButton, {}, grip);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(-60, 90)),
+                         panel->mapToGlobal(QPointF(grip + QPoint(-60, 90))), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(panel, &move);
+        QTest::mouseRelease(panel, Qt::LeftButton, {}, grip + QPoint(-60, 90));
+        const QPoint movedTo = panel->pos();
+        QTest::keyClick(F_HAIR, Qt::Key_F10);
+        QVERIFY(!panel->isVisible());
+        // Another composition, elsewhere: the panel stays where it was put.
+        QVERIFY(openWithHair());
+        QTest::keyClick(F_HAIR, Qt::Key_F10);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->pos(), movedTo);
     }
 
     // ------------------------------------------------------------ windows
