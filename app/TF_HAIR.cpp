@@ -655,7 +655,16 @@ void TF_HAIR::CapturaTWAIN1Click()
     Picture24 picture;
     const ImageStatus status = Twain->Acquire(this, picture);
     if (!status) {
-        ShowMessage(QStringLiteral("Captura Twain falhou."), QStringLiteral("QUENDA"));
+        // Why, in the status bar; with no device at all, in the box too,
+        // with where to choose one.
+        const QString why = TranslateText(QString::fromStdString(status.message));
+        const char *hint = TwainSource::HintFor(status.message);
+        const QString todo = hint ? TranslateText(QString::fromUtf8(hint)) : QString();
+        statusBar()->showMessage((why + QLatin1Char(' ') + todo).trimmed());
+        QString text = QStringLiteral("Captura Twain falhou.");
+        if (status.message == SaneDevice::kNoDevice)
+            text = TranslateText(text) + QLatin1Char('\n') + why + QLatin1Char('\n') + todo;
+        ShowMessage(text, QStringLiteral("QUENDA"));
         return;
     }
     ImageView1->SetBitmap(std::move(picture));

@@ -4,6 +4,7 @@
 #include "HairPixels.h"
 #include "ImageFile.h"
 #include "ProgramWindows.h"
+#include "SaneTestBackend.h"
 #include "TBitBtn.h"
 #include "TColourPanel.h"
 #include "TF_DRAW.h"
@@ -24,6 +25,7 @@
 #include "TToolItem.h"
 #include "TViewBase.h"
 #include "TestSalon.h"
+#include "TwainSource.h"
 #include "WholePhotoFit.h"
 
 #include <QAbstractButton>
@@ -46,6 +48,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -368,6 +371,43 @@ private slots:
         QCOMPARE(visibleHairPixels(master, shown), hairPixels(master));
         QCOMPARE(shown.pixel(15, 15), 0xFFFFFEu);
         QCOMPARE(shown.pixel(2, 2), 0xFFFFFFu);
+    }
+
+    // ------------------------------------------------------------ capture
+
+    void aCaptureWithNoScannerSaysWhyAndWhereToChooseOne()
+    {
+        // A SANE configuration that loads no backend: no device at all.
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        QFile dll(config.filePath(QStringLiteral("dll.conf")));
+        QVERIFY(dll.open(QIODevice::WriteOnly));
+        dll.close();
+        const QByteArray previous = qgetenv("SANE_CONFIG_DIR");
+        qputenv("SANE_CONFIG_DIR", QFile::encodeName(config.path()));
+        TwainSource::SetProgressDialogEnabled(false);
+        F_HAIR->CapturaTWAIN1Click();
+        qputenv("SANE_CONFIG_DIR", previous);
+        QCOMPARE(m_messages,
+                 QStringList({QStringLiteral(
+                     "Captura Twain falhou.\nNenhum dispositivo de captura encontrado.\n"
+                     "Ligue o scanner ou a câmera e escolha-o em Imagem > Selecionar Captura TWAIN.")}));
+        QVERIFY(F_HAIR->statusBar()->currentMessage().startsWith(QStringLiteral("Nenhum dispositivo")));
+        QCOMPARE(F_HAIR->CompositionCount(), 0);
+    }
+
+    void aChosenScannerThatIsGoneIsNamedInTheStatusBar()
+    {
+        UseSaneTestBackend();
+        TwainSource::SetProgressDialogEnabled(false);
+        F_HAIR->Twain->SetSourceName(QStringLiteral("test:99"));
+        F_HAIR->CapturaTWAIN1Click();
+        QCOMPARE(m_messages, QStringList({QStringLiteral("Captura Twain falhou.")}));
+        QCOMPARE(
+            F_HAIR->statusBar()->currentMessage(),
+            QStringLiteral("Dispositivo de captura não encontrado. "
+                           "Ligue o scanner ou a câmera e escolha-o em Imagem > Selecionar Captura TWAIN."));
+        QVERIFY(F_HAIR->MenuItem(QStringLiteral("SelecionarCapturaTWAIN1")));
     }
 
     // ------------------------------------------------------------ help
