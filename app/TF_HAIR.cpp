@@ -10,6 +10,7 @@
 #include "HairImport.h"
 #include "THairImportDialog.h"
 #include "ImageCursors.h"
+#include "ImageDialogFilter.h"
 #include "TColourPanel.h"
 #include "MainPrintHost.h"
 #include "TComboBox.h"
@@ -157,6 +158,8 @@ void TF_HAIR::FormCreate()
     OD_ABRIR = new TOpenImageDialog(QStringLiteral("OD_ABRIR"), this);
     PSD_CONFIG = new TPrinterSetupDialog(QStringLiteral("PSD_CONFIG"), this);
     SD_SALVAR = new TSaveImageDialog(QStringLiteral("SD_SALVAR"), this);
+    OD_ABRIR->SetFilter(ImageDialogFilter::InPortuguese(OD_ABRIR->Filter()));
+    SD_SALVAR->SetFilter(ImageDialogFilter::InPortuguese(SD_SALVAR->Filter()));
     m_printing = std::make_unique<MainPrintHost>(*this);
     Twain = new TwainSource(QStringLiteral("Twain"), this);
 

@@ -1,7 +1,9 @@
 // A whole first consultation as a newcomer goes through it: questions that
 // answer the mouse whatever tool is on, recolours that never make the hair
 // vanish, the help that tells every command and key.
+#include "ExtensionIconProvider.h"
 #include "HairPixels.h"
+#include "ImageDialogFilter.h"
 #include "ImageFile.h"
 #include "ProgramWindows.h"
 #include "SaneTestBackend.h"
@@ -20,6 +22,7 @@
 #include "TMenuItem.h"
 #include "TOpenImageDialog.h"
 #include "TResizeHandle.h"
+#include "TSaveImageDialog.h"
 #include "TSpeedButton.h"
 #include "TThumbGrid.h"
 #include "TToolItem.h"
@@ -408,6 +411,29 @@ private slots:
             QStringLiteral("Dispositivo de captura não encontrado. "
                            "Ligue o scanner ou a câmera e escolha-o em Imagem > Selecionar Captura TWAIN."));
         QVERIFY(F_HAIR->MenuItem(QStringLiteral("SelecionarCapturaTWAIN1")));
+    }
+
+    // ------------------------------------------------------------ texts
+
+    void theFileDialogsNameTheirFormatsAndFoldersInPortuguese()
+    {
+        for (const QString &filter : {F_HAIR->OD_ABRIR->Filter(), F_HAIR->SD_SALVAR->Filter()}) {
+            const QStringList entries = ImageDialogFilter::ToEntries(filter);
+            QVERIFY(entries.first().startsWith(QStringLiteral("Todas as imagens (*.jpg *.jpeg")));
+            QVERIFY(entries.contains(QStringLiteral("Arquivos JPEG (*.jpg *.jpeg)")));
+            QCOMPARE(entries.at(6), QStringLiteral("Arquivos BMP (*.bmp)"));
+            QVERIFY2(!filter.contains(QStringLiteral(" files")) &&
+                         !filter.contains(QStringLiteral("All graphics")),
+                     qPrintable(filter));
+            // Only the names changed: the same patterns, in the same places.
+            QCOMPARE(ImageDialogFilter::Extensions(filter, 6), QStringList({QStringLiteral("bmp")}));
+        }
+        QCOMPARE(ImageDialogFilter::ToEntries(F_HAIR->OD_ABRIR->Filter()).last(),
+                 QStringLiteral("Arquivos WebP (*.webp)"));
+        // The save dialog still starts at BMP and writes what is chosen.
+        QCOMPARE(F_HAIR->SD_SALVAR->FilterIndex(), TSaveImageDialog::kBmpFilterIndex);
+        ExtensionIconProvider icons;
+        QCOMPARE(icons.type(QFileInfo(m_salon->AppDir())), QStringLiteral("Pasta"));
     }
 
     // ------------------------------------------------------------ help
