@@ -121,7 +121,12 @@ void TColourPanel::place(const ColourPanelTarget &t)
         const QPoint to = client->mapTo(
             holder, QPoint(t.photo->PictureToClientX(int(found->face.x + found->face.width)),
                            t.photo->PictureToClientY(int(found->face.y + found->face.height))));
-        face = {from.x(), from.y(), to.x() - from.x(), to.y() - from.y()};
+        // Only the part in sight counts: a big photo's face may lie partly
+        // beyond the window, where the panel hides nothing of it.
+        const P::Rect shown = inHolder(window);
+        const QRect seen = QRect(from, to).intersected(QRect(shown.left, shown.top, shown.width, shown.height));
+        if (!seen.isEmpty())
+            face = {seen.x(), seen.y(), seen.width(), seen.height()};
     }
     const P::Point at = P::Place(area, inHolder(window), face, GradientPanel1->width(), GradientPanel1->height());
     GradientPanel1->move(at.x, at.y);
