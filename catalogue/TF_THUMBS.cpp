@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QLayout>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -139,6 +141,9 @@ void TF_THUMBS::SelectHair(int code, int number)
     ShowPage(code);
     if (ThumbGrid[code]->ImageCount() == 0)
         FillCategoryPage(code);
+    // The import's dialogs leave the main window on top: the page with the
+    // new hair comes forward to be seen.
+    raise();
 }
 
 void TF_THUMBS::ClearCategoryGrids()
@@ -152,6 +157,13 @@ void TF_THUMBS::ClearCategoryGrids()
 void TF_THUMBS::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
+        // Wide enough for every page's tab, so no tab hides behind arrows.
+        if (layout())
+            layout()->activate();
+        const int tabs = PageControl1->tabBar()->sizeHint().width();
+        const int needed = tabs + (width() - PageControl1->width()) + 4;
+        if (const QScreen *screen = QGuiApplication::primaryScreen(); width() < needed && screen)
+            resize(std::min(needed, screen->availableGeometry().width()), height());
         // Centred on the screen the first time it shows; later where the user left it.
         m_placed = true;
         if (const QScreen *screen = QGuiApplication::primaryScreen())

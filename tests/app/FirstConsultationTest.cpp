@@ -32,11 +32,14 @@
 #include "WholePhotoFit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -46,6 +49,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QStatusBar>
@@ -56,6 +60,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -434,6 +439,63 @@ private slots:
         QCOMPARE(F_HAIR->SD_SALVAR->FilterIndex(), TSaveImageDialog::kBmpFilterIndex);
         ExtensionIconProvider icons;
         QCOMPARE(icons.type(QFileInfo(m_salon->AppDir())), QStringLiteral("Pasta"));
+    }
+
+    void theCataloguesTabsAllShowWithoutArrows()
+    {
+        F_HAIR->ToolItem(QStringLiteral("BT_CC"))->trigger();
+        QVERIFY(F_THUMBS->isVisible());
+        QTabBar *tabs = F_THUMBS->PageControl1->tabBar();
+        const int screen = F_THUMBS->screen()->availableGeometry().width();
+        if (screen < 1000) {
+            // A small screen (the test's own): the window takes all of its
+            // width before any tab needs the arrows.
+            QCOMPARE(F_THUMBS->width(), screen);
+            QSKIP("all tabs fit only on a wider screen");
+        }
+        QVERIFY2(tabs->sizeHint().width() <= tabs->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(tabs->sizeHint().width()).arg(tabs->width())));
+        // Every tab's text whole: its rectangle inside the bar.
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY(tabs->rect().contains(tabs->tabRect(i)));
+    }
+
+    void theFileDialogsColumnsShowTheirTextsWhole()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Fotos da semana")));
+        QVERIFY(ImageFile::save((dir.path() + QStringLiteral("/Cliente.png")).toStdString(), lockOnBackdrop())
+                    .ok);
+        F_HAIR->OD_ABRIR->SetInitialDir(dir.path());
+        QStringList cut;
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            if (!details || details->model()->rowCount(details->rootIndex()) < 2)
+                return; // still listing
+            poll.stop();
+            seen = true;
+            QHeaderView *header = details->header();
+            for (int column = 1; column < header->count(); ++column)
+                if (!header->isSectionHidden(column) &&
+                    header->sectionSize(column) <
+                        static_cast<QAbstractItemView *>(details)->sizeHintForColumn(column))
+                    cut << QString::number(column);
+            if (auto *places = dialog->findChild<QAbstractItemView *>(QStringLiteral("sidebar")))
+                if (places->viewport()->width() < places->sizeHintForColumn(0))
+                    cut << QStringLiteral("sidebar");
+            dialog->reject();
+        });
+        poll.start();
+        QVERIFY(!F_HAIR->OD_ABRIR->Execute());
+        QVERIFY(seen);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char(','))));
     }
 
     // ------------------------------------------------------------ help
