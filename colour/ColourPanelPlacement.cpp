@@ -10,7 +10,8 @@ long long ColourPanelPlacement::Overlap(const Rect &a, const Rect &b)
 }
 
 ColourPanelPlacement::Point ColourPanelPlacement::Place(const Rect &area, const Rect &composition,
-                                                        const Rect &face, int width, int height)
+                                                        const Rect &face, int width, int height,
+                                                        std::optional<Point> current)
 {
     const Rect avoid = face.isEmpty() ? composition : face;
     // Kept inside the area; a panel larger than the area sits at its corner.
@@ -19,6 +20,11 @@ ColourPanelPlacement::Point ColourPanelPlacement::Place(const Rect &area, const 
         y = std::clamp(y, area.top, std::max(area.top, area.top + area.height - height));
         return Point{x, y};
     };
+    if (current) {
+        const Point kept = inside(current->x, current->y);
+        if (kept == *current && Overlap({kept.x, kept.y, width, height}, avoid) == 0)
+            return kept;
+    }
     // Level with the face (or the composition's top) beside it; centred
     // across it below and above.
     const int levelY = face.isEmpty() ? composition.top : face.top;

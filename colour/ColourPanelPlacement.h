@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 /**
- * Where the colour panel opens: beside the composition, on the first side
+ * Where the colour panel opens: where it stands already when that leaves
+ * the face uncovered, else beside the composition, on the first side
  * where it leaves the face uncovered (right, left, below, above), inside the
  * free area. Without a face the whole composition counts as the face. When
  * no side is free the place covering the least of it is taken.
@@ -33,8 +36,11 @@ public:
     /**
      * The panel's top-left corner for a panel of `width` x `height` in
      * `area`, beside `composition`; `face` may be empty (no face found).
+     * `current` is where the panel stands now (its designed place at first),
+     * kept when it covers nothing of the face.
      */
-    static Point Place(const Rect &area, const Rect &composition, const Rect &face, int width, int height);
+    static Point Place(const Rect &area, const Rect &composition, const Rect &face, int width, int height,
+                       std::optional<Point> current = std::nullopt);
 
     /** The pixels two rectangles share. */
     static long long Overlap(const Rect &a, const Rect &b);

@@ -128,7 +128,8 @@ void TColourPanel::place(const ColourPanelTarget &t)
         if (!seen.isEmpty())
             face = {seen.x(), seen.y(), seen.width(), seen.height()};
     }
-    const P::Point at = P::Place(area, inHolder(window), face, GradientPanel1->width(), GradientPanel1->height());
+    const P::Point at = P::Place(area, inHolder(window), face, GradientPanel1->width(), GradientPanel1->height(),
+                                 P::Point{GradientPanel1->x(), GradientPanel1->y()});
     GradientPanel1->move(at.x, at.y);
 }
 

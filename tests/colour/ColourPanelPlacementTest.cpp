@@ -59,3 +59,18 @@ TEST(ColourPanelPlacement, OverlapCountsSharedPixelsOnly)
     EXPECT_EQ(P::Overlap({0, 0, 10, 10}, {10, 0, 10, 10}), 0);
     EXPECT_EQ(P::Overlap({0, 0, 10, 10}, {}), 0);
 }
+
+TEST(ColourPanelPlacement, WhereItStandsIsKeptWhileItCoversNothing)
+{
+    const P::Rect composition{0, 60, 250, 340};
+    // The designed place, right of a small composition: kept.
+    EXPECT_EQ(P::Place(kArea, composition, {}, kW, kH, P::Point{264, 62}), (P::Point{264, 62}));
+    // Over the face of a big composition: moved off it.
+    const P::Rect big{0, 60, 900, 800};
+    const P::Rect face{200, 150, 300, 360};
+    const P::Point at = P::Place(kArea, big, face, kW, kH, P::Point{264, 62});
+    EXPECT_NE(at, (P::Point{264, 62}));
+    EXPECT_EQ(P::Overlap({at.x, at.y, kW, kH}, face), 0);
+    // A place partly outside the area is not kept as it is.
+    EXPECT_NE(P::Place(kArea, composition, {}, kW, kH, P::Point{1500, 62}), (P::Point{1500, 62}));
+}
