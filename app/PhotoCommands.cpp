@@ -9,7 +9,10 @@
 #include "TImageView.h"
 #include "TOpenImageDialog.h"
 #include "TSaveImageDialog.h"
+#include "SaneDevice.h"
 #include "TwainSource.h"
+
+#include <QStatusBar>
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,7 +51,16 @@ void PhotoCommands::Capture(TF_HAIR &w)
     Picture24 picture;
     const ImageStatus status = w.Twain->Acquire(&w, picture);
     if (!status) {
-        w.ShowMessage(QStringLiteral("Captura Twain falhou."), QStringLiteral("QUENDA"));
+        // Why, in the status bar; with no device at all, in the box too,
+        // with where to choose one.
+        const QString why = w.TranslateText(QString::fromStdString(status.message));
+        const char *hint = TwainSource::HintFor(status.message);
+        const QString todo = hint ? w.TranslateText(QString::fromUtf8(hint)) : QString();
+        w.statusBar()->showMessage((why + QLatin1Char(' ') + todo).trimmed());
+        QString text = QStringLiteral("Captura Twain falhou.");
+        if (status.message == SaneDevice::kNoDevice)
+            text = w.TranslateText(text) + QLatin1Char('\n') + why + QLatin1Char('\n') + todo;
+        w.ShowMessage(text, QStringLiteral("QUENDA"));
         return;
     }
     w.ImageView1->SetBitmap(std::move(picture));

@@ -6,6 +6,9 @@
 #include "HairFaceFitter.h"
 #include "HairSoftEdge.h"
 #include "MainMenus.h"
+#include "CompositionArranger.h"
+#include "HairCatalogue.h"
+#include "ImageDialogFilter.h"
 #include "MainPrintHost.h"
 #include "MainToolBar.h"
 #include "MessageBoxes.h"
@@ -133,6 +136,8 @@ void TF_HAIR::FormCreate()
     OD_ABRIR = new TOpenImageDialog(QStringLiteral("OD_ABRIR"), this);
     PSD_CONFIG = new TPrinterSetupDialog(QStringLiteral("PSD_CONFIG"), this);
     SD_SALVAR = new TSaveImageDialog(QStringLiteral("SD_SALVAR"), this);
+    OD_ABRIR->SetFilter(ImageDialogFilter::InPortuguese(OD_ABRIR->Filter()));
+    SD_SALVAR->SetFilter(ImageDialogFilter::InPortuguese(SD_SALVAR->Filter()));
     m_printing = std::make_unique<MainPrintHost>(*this);
     Twain = new TwainSource(QStringLiteral("Twain"), this);
 
@@ -724,6 +729,9 @@ void TF_HAIR::BT_SLIDERSClick()
 
 void TF_HAIR::ColorPanel1Click()
 {
+    // F10 again closes the panel, as its close button does.
+    if (ColourPanelOpen && GradientPanel1->isVisible())
+        return BitBtn21Click();
     ClickSlidersTool();
     ToolItem(QStringLiteral("BT_SLIDERS"))->setChecked(true);
 }
@@ -793,12 +801,14 @@ void TF_HAIR::rebuildWindowList()
 
 void TF_HAIR::LadoALado1Click()
 {
+    ClickMoveTool();
     m_mdi->tileSubWindows();
+    CompositionArranger::ShowWholePhotos(m_mdi);
 }
 
 void TF_HAIR::Cascata1Click()
 {
-    m_mdi->cascadeSubWindows();
+    CompositionArranger::Cascade(m_mdi);
 }
 
 void TF_HAIR::FotoInteira1Click()
@@ -872,7 +882,8 @@ bool TF_HAIR::ImportHair(const QString &collection, int category, const std::fun
     if (category < 0) {
         bool ok = false;
         const int code = (c ? c->HairCategory() : m_handOff.HairType).toInt(&ok);
-        category = ok && code >= 0 && code < CB_TIPO->count() ? code : 0;
+        category = HairCatalogue::ImportCategory(F_THUMBS ? F_THUMBS->ShownCategory() : -1, c && ok ? code : -1,
+                                                 F_THUMBS ? F_THUMBS->LastCategory() : -1, ok ? code : -1, CB_TIPO->count());
     }
     return HairImportCommand::Run(*this, folder, category, imported);
 }
@@ -881,7 +892,19 @@ QString TF_HAIR::ChooseImportFile()
 {
     QDir::setCurrent(m_handOff.AppDir);
     OD_ABRIR->SetInitialDir(m_handOff.AppDir);
-    return OD_ABRIR->Execute() ? OD_ABRIR->FileName() : QString();
+    const QString openTitle = OD_ABRIR->Title();
+    OD_ABRIR->SetTitle(TranslateText(QStringLiteral("Importar Cabelo")));
+    const bool chosen = OD_ABRIR->Execute();
+    OD_ABRIR->SetTitle(openTitle);
+    return chosen ? OD_ABRIR->FileName() : QString();
+}
+
+void TF_HAIR::HairImported(const QString &folder, int category, const QString &categoryName, int number)
+{
+    statusBar()->showMessage(QStringLiteral("%1 %2, %3 %4.").arg(TranslateText(QStringLiteral("Cabelo importado em")),
+        categoryName, TranslateText(QStringLiteral("número")), QString::number(number)));
+    if (F_THUMBS && folder == m_handOff.CatalogueFolder)
+        F_THUMBS->SelectHair(category, number);
 }
 
 QStringList TF_HAIR::CategoryNames() const

@@ -98,6 +98,7 @@ public:
     // HairImportCommand::Host
     QString ChooseImportFile() override;
     QStringList CategoryNames() const override;
+    void HairImported(const QString &folder, int category, const QString &categoryName, int number) override;
     QWidget *DialogParent() override { return this; }
 
     // Windows state.

@@ -26,4 +26,13 @@ public:
      * without its last four characters ("12.GIF" gives "12").
      */
     static std::string PickedHairId(const std::string &path);
+
+    /**
+     * The category an import starts at, the one in sight: the browser's
+     * hair page when it is shown, else the active composition's category,
+     * else the hair page the browser showed last, else the category code of
+     * the main window. Each is a code 0 ... count - 1, or -1 when there is
+     * none; the result is 0 when none is.
+     */
+    static int ImportCategory(int shownPage, int compositionCategory, int lastPage, int mainCategory, int count);
 };

@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QLayout>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -126,8 +128,28 @@ void TF_THUMBS::ShowPage(int code)
     PageControl1->setCurrentIndex(page);
 }
 
+void TF_THUMBS::SelectHair(int code, int number)
+{
+    if (code < 0 || code >= kCategoryCount)
+        return;
+    m_lastCategory = code;
+    m_selectCode = code;
+    m_selectNumber = number;
+    ThumbGrid[code]->Clear();
+    if (!isVisible())
+        return;
+    ShowPage(code);
+    if (ThumbGrid[code]->ImageCount() == 0)
+        FillCategoryPage(code);
+    // The import's dialogs leave the main window on top: the page with the
+    // new hair comes forward to be seen.
+    raise();
+}
+
 void TF_THUMBS::ClearCategoryGrids()
 {
+    // Another collection: its hair of that number is not the one imported.
+    m_selectCode = -1;
     for (TThumbGrid *grid : ThumbGrid)
         grid->Clear();
 }
@@ -151,6 +173,13 @@ void TF_THUMBS::ShowCollection(bool mainCollection)
 void TF_THUMBS::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
+        // Wide enough for every page's tab, so no tab hides behind arrows.
+        if (layout())
+            layout()->activate();
+        const int tabs = PageControl1->tabBar()->sizeHint().width();
+        const int needed = tabs + (width() - PageControl1->width()) + 4;
+        if (const QScreen *screen = QGuiApplication::primaryScreen(); width() < needed && screen)
+            resize(std::min(needed, screen->availableGeometry().width()), height());
         // Centred on the screen the first time it shows; later where the user left it.
         m_placed = true;
         if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -176,11 +205,14 @@ void TF_THUMBS::PageControl1Change()
 {
     const int page = PageControl1->currentIndex();
     if (page == 0) {
+        m_lastCategory = -1;
         if (Thumbview1->Count() == 0)
             Thumbview1->SetDirectory(m_host.AppDir());
         return;
     }
     const int code = page - 1;
+    if (code >= 0 && code < kCategoryCount)
+        m_lastCategory = code;
     if (code >= 0 && code < kCategoryCount && ThumbGrid[code]->ImageCount() == 0)
         FillCategoryPage(code);
 }
@@ -210,6 +242,8 @@ void TF_THUMBS::FillCategoryPage(int code)
         const int index = grid->AppendImage();
         grid->SetImageBackground(index, QColor(0xFF, 0xFF, 0xFF));
         grid->SetImageFileName(index, full);
+        if (code == m_selectCode && HairCatalogue::HairNumber(name) == m_selectNumber)
+            grid->SetSelectedImage(index);
     }
 }
 

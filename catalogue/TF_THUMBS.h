@@ -47,6 +47,16 @@ public:
 
     /** Makes the page of a category code ("0".."6", "7" photos) the active one. */
     void ShowPage(int code);
+    /** The hair category (0 ... 6) of the page shown, or -1: the window is
+     *  hidden or shows the photos. */
+    int ShownCategory() const { return isVisible() ? LastCategory() : -1; }
+    /** The hair category of the page shown or imported into last, shown or
+     *  not; -1 when there is none or the photos came last. */
+    int LastCategory() const { return m_lastCategory; }
+    /** Selects the hair with `number` on category `code`'s page, read again,
+     *  without choosing it (nothing is inserted). A hidden window reads the
+     *  page when it next shows it. */
+    void SelectHair(int code, int number);
     /** Empties the seven category pages; each is listed again when next shown. */
     void ClearCategoryGrids();
     /** Shows the browser in front of the other windows. */
@@ -76,6 +86,12 @@ private:
     HairImportHost *m_importHost = nullptr;
     bool m_scanCursor = false;
     bool m_placed = false;
+    int m_lastCategory = -1;
+    /** The hair imported last, selected whenever its page is read (a page
+     *  may be read again while it is being read: the events let through
+     *  for the hourglass can show it). */
+    int m_selectCode = -1;
+    int m_selectNumber = 0;
 };
 
 extern TF_THUMBS *F_THUMBS;

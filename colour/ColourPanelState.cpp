@@ -1,5 +1,7 @@
 #include "ColourPanelState.h"
 
+#include "HairKeyGuard.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -106,4 +108,11 @@ void ColourPanelState::Recompute()
         if (m_positions[e] != RangeOf(e).neutral)
             m_hints[e] = std::to_string(m_positions[e]);
     ColourRecompute::Apply(m_saved, m_work, s);
+    if (m_stamp.kind == ColourTargetKind::Hair) {
+        // Swapped out and back, so the guard sees the result without a copy.
+        Picture24 result;
+        m_work.SwapPicture(result);
+        HairKeyGuard::KeepHairVisible(m_saved.Picture(), result);
+        m_work.SwapPicture(result);
+    }
 }

@@ -1,6 +1,8 @@
 #include "TColourPanel.h"
 
 #include "ColourPanelHost.h"
+#include "ColourPanelPlacement.h"
+#include "FaceDetector.h"
 #include "PictureCanvas.h"
 #include "PolygonCopy.h"
 #include "TBitBtn.h"
@@ -10,11 +12,15 @@
 #include "TImageView.h"
 #include "TLabel.h"
 
+#include <QEvent>
 #include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 
 namespace {
@@ -72,6 +78,59 @@ TColourPanel::TColourPanel(ColourPanelHost *host, TGradientPanel *panel)
     m_coalesce->setInterval(0);
     connect(m_coalesce, &QTimer::timeout, this, &TColourPanel::sRedScroll);
     build();
+    // Escape closes the panel from anywhere in its window, but only while
+    // the panel shows: otherwise the key belongs to whoever has the focus.
+    if (QWidget *holder = panel->parentWidget()) {
+        m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), holder);
+        m_escape->setContext(Qt::WindowShortcut);
+        m_escape->setEnabled(panel->isVisible());
+        connect(m_escape, &QShortcut::activated, this, [this] { m_host->ColourPanelCloseClicked(); });
+    }
+    panel->installEventFilter(this);
+}
+
+bool TColourPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == GradientPanel1 && m_escape && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        m_escape->setEnabled(event->type() == QEvent::Show);
+    return QObject::eventFilter(watched, event);
+}
+
+void TColourPanel::place(const ColourPanelTarget &t)
+{
+    QWidget *holder = GradientPanel1->parentWidget();
+    if (!holder || !t.photo || GradientPanel1->MovedByUser())
+        return;
+    using P = ColourPanelPlacement;
+    const auto inHolder = [holder](const QWidget *w) {
+        return P::Rect{w->mapTo(holder, QPoint(0, 0)).x(), w->mapTo(holder, QPoint(0, 0)).y(), w->width(), w->height()};
+    };
+    P::Rect area{0, 0, holder->width(), holder->height()};
+    const QWidget *window = t.photo;
+    for (QWidget *w = t.photo->parentWidget(); w && w != holder; w = w->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow *>(w))
+            window = w;
+        if (auto *mdi = qobject_cast<QMdiArea *>(w))
+            area = inHolder(mdi);
+    }
+    P::Rect face;
+    if (const std::optional<FaceFound> found = FaceDetector::Detect(t.photo->Bitmap())) {
+        const QWidget *client = t.photo->ClientArea();
+        const QPoint from = client->mapTo(holder, QPoint(t.photo->PictureToClientX(int(found->face.x)),
+                                                         t.photo->PictureToClientY(int(found->face.y))));
+        const QPoint to = client->mapTo(
+            holder, QPoint(t.photo->PictureToClientX(int(found->face.x + found->face.width)),
+                           t.photo->PictureToClientY(int(found->face.y + found->face.height))));
+        // Only the part in sight counts: a big photo's face may lie partly
+        // beyond the window, where the panel hides nothing of it.
+        const P::Rect shown = inHolder(window);
+        const QRect seen = QRect(from, to).intersected(QRect(shown.left, shown.top, shown.width, shown.height));
+        if (!seen.isEmpty())
+            face = {seen.x(), seen.y(), seen.width(), seen.height()};
+    }
+    const P::Point at = P::Place(area, inHolder(window), face, GradientPanel1->width(), GradientPanel1->height(),
+                                 P::Point{GradientPanel1->x(), GradientPanel1->y()});
+    GradientPanel1->move(at.x, at.y);
 }
 
 void TColourPanel::build()
@@ -277,6 +336,7 @@ void TColourPanel::Open()
     const ColourTargetKind kind = S::ChooseTarget(m_host->LassoActive(), !t.overlay->isHidden());
     capture(t, kind);
     Label1->SetCaption(QString::number(t.hairNumber));
+    place(t);
     GradientPanel1->show();
     GradientPanel1->raise();
     m_state.ResetPositions();

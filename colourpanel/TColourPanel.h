@@ -10,6 +10,7 @@
 class ColourPanelHost;
 class QFrame;
 class QScrollBar;
+class QShortcut;
 class QTimer;
 class TBitBtn;
 class TGradientPanel;
@@ -74,10 +75,16 @@ public:
     /** True while a coalesced recomputation waits to run. */
     bool RecomputePending() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void build();
+    /** Beside the composition, off its face, unless the user moved it. */
+    void place(const ColourPanelTarget &target);
     QScrollBar *addSlider(ColourPanelState::Slider slider, const QString &name, int top);
     void sliderChanged();
+    QShortcut *m_escape = nullptr;
     void sliderReleased();
     void setPositionsFromState();
     void readPositions();

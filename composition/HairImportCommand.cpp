@@ -52,5 +52,6 @@ bool HairImportCommand::Run(Host &host, const QString &folder, int category,
     }
     if (imported)
         imported(number);
+    host.HairImported(folder, dialog.Category(), categories.value(dialog.Category()), number);
     return true;
 }

@@ -31,6 +31,9 @@ public:
         virtual void ShowFileMessage(const QString &text, const QString &fileName,
                                      const QString &caption) = 0;
         virtual QWidget *DialogParent() = 0;
+        /** Tells where the new hair went (status bar, catalogue page). */
+        virtual void HairImported(const QString &folder, int category, const QString &categoryName,
+                                  int number) = 0;
     };
 
     /** Imports into `folder` ("Quenda5", "Quenda42"), `category` preselected

@@ -3,6 +3,7 @@
 #include "BusyCursor.h"
 #include "CompositionHost.h"
 #include "HairFiles.h"
+#include "HairKeyGuard.h"
 #include "HairPixels.h"
 #include "HairSoftEdge.h"
 #include "ImageCursors.h"
@@ -317,6 +318,7 @@ void TF_FILHO::ClearHairBackground()
     if (Image2->Picture().width() > 1 && Image2->Picture().height() > 1) {
         Picture24 picture = Image2->Picture();
         WhitenHairBackground(picture);
+        HairKeyGuard::KeepHairVisible(ImageAux2->Bitmap(), picture);
         setOverlayPixelsKeepingGeometry(std::move(picture));
     }
     Image2->update();
@@ -405,6 +407,7 @@ bool TF_FILHO::FlipHair()
     takeInOverlay(); // while it is still the right way round
     Picture24 picture = Image2->Picture();
     MirrorHair(picture);
+    HairKeyGuard::KeepHairVisible(Image2->Picture(), picture, HairKeyGuard::Mapping::MirroredLeftRight);
     setOverlayPixelsKeepingGeometry(std::move(picture));
     Image2->show();
     m_model.SetFlipped(!m_model.Flipped());
@@ -911,9 +914,6 @@ void TF_FILHO::WriteArrangement(CompositionHandOff &h) const
 
 void TF_FILHO::FitWholePhoto()
 {
-    // The hair stays on the same part of the photo; the model keeps it
-    // there to the fraction, which the small zoom's client pixels cannot.
-    const PhotoRect placed = m_model.Placement();
     auto *window = qobject_cast<QMdiSubWindow *>(parentWidget());
     QMdiArea *area = window ? window->mdiArea() : nullptr;
     if (!area)
@@ -921,8 +921,19 @@ void TF_FILHO::FitWholePhoto()
     if (window->isMinimized() || window->isMaximized())
         window->showNormal();
     const QSize frame = window->size() - size();
-    const QSize free = area->viewport()->size() - frame;
+    fitWholePhotoInto(area->viewport()->size() - frame, window);
+}
 
+void TF_FILHO::ShowWholePhotoInPlace()
+{
+    fitWholePhotoInto(size(), nullptr);
+}
+
+void TF_FILHO::fitWholePhotoInto(const QSize &free, QMdiSubWindow *window)
+{
+    // The hair stays on the same part of the photo; the model keeps it
+    // there to the fraction, which the small zoom's client pixels cannot.
+    const PhotoRect placed = m_model.Placement();
     WholePhotoFit::Input in;
     in.photoWidth = Image1->Bitmap().width();
     in.photoHeight = Image1->Bitmap().height();
@@ -938,8 +949,10 @@ void TF_FILHO::FitWholePhoto()
     if (!fit.ok)
         return;
 
-    window->move(0, 0);
-    SetClientSize(fit.clientWidth, fit.clientHeight);
+    if (window) {
+        window->move(0, 0);
+        SetClientSize(fit.clientWidth, fit.clientHeight);
+    }
     Image1->SetZoom(fit.zoom);
     Image1->SetViewXY(0, 0);
     const QRect fitted(fit.hair.left, fit.hair.top, fit.hair.width, fit.hair.height);
@@ -972,6 +985,7 @@ void TF_FILHO::ShowOriginalSize()
 
 void TF_FILHO::TakeRetouchedHair(Picture24 &picture)
 {
+    HairKeyGuard::KeepHairVisible(ImageAux2->Bitmap(), picture);
     SetRetouchedHair(std::exchange(picture, Picture24()));
 }
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class CompositionHost;
+class QMdiSubWindow;
 struct CompositionHandOff;
 class TImage;
 class TImageIO;
@@ -84,6 +85,9 @@ public:
     /** "Foto Inteira": the window fills its area with the whole photo, the
      *  hair kept over the same photo point. */
     void FitWholePhoto();
+    /** The whole photo in the window as it stands (a tile), the hair kept
+     *  over the same photo point. */
+    void ShowWholePhotoInPlace();
     /** "Tamanho Original": zoom 100, no scroll, the design size, the hair
      *  reloaded from its file at the top left. */
     void ShowOriginalSize();
@@ -190,6 +194,8 @@ protected:
 private:
     // Tests look inside; other classes go through the methods above.
     friend struct CompositionTestAccess;
+
+    void fitWholePhotoInto(const QSize &free, QMdiSubWindow *window);
 
     // Controls and components, by their designed names.
     TImageView *Image1 = nullptr;     ///< the photograph

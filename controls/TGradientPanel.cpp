@@ -53,6 +53,8 @@ void TGradientPanel::mouseMoveEvent(QMouseEvent *event)
         const QRect area = parentWidget()->rect();
         to.setX(qBound(0, to.x(), qMax(0, area.width() - width())));
         to.setY(qBound(0, to.y(), qMax(0, area.height() - height())));
+        if (to != pos())
+            m_movedByUser = true;
         move(to);
     }
 }

@@ -20,6 +20,10 @@ public:
 
     void SetColours(QColor from, QColor to);
 
+    /** True once the user has dragged the panel somewhere: from then on it
+     *  opens where it was left. */
+    bool MovedByUser() const { return m_movedByUser; }
+
 signals:
     /** After every resize, also one the panel undid. */
     void Resized();
@@ -37,5 +41,6 @@ private:
     QColor m_from = Qt::gray;
     QColor m_to = QColor(0xC0, 0xC0, 0xC0);
     bool m_dragging = false;
+    bool m_movedByUser = false;
     QPoint m_dragOffset;
 };

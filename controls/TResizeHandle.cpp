@@ -115,6 +115,7 @@ void TResizeHandle::Detach()
             releaseMouse();
         m_holdsGrab = false;
     }
+    m_grabLent = false;
     m_controls.clear();
     m_locked = false;
     m_dragging = false;
@@ -407,6 +408,32 @@ void TResizeHandle::mouseReleaseEvent(QMouseEvent *event)
         passOn(QEvent::MouseButtonRelease, event);
     else
         event->ignore();
+}
+
+bool TResizeHandle::event(QEvent *event)
+{
+    // The window's children hear of its activation through these two.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+        // A grab outlives the window's activation: a question or dialog
+        // opened meanwhile would lose every click to the handle (and its
+        // window, blocked by the modal one, drops them), so only the keys
+        // could answer. Let go while another window is active, and take
+        // the mouse again when this one is.
+        const bool active = event->type() == QEvent::WindowActivate;
+        if (!active && m_holdsGrab) {
+            if (QWidget::mouseGrabber() == this)
+                releaseMouse();
+            m_holdsGrab = false;
+            m_grabLent = true;
+        } else if (active && m_grabLent) {
+            m_grabLent = false;
+            if (Attached() && isVisible() && !QWidget::mouseGrabber()) {
+                grabMouse();
+                m_holdsGrab = true;
+            }
+        }
+    }
+    return QWidget::event(event);
 }
 
 void TResizeHandle::keyPressEvent(QKeyEvent *event)

@@ -102,6 +102,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void pruneControls();
@@ -128,4 +129,6 @@ private:
     QPointer<QRubberBand> m_band;
     QPointer<QWidget> m_passedTo;     // receiver of a press handed on, until its release
     bool m_holdsGrab = false;
+    /** The grab was let go while another window (a question) was active. */
+    bool m_grabLent = false;
 };

@@ -27,8 +27,11 @@ QIcon ExtensionIconProvider::icon(const QFileInfo &info) const
 
 QString ExtensionIconProvider::type(const QFileInfo &info) const
 {
-    if (info.isRoot() || info.isDir())
-        return QFileIconProvider::type(info); // names a folder without reading it
+    // Named without reading the folder, in the program's language.
+    if (info.isRoot())
+        return QStringLiteral("Unidade");
+    if (info.isDir())
+        return QStringLiteral("Pasta");
     const QMimeType mime = typeByName(info);
     if (!info.isFile() || mime.isDefault())
         return info.suffix().isEmpty() ? QString() : info.suffix().toUpper();

@@ -18,6 +18,24 @@ QString ImageDialogFilter::Open()
     return filter + QStringLiteral("|HEIF files (*.heic;*.heif)|*.heic;*.heif|WebP files (*.webp)|*.webp");
 }
 
+QString ImageDialogFilter::InPortuguese(const QString &designed)
+{
+    QStringList parts = designed.split(QLatin1Char('|'));
+    static const QString files = QStringLiteral(" files");
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        QString &description = parts[i];
+        if (description == QLatin1String("All graphics")) {
+            description = QStringLiteral("Todas as imagens");
+            continue;
+        }
+        // "JPEG files (*.jpg;*.jpeg)": the format's name, then " files".
+        const qsizetype at = description.indexOf(files);
+        if (at > 0)
+            description = QStringLiteral("Arquivos ") + description.left(at) + description.mid(at + files.size());
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
 QStringList ImageDialogFilter::ToEntries(const QString &designed)
 {
     const QStringList parts = designed.split(QLatin1Char('|'));

@@ -1,6 +1,7 @@
 #include "TOpenImageDialog.h"
 
 #include "ExtensionIconProvider.h"
+#include "FileDialogColumns.h"
 #include "ImageDialogFilter.h"
 #include "ImagePreviewLoader.h"
 
@@ -41,6 +42,7 @@ bool TOpenImageDialog::Execute()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(ImageDialogFilter::ToEntries(m_filter));
     dialog.setIconProvider(&icons);
+    FileDialogColumns::Fit(dialog);
 
     // Preview of the picture under the cursor, decoded by the engine itself
     // so that it shows exactly what opening the file will show. It is read

@@ -1,6 +1,7 @@
 #include "TSaveImageDialog.h"
 
 #include "ExtensionIconProvider.h"
+#include "FileDialogColumns.h"
 #include "ImageDialogFilter.h"
 #include "ImageFormat.h"
 
@@ -163,6 +164,7 @@ bool TSaveImageDialog::Execute()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(entries);
     dialog.setIconProvider(&icons);
+    FileDialogColumns::Fit(dialog);
     const int start = (m_filterIndex >= 1 && m_filterIndex <= entries.size()) ? m_filterIndex : kBmpFilterIndex;
     if (start <= entries.size())
         dialog.selectNameFilter(entries.at(start - 1));

@@ -139,6 +139,11 @@ void TwainSource::CancelAcquire()
         m_job->cancel = true;
 }
 
+const char *TwainSource::HintFor(const std::string &failure)
+{
+    return failure == SaneDevice::kNoDevice || failure == SaneDevice::kUnknownDevice ? kChooseDevice : nullptr;
+}
+
 ImageStatus TwainSource::Acquire(QWidget *parent, Picture24 &out)
 {
     if (m_acquiring)

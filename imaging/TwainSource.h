@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <string>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,6 +42,13 @@ public:
     /** Caption of the progress dialog's text while a picture comes in. */
     static constexpr const char *kProgressText = "Capturando imagem...";
     static constexpr const char *kBusy = "Uma captura já está em andamento.";
+    static constexpr const char *kChooseDevice =
+        "Ligue o scanner ou a câmera e escolha-o em Imagem > Selecionar Captura TWAIN.";
+
+    /** What to do after a failed capture: kChooseDevice when the failure
+     *  (an Acquire status message) is that no device, or not the chosen
+     *  one, was found; null otherwise. */
+    static const char *HintFor(const std::string &failure);
 
     TwainSource(const QString &name, QObject *parent);
     ~TwainSource() override;

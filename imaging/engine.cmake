@@ -5,6 +5,7 @@ target_sources(quenda_imaging PRIVATE
   TImageProc.cpp TImageProc.h
   TImageIO.cpp TImageIO.h
   ImageDialogFilter.cpp ImageDialogFilter.h
+  FileDialogColumns.cpp FileDialogColumns.h
   TOpenImageDialog.cpp TOpenImageDialog.h
   ImagePreviewLoader.cpp ImagePreviewLoader.h
   ExtensionIconProvider.cpp ExtensionIconProvider.h

@@ -157,7 +157,12 @@ const QStringList &TranslationPaths::added(const QString &windowName)
         QStringLiteral("F_HAIR.SalvarAntesDepois1.CAPTION"),
         QStringLiteral("F_HAIR.ImportarCabelo1.CAPTION"),
     };
-    static const QStringList qstartAdded{QStringLiteral("F_QSTART.Label25.Caption")};
+    static const QStringList qstartAdded{QStringLiteral("F_QSTART.Label25.Caption"),
+                                         QStringLiteral("F_QSTART.Label26.Caption")};
+    static const QStringList drawAdded{
+        QStringLiteral("F_DRAW.View1.CAPTION"), QStringLiteral("F_DRAW.ZoomFit1.CAPTION"),
+        QStringLiteral("F_DRAW.ZoomIn1.CAPTION"), QStringLiteral("F_DRAW.ZoomOut1.CAPTION"),
+    };
     static const QStringList thumbsAdded{
         QStringLiteral("F_THUMBS.BT_Importar1.Caption"), QStringLiteral("F_THUMBS.BT_Importar2.Caption"),
         QStringLiteral("F_THUMBS.BT_Importar3.Caption"), QStringLiteral("F_THUMBS.BT_Importar4.Caption"),
@@ -171,6 +176,8 @@ const QStringList &TranslationPaths::added(const QString &windowName)
         return qstartAdded;
     if (name == QLatin1String("F_THUMBS"))
         return thumbsAdded;
+    if (name == QLatin1String("F_DRAW"))
+        return drawAdded;
     return none;
 }
 

@@ -11,6 +11,7 @@
 #include "TImageView.h"
 #include "TLanguage.h"
 #include "TLineWidthComboBox.h"
+#include "RetouchZoom.h"
 #include "TMenuItem.h"
 #include "TShape.h"
 #include "TSpeedButton.h"
@@ -194,6 +195,12 @@ void TF_DRAW::buildMenus()
              {"Cut1", "&Recortar", QKeySequence(Qt::CTRL | Qt::Key_X), &TF_DRAW::Cut1Click},
              {"Copy1", "&Copiar", QKeySequence(Qt::CTRL | Qt::Key_C), &TF_DRAW::Copy1Click},
              {"Paste1", "C&olar", QKeySequence(Qt::CTRL | Qt::Key_V), &TF_DRAW::Paste1Click}});
+    // A photo larger than the window shows only a corner at 100 %; the keys
+    // are those of the main window's whole photo and zoom.
+    addMenu("View1", "E&xibir",
+            {{"ZoomFit1", "Ajustar à &Janela", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &TF_DRAW::ZoomFit1Click},
+             {"ZoomIn1", "&Aumentar Zoom", QKeySequence(Qt::Key_F9), &TF_DRAW::ZoomIn1Click},
+             {"ZoomOut1", "&Diminuir Zoom", QKeySequence(Qt::Key_F8), &TF_DRAW::ZoomOut1Click}});
     updatePrintEntry();
 }
 
@@ -479,6 +486,35 @@ void TF_DRAW::Print1Click()
 void TF_DRAW::Exit1Click()
 {
     close();
+}
+
+void TF_DRAW::ZoomFit1Click()
+{
+    const Picture24 &picture = Image->Bitmap();
+    Image->SetZoom(RetouchZoom::FitZoom(picture.width(), picture.height(), Image->width(), Image->height()));
+    Image->SetViewXY(0, 0);
+}
+
+void TF_DRAW::ZoomIn1Click()
+{
+    zoomKeepingCentre(RetouchZoom::ZoomIn(Image->Zoom()));
+}
+
+void TF_DRAW::ZoomOut1Click()
+{
+    zoomKeepingCentre(RetouchZoom::ZoomOut(Image->Zoom()));
+}
+
+void TF_DRAW::zoomKeepingCentre(int zoom)
+{
+    const QWidget *client = Image->ClientArea();
+    const int cx = client->width() / 2;
+    const int cy = client->height() / 2;
+    const int px = Image->ClientToPictureX(cx);
+    const int py = Image->ClientToPictureY(cy);
+    Image->SetZoom(zoom);
+    const RetouchZoom::Scroll scroll = RetouchZoom::ScrollKeeping(px, py, cx, cy, zoom);
+    Image->SetViewXY(scroll.x, scroll.y);
 }
 
 void TF_DRAW::FormKeyDown(int key)

@@ -103,6 +103,11 @@ public:
     void Exit1Click();
     void QuendaButton1Click();
     void FormKeyDown(int key);
+    /** "Ajustar à Janela": the whole picture in the window. */
+    void ZoomFit1Click();
+    /** Zoom in and out by steps, the point in the middle of the view kept. */
+    void ZoomIn1Click();
+    void ZoomOut1Click();
 
 signals:
     /** The window has closed, whichever way. */
@@ -119,6 +124,7 @@ private:
     bool writeTo(const QString &fileName);
     void report(const QString &text);
     void updatePrintEntry();
+    void zoomKeepingCentre(int zoom);
 
     RetouchHost *m_host = nullptr;
     PaintModel m_model;

@@ -38,3 +38,17 @@ TEST(HairCatalogueId, TakenFromTheFileName)
 }
 
 } // namespace
+
+// An import starts at the category in sight: the shown page, then the
+// active composition, then the page shown last, then the main window's code.
+TEST(HairCatalogue, ImportStartsAtTheCategoryInSight)
+{
+    EXPECT_EQ(HairCatalogue::ImportCategory(4, 2, 5, 1, 7), 4);
+    EXPECT_EQ(HairCatalogue::ImportCategory(-1, 2, 5, 1, 7), 2);
+    EXPECT_EQ(HairCatalogue::ImportCategory(-1, -1, 5, 1, 7), 5);
+    EXPECT_EQ(HairCatalogue::ImportCategory(-1, -1, -1, 6, 7), 6);
+    // "7" (the photos came last) and other codes out of range are passed over.
+    EXPECT_EQ(HairCatalogue::ImportCategory(-1, -1, -1, 7, 7), 0);
+    EXPECT_EQ(HairCatalogue::ImportCategory(9, 8, -1, 3, 7), 3);
+    EXPECT_EQ(HairCatalogue::ImportCategory(-1, -1, -1, -1, 7), 0);
+}

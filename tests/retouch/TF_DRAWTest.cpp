@@ -281,6 +281,51 @@ private slots:
         QCOMPARE(QColor(shown.pixel(30, 60)), QColor(0, 0xFF, 0));
     }
 
+    void aBigPhotoFitsTheWindowAndZoomsByKeys()
+    {
+        m_draw->SetPicture(filled(2400, 1600, kKey));
+        for (const char *name : {"View1", "ZoomFit1", "ZoomIn1", "ZoomOut1"})
+            QVERIFY2(m_draw->MenuItem(QString::fromLatin1(name)), name);
+        QCOMPARE(m_draw->MenuItem(QStringLiteral("ZoomFit1"))->Caption(), QStringLiteral("Ajustar à &Janela"));
+        QCOMPARE(m_draw->Image->Zoom(), 100);
+        m_draw->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_draw));
+        QTest::keyClick(m_draw, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        const int fit = m_draw->Image->Zoom();
+        QVERIFY(fit < 100);
+        // The whole picture is in sight: no scrolling is left to do.
+        QCOMPARE(m_draw->Image->ViewX(), 0);
+        QCOMPARE(m_draw->Image->ClientToPictureX(0), 0);
+        QVERIFY(2400 * fit / 100 <= m_draw->Image->width());
+        QVERIFY(1600 * fit / 100 <= m_draw->Image->height());
+        QTest::keyClick(m_draw, Qt::Key_F9);
+        QVERIFY(m_draw->Image->Zoom() > fit);
+        QTest::keyClick(m_draw, Qt::Key_F8);
+        QTest::keyClick(m_draw, Qt::Key_F8);
+        QVERIFY(m_draw->Image->Zoom() < fit);
+    }
+
+    void penLandsUnderThePointerAtHalfSize()
+    {
+        m_draw->SetPicture(filled(2000, 1500, kKey));
+        m_draw->Image->SetZoom(50);
+        m_draw->Image->SetViewXY(100, 80); // zoomed pixels: picture (200, 160) at the corner
+        press(Qt::LeftButton, {10, 30});
+        dragTo(Qt::LeftButton, {60, 30});
+        release(Qt::LeftButton, {60, 30});
+        // Picture pixels: (2 * 10 + 200, 2 * 30 + 160) to (2 * 60 + 200, ...).
+        QCOMPARE(at(220, 220), 0xFFFFFFu);
+        QCOMPARE(at(270, 220), 0xFFFFFFu);
+        QCOMPARE(at(320, 220), 0xFFFFFFu);
+        QCOMPARE(at(270, 260), kKey);
+        QCOMPARE(at(10, 30), kKey);
+        QCOMPARE(m_draw->StatusPanel0->text(), QStringLiteral("X: 320   Y: 220"));
+        // What the screen shows under the pointer is the new paint.
+        const QImage shown = client()->grab().toImage();
+        QCOMPARE(QColor(shown.pixel(35, 30)), QColor(Qt::white));
+        QCOMPARE(QColor(shown.pixel(35, 60)), QColor(0, 0xFF, 0));
+    }
+
     void widthAndColourFollowTheLists()
     {
         auto *widths = m_draw->LineWidthComboBox1;
