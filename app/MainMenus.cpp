@@ -38,7 +38,8 @@ void MainMenus::Build(MainFrameHost &host)
             item->setShortcut(key);
         if (handler) {
             MainFrameHost *commands = &host;
-            QObject::connect(item, &QAction::triggered, &frame, [commands, handler] { (commands->*handler)(); });
+            QObject::connect(item, &QAction::triggered, &frame,
+                             [commands, handler] { (commands->*handler)(); });
         }
         menu->addAction(item);
         host.KeepMenuItem(name, item, flags & NeedsComposition);
@@ -51,75 +52,74 @@ void MainMenus::Build(MainFrameHost &host)
 
     QMenu *arquivo = menuFor(QStringLiteral("Arquivo1"), QStringLiteral("&Arquivo"));
     entry(arquivo, QStringLiteral("AbrirFoto1"), QStringLiteral("&Abrir Foto"),
-               QKeySequence(Qt::CTRL | Qt::Key_O), &MainCommands::AbrirFoto1Click);
-    entry(arquivo, QStringLiteral("Fechar1"), QStringLiteral("&Fechar"),
-               QKeySequence(Qt::CTRL | Qt::Key_F4), &MainCommands::Fechar1Click);
+          QKeySequence(Qt::CTRL | Qt::Key_O), &MainCommands::AbrirFoto1Click);
+    entry(arquivo, QStringLiteral("Fechar1"), QStringLiteral("&Fechar"), QKeySequence(Qt::CTRL | Qt::Key_F4),
+          &MainCommands::Fechar1Click);
     entry(arquivo, QStringLiteral("FecharTudo1"), QStringLiteral("F&echar Tudo"), {},
-               &MainCommands::FecharTudo1Click);
+          &MainCommands::FecharTudo1Click);
     separator(arquivo, QStringLiteral("N1"));
-    entry(arquivo, QStringLiteral("Salvar1"), QStringLiteral("&Salvar"),
-               QKeySequence(Qt::CTRL | Qt::Key_S), &MainCommands::Salvar1Click);
+    entry(arquivo, QStringLiteral("Salvar1"), QStringLiteral("&Salvar"), QKeySequence(Qt::CTRL | Qt::Key_S),
+          &MainCommands::Salvar1Click);
     entry(arquivo, QStringLiteral("Salvarcomo1"), QStringLiteral("Salvar &Como..."),
-               QKeySequence(Qt::CTRL | Qt::Key_A), &MainCommands::Salvarcomo1Click);
+          QKeySequence(Qt::CTRL | Qt::Key_A), &MainCommands::Salvarcomo1Click);
     // Photographic output.
-    entry(arquivo, QStringLiteral("SalvarAltaResolucao1"),
-               QStringLiteral("Salvar em Alta &Resolução..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-               &MainCommands::SalvarAltaResolucao1Click, Added | NeedsComposition);
+    entry(arquivo, QStringLiteral("SalvarAltaResolucao1"), QStringLiteral("Salvar em Alta &Resolução..."),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &MainCommands::SalvarAltaResolucao1Click,
+          Added | NeedsComposition);
     entry(arquivo, QStringLiteral("SalvarAntesDepois1"), QStringLiteral("Salvar Antes e &Depois..."), {},
-               &MainCommands::SalvarAntesDepois1Click, Added | NeedsComposition);
+          &MainCommands::SalvarAntesDepois1Click, Added | NeedsComposition);
     separator(arquivo, QStringLiteral("N2"));
     entry(arquivo, QStringLiteral("ConfigurarImpressora1"), QStringLiteral("Configurar I&mpressora"),
-               QKeySequence(Qt::CTRL | Qt::Key_I), &MainCommands::ConfigurarImpressora1Click);
+          QKeySequence(Qt::CTRL | Qt::Key_I), &MainCommands::ConfigurarImpressora1Click);
     entry(arquivo, QStringLiteral("Imprimir1"), QStringLiteral("&Imprimir"),
-               QKeySequence(Qt::CTRL | Qt::Key_P), &MainCommands::Imprimir1Click);
+          QKeySequence(Qt::CTRL | Qt::Key_P), &MainCommands::Imprimir1Click);
     entry(arquivo, QStringLiteral("PrintPreview1"), QStringLiteral("&Visualizar Impressão"),
-               QKeySequence(Qt::CTRL | Qt::Key_W), &MainCommands::PrintPreview1Click);
+          QKeySequence(Qt::CTRL | Qt::Key_W), &MainCommands::PrintPreview1Click);
     separator(arquivo, QStringLiteral("N3"));
     entry(arquivo, QStringLiteral("Sair1"), QStringLiteral("Sai&r"), QKeySequence(Qt::CTRL | Qt::Key_X),
-               &MainCommands::Sair1Click);
+          &MainCommands::Sair1Click);
 
     QMenu *editar = menuFor(QStringLiteral("Editar1"), QStringLiteral("&Editar"));
     entry(editar, QStringLiteral("Undo1"), QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-               &MainCommands::Undo1Click);
-    entry(editar, QStringLiteral("Copiar1"), QStringLiteral("&Copiar"),
-               QKeySequence(Qt::CTRL | Qt::Key_C), &MainCommands::Copiar1Click);
+          &MainCommands::Undo1Click);
+    entry(editar, QStringLiteral("Copiar1"), QStringLiteral("&Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C),
+          &MainCommands::Copiar1Click);
     entry(editar, QStringLiteral("Colar1"), QStringLiteral("Co&lar"), QKeySequence(Qt::CTRL | Qt::Key_V),
-               &MainCommands::Colar1Click);
+          &MainCommands::Colar1Click);
     separator(editar, QStringLiteral("N5"));
     entry(editar, QStringLiteral("Inserir1"), QStringLiteral("&Inserir"), QKeySequence(Qt::Key_Insert),
-               &MainCommands::Inserir1Click);
-    entry(editar, QStringLiteral("ApagarCabelo1"), QStringLiteral("&Apagar"),
-               QKeySequence(Qt::Key_Delete), &MainCommands::ApagarCabelo1Click);
+          &MainCommands::Inserir1Click);
+    entry(editar, QStringLiteral("ApagarCabelo1"), QStringLiteral("&Apagar"), QKeySequence(Qt::Key_Delete),
+          &MainCommands::ApagarCabelo1Click);
     entry(editar, QStringLiteral("Redimensionar1"), QStringLiteral("&Redimensionar"),
-               QKeySequence(Qt::Key_F3), &MainCommands::Redimensionar1Click);
+          QKeySequence(Qt::Key_F3), &MainCommands::Redimensionar1Click);
 
     QMenu *imagem = menuFor(QStringLiteral("Imagem1"), QStringLiteral("&Imagem"));
-    entry(imagem, QStringLiteral("Replay1"), QStringLiteral("&Replay"),
-               QKeySequence(Qt::CTRL | Qt::Key_R), &MainCommands::Replay1Click);
+    entry(imagem, QStringLiteral("Replay1"), QStringLiteral("&Replay"), QKeySequence(Qt::CTRL | Qt::Key_R),
+          &MainCommands::Replay1Click);
     entry(imagem, QStringLiteral("Zoom1"), QStringLiteral("Zoom &Out"), QKeySequence(Qt::Key_F8),
-               &MainCommands::Zoom1Click);
+          &MainCommands::Zoom1Click);
     entry(imagem, QStringLiteral("Zoom2"), QStringLiteral("Zoom &In"), QKeySequence(Qt::Key_F9),
-               &MainCommands::Zoom2Click);
+          &MainCommands::Zoom2Click);
     // Ctrl+O belongs to "&Abrir Foto", first in menu order: two actions
     // bound to one key would swallow it, so this entry only shows the key.
     TMenuItem *original =
         entry(imagem, QStringLiteral("tamanhoOriginal1"), QStringLiteral("Tamanho &Original"), {},
-                   &MainCommands::tamanhoOriginal1Click);
+              &MainCommands::tamanhoOriginal1Click);
     original->SetShownKey(QKeySequence(Qt::CTRL | Qt::Key_O).toString(QKeySequence::NativeText));
     separator(imagem, QStringLiteral("N4"));
     entry(imagem, QStringLiteral("CapturaTWAIN1"), QStringLiteral("&Captura TWAIN"), {},
-               &MainCommands::CapturaTWAIN1Click);
-    entry(imagem, QStringLiteral("SelecionarCapturaTWAIN1"), QStringLiteral("&Selecionar Captura TWAIN"),
-               {}, &MainCommands::SelecionarCapturaTWAIN1Click);
+          &MainCommands::CapturaTWAIN1Click);
+    entry(imagem, QStringLiteral("SelecionarCapturaTWAIN1"), QStringLiteral("&Selecionar Captura TWAIN"), {},
+          &MainCommands::SelecionarCapturaTWAIN1Click);
     separator(imagem, QStringLiteral("N6"));
     auto *collections = new QActionGroup(&frame);
     collections->setExclusive(true);
     TMenuItem *v50 =
         entry(imagem, QStringLiteral("Visualizador50"), QStringLiteral("&Visualizador Quenda 5.0"),
-                   QKeySequence(Qt::Key_F12), &MainCommands::Visualizador50Click);
-    TMenuItem *v42 =
-        entry(imagem, QStringLiteral("Visualizador42"), QStringLiteral("Pelvane Collection I"),
-                   QKeySequence(Qt::Key_F11), &MainCommands::Visualizador42Click);
+              QKeySequence(Qt::Key_F12), &MainCommands::Visualizador50Click);
+    TMenuItem *v42 = entry(imagem, QStringLiteral("Visualizador42"), QStringLiteral("Pelvane Collection I"),
+                           QKeySequence(Qt::Key_F11), &MainCommands::Visualizador42Click);
     for (TMenuItem *v : {v50, v42}) {
         v->setCheckable(true);
         collections->addAction(v);
@@ -128,43 +128,41 @@ void MainMenus::Build(MainFrameHost &host)
     // Fitting to the face: beside the placement commands, enabled with them.
     separator(imagem, QStringLiteral("N16"));
     entry(imagem, QStringLiteral("AjustarRosto1"), QStringLiteral("Ajustar ao &Rosto"),
-               QKeySequence(Qt::CTRL | Qt::Key_J), &MainCommands::AjustarRosto1Click, NeedsComposition);
-    TMenuItem *autoFit =
-        entry(imagem, QStringLiteral("AjusteAutomatico1"), QStringLiteral("Ajuste &Automático"), {},
-                   nullptr, NeedsComposition);
+          QKeySequence(Qt::CTRL | Qt::Key_J), &MainCommands::AjustarRosto1Click, NeedsComposition);
+    TMenuItem *autoFit = entry(imagem, QStringLiteral("AjusteAutomatico1"),
+                               QStringLiteral("Ajuste &Automático"), {}, nullptr, NeedsComposition);
     autoFit->setCheckable(true);
     autoFit->setChecked(false);
     entry(imagem, QStringLiteral("GravarAjuste1"), QStringLiteral("&Gravar Ajuste"), {},
-               &MainCommands::GravarAjuste1Click, NeedsComposition);
+          &MainCommands::GravarAjuste1Click, NeedsComposition);
     // Appended: the enabling rule counts this menu's first entries by position.
     separator(imagem, QStringLiteral("N7"));
     entry(imagem, QStringLiteral("FotoInteira1"), QStringLiteral("Foto &Inteira"),
-               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &MainCommands::FotoInteira1Click,
-               NeedsComposition);
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &MainCommands::FotoInteira1Click, NeedsComposition);
     // Growing the catalogue needs no photo open, so it is never disabled.
     separator(imagem, QStringLiteral("N_IMPORTAR"));
     entry(imagem, QStringLiteral("ImportarCabelo1"), QStringLiteral("&Importar Cabelo..."), {},
-               &MainCommands::ImportarCabelo1Click);
+          &MainCommands::ImportarCabelo1Click);
     // A setting, available with or without a window.
-    TMenuItem *soft = entry(imagem, QStringLiteral("BordasSuaves1"), QStringLiteral("Bordas &Suaves"),
-                                 {}, &MainCommands::BordasSuaves1Click, Added);
+    TMenuItem *soft = entry(imagem, QStringLiteral("BordasSuaves1"), QStringLiteral("Bordas &Suaves"), {},
+                            &MainCommands::BordasSuaves1Click, Added);
     soft->setCheckable(true);
     soft->setChecked(false);
 
     QMenu *ajuste = menuFor(QStringLiteral("AjustedeImagem1"), QStringLiteral("Aj&uste"));
     entry(ajuste, QStringLiteral("Foto1"), QStringLiteral("&Foto"), {}, &MainCommands::AjusteFoto1Click);
     entry(ajuste, QStringLiteral("Cabelo1"), QStringLiteral("&Cabelo"), {},
-               &MainCommands::AjusteCabelo1Click);
-    entry(ajuste, QStringLiteral("ColorPanel1"), QStringLiteral("Color &Panel"),
-               QKeySequence(Qt::Key_F10), &MainCommands::ColorPanel1Click);
+          &MainCommands::AjusteCabelo1Click);
+    entry(ajuste, QStringLiteral("ColorPanel1"), QStringLiteral("Color &Panel"), QKeySequence(Qt::Key_F10),
+          &MainCommands::ColorPanel1Click);
     entry(ajuste, QStringLiteral("Flip1"), QStringLiteral("&Flip"), QKeySequence(Qt::CTRL | Qt::Key_F),
-               &MainCommands::Flip1Click);
+          &MainCommands::Flip1Click);
 
     QMenu *retoque = menuFor(QStringLiteral("Desenho1"), QStringLiteral("&Retoque"));
     entry(retoque, QStringLiteral("RetoqueCabelo1"), QStringLiteral("&Cabelo"), {},
-               &MainCommands::RetoqueCabelo1Click);
+          &MainCommands::RetoqueCabelo1Click);
     entry(retoque, QStringLiteral("RetoqueFoto1"), QStringLiteral("&Foto"), {},
-               &MainCommands::RetoqueFoto1Click);
+          &MainCommands::RetoqueFoto1Click);
 
     QMenu *virtualColor = menuFor(QStringLiteral("VirtualColor1"), QStringLiteral("&Virtual Color"));
     const struct
@@ -185,9 +183,9 @@ void MainMenus::Build(MainFrameHost &host)
 
     QMenu *janela = menuFor(QStringLiteral("Janela1"), QStringLiteral("&Janela"));
     entry(janela, QStringLiteral("ArranjarIcones1"), QStringLiteral("&Arranjar Ícones"), {},
-               &MainCommands::ArranjarIcones1Click);
+          &MainCommands::ArranjarIcones1Click);
     entry(janela, QStringLiteral("LadoALado1"), QStringLiteral("Lado a &Lado"), {},
-               &MainCommands::LadoALado1Click);
+          &MainCommands::LadoALado1Click);
     entry(janela, QStringLiteral("Cascata1"), QStringLiteral("&Cascata"), {}, &MainCommands::Cascata1Click);
     // The list of open compositions follows; it is filled as windows come and go.
     separator(janela, QStringLiteral("N8"));
@@ -195,9 +193,9 @@ void MainMenus::Build(MainFrameHost &host)
 
     QMenu *ajuda = menuFor(QStringLiteral("Ajuda1"), QStringLiteral("A&juda"));
     entry(ajuda, QStringLiteral("Ajuda2"), QStringLiteral("&Tópicos de Ajuda"), QKeySequence(Qt::Key_F1),
-               &MainCommands::Ajuda2Click);
-    entry(ajuda, QStringLiteral("QuickStart"), QStringLiteral("&Primeiros Passos"),
-               QKeySequence(Qt::Key_F2), &MainCommands::QuickStartClick);
+          &MainCommands::Ajuda2Click);
+    entry(ajuda, QStringLiteral("QuickStart"), QStringLiteral("&Primeiros Passos"), QKeySequence(Qt::Key_F2),
+          &MainCommands::QuickStartClick);
     entry(ajuda, QStringLiteral("SobreoPrograma1"), QStringLiteral("&Sobre o Programa"), {},
-               &MainCommands::SobreoPrograma1Click);
+          &MainCommands::SobreoPrograma1Click);
 }

@@ -78,13 +78,13 @@ void MainToolBar::build()
     add(QStringLiteral("BT_Thumbs"), cabelos, QStringLiteral("Thumbnails"),
         QStringLiteral("Ver & Abrir Fotos"), &MainCommands::BT_ThumbsClick);
     const char *categoryButtons[] = {"BT_CC", "BT_CE", "BT_MC", "BT_ME", "BT_LC", "BT_LE", "BT_M"};
-    MainCommands::Command categoryHandlers[] = {&MainCommands::BT_CCClick, &MainCommands::BT_CEClick, &MainCommands::BT_MCClick,
-                                             &MainCommands::BT_MEClick, &MainCommands::BT_LCClick, &MainCommands::BT_LEClick,
-                                             &MainCommands::BT_MClick};
+    MainCommands::Command categoryHandlers[] = {&MainCommands::BT_CCClick, &MainCommands::BT_CEClick,
+                                                &MainCommands::BT_MCClick, &MainCommands::BT_MEClick,
+                                                &MainCommands::BT_LCClick, &MainCommands::BT_LEClick,
+                                                &MainCommands::BT_MClick};
     for (int tag = 0; tag < 7; ++tag) {
-        TToolItem *item =
-            add(QString::fromLatin1(categoryButtons[tag]), cabelos, QString(),
-                QStringLiteral("Ver/Abrir ") + m_host.CategoryName(tag), categoryHandlers[tag]);
+        TToolItem *item = add(QString::fromLatin1(categoryButtons[tag]), cabelos, QString(),
+                              QStringLiteral("Ver/Abrir ") + m_host.CategoryName(tag), categoryHandlers[tag]);
         item->SetTag(tag);
     }
     add(QStringLiteral("BT_Sair"), saida, QStringLiteral("Sair"), QStringLiteral("Sair|"),
