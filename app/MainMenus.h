@@ -1,6 +1,6 @@
 #pragma once
 
-class TF_HAIR;
+class MainFrameHost;
 
 /**
  * The main window's menu bar: its menus in order, each entry with its
@@ -11,5 +11,5 @@ class TF_HAIR;
 class MainMenus
 {
 public:
-    static void Build(TF_HAIR &window);
+    static void Build(MainFrameHost &host);
 };

@@ -1,10 +1,12 @@
 #include "MainPrintHost.h"
 
+#include "MainWindowHost.h"
 #include "PictureImage.h"
 #include "TF_FILHO.h"
-#include "TF_HAIR.h"
 #include "TImageIO.h"
 #include "TImageView.h"
+
+#include <QMainWindow>
 
 namespace {
 /** The composition as drawn: its background, the photo at its zoom and
@@ -19,7 +21,7 @@ Picture24 snapshotOf(TF_FILHO *c)
 
 int MainPrintHost::PrintableCount() const
 {
-    return m_window.CompositionCount();
+    return m_window.Compositions().size();
 }
 
 Picture24 MainPrintHost::CompositionSnapshot(int index)
@@ -42,22 +44,22 @@ void MainPrintHost::FinishResizeInProgress()
 
 void MainPrintHost::HideColourPanel()
 {
-    m_window.hideColourPanel();
+    m_window.HideColourPanel();
 }
 
 void MainPrintHost::SetScratch(const Picture24 &picture)
 {
-    m_window.ImageView1->SetBitmap(picture);
+    m_window.ScratchView()->SetBitmap(picture);
 }
 
 const Picture24 &MainPrintHost::Scratch() const
 {
-    return m_window.ImageView1->Bitmap();
+    return m_window.ScratchView()->Bitmap();
 }
 
 ImageStatus MainPrintHost::WriteScratchBitmap(const QString &fileName)
 {
-    return m_window.ImageIO1->SaveToFile(fileName);
+    return m_window.ScratchIO()->SaveToFile(fileName);
 }
 
 QString MainPrintHost::PreviewTransferFile() const
@@ -78,5 +80,5 @@ QString MainPrintHost::TranslateText(const QString &text) const
 
 QWidget *MainPrintHost::DialogParent()
 {
-    return &m_window;
+    return &m_window.Frame();
 }

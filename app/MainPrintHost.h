@@ -3,13 +3,13 @@
 #include "PrintCommands.h"
 #include "PrintHost.h"
 
-class TF_HAIR;
+class MainWindowHost;
 
 /** The main window as the print commands see it. */
 class MainPrintHost : public PrintHost
 {
 public:
-    explicit MainPrintHost(TF_HAIR &window) : m_window(window), m_commands(*this) {}
+    explicit MainPrintHost(MainWindowHost &window) : m_window(window), m_commands(*this) {}
 
     PrintCommands &Commands() { return m_commands; }
 
@@ -27,6 +27,6 @@ public:
     QWidget *DialogParent() override;
 
 private:
-    TF_HAIR &m_window;
+    MainWindowHost &m_window;
     PrintCommands m_commands;
 };

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "MainCommands.h"
+
 #include <QString>
 
-class TF_HAIR;
+class MainFrameHost;
+class QToolBar;
 class TToolItem;
 
 /**
@@ -13,14 +16,15 @@ class TToolItem;
 class MainToolBar
 {
 public:
-    static void Build(TF_HAIR &window);
+    static void Build(MainFrameHost &host);
 
 private:
-    explicit MainToolBar(TF_HAIR &window) : m_window(window) {}
+    explicit MainToolBar(MainFrameHost &host) : m_host(host) {}
     void build();
     TToolItem *add(const QString &name, const QString &section, const QString &caption, const QString &hint,
-                   void (TF_HAIR::*handler)());
+                   MainCommands::Command handler);
 
-    TF_HAIR &m_window;
+    MainFrameHost &m_host;
+    QToolBar *m_bar = nullptr;
     QString m_lastSection;
 };

@@ -1,9 +1,9 @@
 #include "PhotoCommands.h"
 
 #include "BusyCursor.h"
+#include "MainWindowHost.h"
 #include "PictureImage.h"
 #include "TF_FILHO.h"
-#include "TF_HAIR.h"
 #include "TImageIO.h"
 #include "TImageProc.h"
 #include "TImageView.h"
@@ -16,61 +16,62 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 
-void PhotoCommands::OpenWithDialog(TF_HAIR &w)
+void PhotoCommands::OpenWithDialog(MainWindowHost &w)
 {
-    QDir::setCurrent(w.m_handOff.AppDir);
+    QDir::setCurrent(w.HandOff().AppDir);
     w.ClickMoveTool();
-    w.OD_ABRIR->SetInitialDir(w.m_handOff.AppDir);
-    if (w.OD_ABRIR->Execute())
+    w.OpenDialog()->SetInitialDir(w.HandOff().AppDir);
+    if (w.OpenDialog()->Execute())
         openChosen(w);
 }
 
-void PhotoCommands::OpenFile(TF_HAIR &w, const QString &fileName)
+void PhotoCommands::OpenFile(MainWindowHost &w, const QString &fileName)
 {
     w.ClickMoveTool();
-    w.OD_ABRIR->SetFileName(QFileInfo(fileName).absoluteFilePath());
+    w.OpenDialog()->SetFileName(QFileInfo(fileName).absoluteFilePath());
     openChosen(w);
 }
 
-void PhotoCommands::openChosen(TF_HAIR &w)
+void PhotoCommands::openChosen(MainWindowHost &w)
 {
-    w.m_handOff.FromFile = true;
-    w.switchCollection(QStringLiteral("Quenda5"), false);
-    if (QFileInfo(w.OD_ABRIR->FileName()).isFile())
+    w.HandOff().FromFile = true;
+    w.SwitchCollection(QStringLiteral("Quenda5"), false);
+    if (QFileInfo(w.OpenDialog()->FileName()).isFile())
         w.OpenChild();
     else
-        w.ShowFileMessage(QStringLiteral("Arquivo não encontrado."), w.OD_ABRIR->FileName(),
+        w.ShowFileMessage(QStringLiteral("Arquivo não encontrado."), w.OpenDialog()->FileName(),
                           QStringLiteral("WARNING"));
-    w.m_handOff.FromFile = false;
+    w.HandOff().FromFile = false;
 }
 
-void PhotoCommands::Capture(TF_HAIR &w)
+void PhotoCommands::Capture(MainWindowHost &w)
 {
     w.ClickMoveTool();
     Picture24 picture;
-    const ImageStatus status = w.Twain->Acquire(&w, picture);
+    const ImageStatus status = w.CaptureSource()->Acquire(&w.Frame(), picture);
     if (!status) {
         // Why, in the status bar; with no device at all, in the box too,
         // with where to choose one.
         const QString why = w.TranslateText(QString::fromStdString(status.message));
         const char *hint = TwainSource::HintFor(status.message);
         const QString todo = hint ? w.TranslateText(QString::fromUtf8(hint)) : QString();
-        w.statusBar()->showMessage((why + QLatin1Char(' ') + todo).trimmed());
+        w.Frame().statusBar()->showMessage((why + QLatin1Char(' ') + todo).trimmed());
         QString text = QStringLiteral("Captura Twain falhou.");
         if (status.message == SaneDevice::kNoDevice)
             text = w.TranslateText(text) + QLatin1Char('\n') + why + QLatin1Char('\n') + todo;
         w.ShowMessage(text, QStringLiteral("QUENDA"));
         return;
     }
-    w.ImageView1->SetBitmap(std::move(picture));
+    w.ScratchView()->SetBitmap(std::move(picture));
     // The capture travels through the clipboard, as a paste does.
-    w.ImageProc1->CopyToClipboard();
+    w.ScratchProc()->CopyToClipboard();
     if (TImageProc::ClipboardHasBitmap())
         openFromClipboard(w);
 }
 
-void PhotoCommands::Paste(TF_HAIR &w)
+void PhotoCommands::Paste(MainWindowHost &w)
 {
     if (!TImageProc::ClipboardHasBitmap()) {
         w.ShowMessage(QStringLiteral("O Clipboard não contém Bitmap."), QStringLiteral("QUENDA"));
@@ -80,16 +81,16 @@ void PhotoCommands::Paste(TF_HAIR &w)
     openFromClipboard(w);
 }
 
-void PhotoCommands::openFromClipboard(TF_HAIR &w)
+void PhotoCommands::openFromClipboard(MainWindowHost &w)
 {
     // Captures and pastes share the numbering of their Temp files.
-    w.m_handOff.CaptureCount += 1;
-    w.m_handOff.FromClipboard = true;
+    w.HandOff().CaptureCount += 1;
+    w.HandOff().FromClipboard = true;
     w.OpenChild();
-    w.m_handOff.FromClipboard = false;
+    w.HandOff().FromClipboard = false;
 }
 
-void PhotoCommands::SaveAs(TF_HAIR &w)
+void PhotoCommands::SaveAs(MainWindowHost &w)
 {
     TF_FILHO *c = w.ActiveComposition();
     if (!c)
@@ -99,19 +100,19 @@ void PhotoCommands::SaveAs(TF_HAIR &w)
     SavePicture(w, PictureImage::FromQImage(c->grab().toImage(), c->palette().color(QPalette::Window)));
 }
 
-void PhotoCommands::SavePicture(TF_HAIR &w, const Picture24 &picture)
+void PhotoCommands::SavePicture(MainWindowHost &w, const Picture24 &picture)
 {
-    w.SD_SALVAR->SetInitialDir(w.m_handOff.AppDir);
-    if (!w.SD_SALVAR->Execute())
+    w.SaveDialog()->SetInitialDir(w.HandOff().AppDir);
+    if (!w.SaveDialog()->Execute())
         return;
     ImageStatus status;
     {
         BusyCursor busy;
-        w.ImageView1->SetBitmap(picture);
-        w.ImageIO1->Options() = w.SD_SALVAR->Options();
-        status = w.ImageIO1->SaveToFile(w.SD_SALVAR->FileName());
+        w.ScratchView()->SetBitmap(picture);
+        w.ScratchIO()->Options() = w.SaveDialog()->Options();
+        status = w.ScratchIO()->SaveToFile(w.SaveDialog()->FileName());
     }
     if (!status)
-        w.ShowFileMessage(QString::fromStdString(status.message), w.SD_SALVAR->FileName(),
+        w.ShowFileMessage(QString::fromStdString(status.message), w.SaveDialog()->FileName(),
                           QStringLiteral("QUENDA"));
 }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class TF_HAIR;
+class MainWindowHost;
 
 /**
  * The main window's photo commands: opening a photo (through the dialog,
@@ -15,15 +15,15 @@ class TF_HAIR;
 class PhotoCommands
 {
 public:
-    static void OpenWithDialog(TF_HAIR &window);
-    static void OpenFile(TF_HAIR &window, const QString &fileName);
-    static void Capture(TF_HAIR &window);
-    static void Paste(TF_HAIR &window);
-    static void SaveAs(TF_HAIR &window);
+    static void OpenWithDialog(MainWindowHost &window);
+    static void OpenFile(MainWindowHost &window, const QString &fileName);
+    static void Capture(MainWindowHost &window);
+    static void Paste(MainWindowHost &window);
+    static void SaveAs(MainWindowHost &window);
     /** Asks for a file and writes `picture` to it, by its extension. */
-    static void SavePicture(TF_HAIR &window, const Picture24 &picture);
+    static void SavePicture(MainWindowHost &window, const Picture24 &picture);
 
 private:
-    static void openChosen(TF_HAIR &window);
-    static void openFromClipboard(TF_HAIR &window);
+    static void openChosen(MainWindowHost &window);
+    static void openFromClipboard(MainWindowHost &window);
 };

@@ -2,11 +2,11 @@
 
 #include "AppPrinter.h"
 #include "BusyCursor.h"
-#include "MainPrintHost.h"
+#include "MainWindowHost.h"
+#include "PrintCommands.h"
 #include "PrintPictures.h"
 #include "TF_DRAW.h"
 #include "TF_FILHO.h"
-#include "TF_HAIR.h"
 #include "TImageView.h"
 
 #include <QApplication>
@@ -15,12 +15,12 @@
 
 #include <utility>
 
-void RetouchBridge::Edit(TF_HAIR &main, const QString &target)
+void RetouchBridge::Edit(MainWindowHost &main, const QString &target)
 {
     QPointer<TF_FILHO> c = main.ActiveComposition();
     if (!c || !F_DRAW)
         return;
-    main.pressMoveTool();
+    main.PressMoveTool();
     // The photo is edited without the hair over it; a hair the user had
     // taken away stays away afterwards. The hair is edited from its master:
     // natural size and the file's colours, whatever the overlay shows now.
@@ -28,13 +28,13 @@ void RetouchBridge::Edit(TF_HAIR &main, const QString &target)
     const bool overlayShown = c->HairShown();
     if (photo)
         c->ShowHair(false);
-    main.RetouchTarget = target;
+    main.SetRetouchTarget(target);
     // Moved, not copied: nothing reads the scratch image until the editor
     // returns into it, and a 24-megapixel copy would delay the opening.
     F_DRAW->SetPicture(photo ? c->Photo() : c->HairMaster());
-    main.ImageView1->SetBitmap(Picture24());
-    main.ImageView1->Refresh();
-    RetouchBridge bridge(&main);
+    main.ScratchView()->SetBitmap(Picture24());
+    main.ScratchView()->Refresh();
+    RetouchBridge bridge(main);
     F_DRAW->SetHost(&bridge);
     F_DRAW->ShowModal();
     F_DRAW->SetHost(nullptr);
@@ -44,18 +44,18 @@ void RetouchBridge::Edit(TF_HAIR &main, const QString &target)
 
 bool RetouchBridge::ReturnRetouch(Picture24 &picture)
 {
-    TF_FILHO *c = m_main->ActiveComposition();
+    TF_FILHO *c = m_main.ActiveComposition();
     if (!c)
         return false;
-    if (m_main->RetouchTarget == QLatin1String("Cabelo")) {
+    if (m_main.RetouchTargetName() == QLatin1String("Cabelo")) {
         c->TakeRetouchedHair(picture);
         return true;
     }
-    if (m_main->RetouchTarget != QLatin1String("Foto"))
+    if (m_main.RetouchTargetName() != QLatin1String("Foto"))
         return false;
     // The photo is stored through the scratch image, as every saved
     // picture is; its pixels move there and back rather than being copied.
-    TImageView *scratch = m_main->ImageView1;
+    TImageView *scratch = m_main.ScratchView();
     scratch->SetBitmap(std::exchange(picture, Picture24()));
     const bool taken = c->TakeRetouchedPhoto(scratch->Bitmap());
     if (!taken)
@@ -66,7 +66,7 @@ bool RetouchBridge::ReturnRetouch(Picture24 &picture)
 
 void RetouchBridge::ShowMessage(const QString &text, const QString &caption)
 {
-    m_main->ShowMessage(text, caption);
+    m_main.ShowMessage(text, caption);
 }
 
 void RetouchBridge::PrintPicture(const Picture24 &picture)
@@ -74,7 +74,7 @@ void RetouchBridge::PrintPicture(const Picture24 &picture)
     if (picture.isNull())
         return;
     if (!AppPrinter::ChooseTarget(QApplication::activeWindow(),
-                                  m_main->TranslateText(QStringLiteral("Salvar como PDF"))))
+                                  m_main.TranslateText(QStringLiteral("Salvar como PDF"))))
         return;
     QPrinter &printer = AppPrinter::Current();
     bool printed;
@@ -83,5 +83,5 @@ void RetouchBridge::PrintPicture(const Picture24 &picture)
         printed = PrintPictures::PrintFitted(printer, picture);
     }
     if (!printed)
-        PrintCommands::ReportFailure(*m_main->m_printing, printer);
+        PrintCommands::ReportFailure(m_main.Printing(), printer);
 }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class TF_HAIR;
+class MainWindowHost;
 
 /**
  * The main window as the retouch editor sees it, for one showing: the
@@ -17,12 +17,12 @@ class TF_HAIR;
 class RetouchBridge : public RetouchHost
 {
 public:
-    explicit RetouchBridge(TF_HAIR *mainWindow) : m_main(mainWindow) {}
+    explicit RetouchBridge(MainWindowHost &mainWindow) : m_main(mainWindow) {}
 
     /** Hands the active composition's photo ("Foto") or hair master
      *  ("Cabelo") to the editor, shown modally, and takes its result back
      *  into that composition. */
-    static void Edit(TF_HAIR &main, const QString &target);
+    static void Edit(MainWindowHost &main, const QString &target);
 
     bool ReturnRetouch(Picture24 &picture) override;
     void ShowMessage(const QString &text, const QString &caption) override;
@@ -30,5 +30,5 @@ public:
     void PrintPicture(const Picture24 &picture) override;
 
 private:
-    TF_HAIR *m_main;
+    MainWindowHost &m_main;
 };

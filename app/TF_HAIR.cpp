@@ -174,22 +174,22 @@ void TF_HAIR::FormCreate()
     UpdateCommandState(true);
 }
 
-TMenuItem *TF_HAIR::addEntry(QMenu *menu, const QString &name, const QString &caption,
-                             const QKeySequence &key, void (TF_HAIR::*handler)(), int flags)
+void TF_HAIR::KeepMenuItem(const QString &name, TMenuItem *item, bool switchedByRule)
 {
-    auto *item = new TMenuItem(name, caption, this);
-    // Outside the positions the enabling rule counts (see MenuEntry).
-    if (flags & Added)
-        item->setProperty("quendaAddedEntry", true);
-    if (flags & NeedsComposition)
+    if (switchedByRule)
         m_ruledByName << item;
-    if (!key.isEmpty())
-        item->setShortcut(key);
-    if (handler)
-        connect(item, &QAction::triggered, this, handler);
-    menu->addAction(item);
     m_menuItems.insert(name, item);
-    return item;
+}
+
+void TF_HAIR::KeepWindowMenu(QMenu *menu)
+{
+    m_windowMenu = std::make_unique<WindowMenu>(*this, menu);
+    connect(menu, &QMenu::aboutToShow, this, &TF_HAIR::rebuildWindowList);
+}
+
+PrintHost &TF_HAIR::Printing()
+{
+    return *m_printing;
 }
 
 QString TF_HAIR::CategoryName(int code) const

@@ -7,6 +7,8 @@
 #include "HairImportCommand.h"
 #include "HairImportHost.h"
 #include "PanelRecipe.h"
+#include "MainFrameHost.h"
+#include "MainWindowHost.h"
 #include "PhotoCommands.h"
 #include "RetouchBridge.h"
 #include "WindowMenu.h"
@@ -52,7 +54,9 @@ class TF_HAIR : public QMainWindow,
                 public ColourPanelHost,
                 public CatalogueHost,
                 public HairImportHost,
-                public HairImportCommand::Host
+                public HairImportCommand::Host,
+                public MainFrameHost,
+                public MainWindowHost
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
@@ -101,6 +105,25 @@ public:
     void HairImported(const QString &folder, int category, const QString &categoryName, int number) override;
     QWidget *DialogParent() override { return this; }
 
+    // MainFrameHost and MainWindowHost: what the menus, the toolbar and the
+    // window's other helpers reach it through.
+    QMainWindow &Frame() override { return *this; }
+    void KeepMenuItem(const QString &name, TMenuItem *item, bool switchedByRule) override;
+    void KeepToolBar(QToolBar *bar) override { ToolBar1 = bar; }
+    void KeepToolItem(const QString &name, TToolItem *item) override { m_toolItems.insert(name, item); }
+    void KeepWindowMenu(QMenu *menu) override;
+    void PressMoveTool() override { pressMoveTool(); }
+    void HideColourPanel() override { hideColourPanel(); }
+    void SwitchCollection(const QString &folder, bool force) override { switchCollection(folder, force); }
+    TImageIO *ScratchIO() const override { return ImageIO1; }
+    TImageProc *ScratchProc() const override { return ImageProc1; }
+    TOpenImageDialog *OpenDialog() const override { return OD_ABRIR; }
+    TSaveImageDialog *SaveDialog() const override { return SD_SALVAR; }
+    TwainSource *CaptureSource() const override { return Twain; }
+    QString RetouchTargetName() const override { return RetouchTarget; }
+    void SetRetouchTarget(const QString &target) override { RetouchTarget = target; }
+    PrintHost &Printing() override;
+
     // Windows state.
     QString AppDir() const override { return m_handOff.AppDir; }
     bool ColourPanelOpen = false;
@@ -109,10 +132,10 @@ public:
     std::function<void(TF_FILHO *, int)> PresetHook;
 
     /** Open compositions, a closing one included until it is gone. */
-    QList<TF_FILHO *> Compositions() const;
+    QList<TF_FILHO *> Compositions() const override;
     int CompositionCount() const { return Compositions().size(); }
-    TF_FILHO *ActiveComposition() const;
-    QMdiArea *MdiArea() const { return m_mdi; }
+    TF_FILHO *ActiveComposition() const override;
+    QMdiArea *MdiArea() const override { return m_mdi; }
 
     TMenuItem *MenuItem(const QString &name) const { return m_menuItems.value(name); }
     TToolItem *ToolItem(const QString &name) const { return m_toolItems.value(name); }
@@ -139,53 +162,53 @@ public:
     void UpdateCommandState(bool countsActive);
     /** Creates a composition from the hand-off area; nullptr when it could
      *  not be built (the user has been told why). */
-    TF_FILHO *OpenChild();
+    TF_FILHO *OpenChild() override;
 
     // Commands.
-    void AbrirFoto1Click() { PhotoCommands::OpenWithDialog(*this); }
+    void AbrirFoto1Click() override { PhotoCommands::OpenWithDialog(*this); }
     /** Opens a photo file directly, as the open dialog would with that name. */
     void OpenPhotoFile(const QString &fileName) { PhotoCommands::OpenFile(*this, fileName); }
-    void Fechar1Click();
-    void FecharTudo1Click();
-    void Sair1Click();
-    void ArranjarIcones1Click() { WindowMenu::ArrangeIcons(m_mdi); }
-    void Ajuda2Click();
-    void QuickStartClick();
-    void SobreoPrograma1Click();
-    void ConfigurarImpressora1Click();
-    void CapturaTWAIN1Click() { PhotoCommands::Capture(*this); }
-    void SelecionarCapturaTWAIN1Click();
-    void Salvar1Click();
-    void Salvarcomo1Click() { PhotoCommands::SaveAs(*this); }
-    void BT_SCROLLClick();
-    void BT_MOVEClick() { chooseTool(CompositionTools::Kind::Resize); }
-    void BT_ZOOMClick() { chooseTool(CompositionTools::Kind::Zoom); }
-    void BT_LACOClick() { chooseTool(CompositionTools::Kind::Lasso); }
-    void Redimensionar1Click();
+    void Fechar1Click() override;
+    void FecharTudo1Click() override;
+    void Sair1Click() override;
+    void ArranjarIcones1Click() override { WindowMenu::ArrangeIcons(m_mdi); }
+    void Ajuda2Click() override;
+    void QuickStartClick() override;
+    void SobreoPrograma1Click() override;
+    void ConfigurarImpressora1Click() override;
+    void CapturaTWAIN1Click() override { PhotoCommands::Capture(*this); }
+    void SelecionarCapturaTWAIN1Click() override;
+    void Salvar1Click() override;
+    void Salvarcomo1Click() override { PhotoCommands::SaveAs(*this); }
+    void BT_SCROLLClick() override;
+    void BT_MOVEClick() override { chooseTool(CompositionTools::Kind::Resize); }
+    void BT_ZOOMClick() override { chooseTool(CompositionTools::Kind::Zoom); }
+    void BT_LACOClick() override { chooseTool(CompositionTools::Kind::Lasso); }
+    void Redimensionar1Click() override;
     void InsertHair(const QString &hairId) override;
-    void Replay1Click();
-    void tamanhoOriginal1Click();
-    void Inserir1Click();
-    void ApagarCabelo1Click();
-    void Copiar1Click();
-    void Colar1Click() { PhotoCommands::Paste(*this); }
-    void Undo1Click();
-    void Zoom1Click();
-    void Zoom2Click();
+    void Replay1Click() override;
+    void tamanhoOriginal1Click() override;
+    void Inserir1Click() override;
+    void ApagarCabelo1Click() override;
+    void Copiar1Click() override;
+    void Colar1Click() override { PhotoCommands::Paste(*this); }
+    void Undo1Click() override;
+    void Zoom1Click() override;
+    void Zoom2Click() override;
     void GradientPanel1Resize();
     /** Fits the active composition's hair to the face on its photo. */
-    void AjustarRosto1Click();
+    void AjustarRosto1Click() override;
     /** Records where the face lies in the active hair as placed now. */
-    void GravarAjuste1Click();
+    void GravarAjuste1Click() override;
     /** "Ajuste Automático": fit every inserted, replayed or stepped hair. */
     bool AutoFitOn() const;
 
     // Photographic output: soft edges, full-resolution and before/after pictures.
-    void BordasSuaves1Click();
-    void SalvarAltaResolucao1Click();
-    void SalvarAntesDepois1Click();
+    void BordasSuaves1Click() override;
+    void SalvarAltaResolucao1Click() override;
+    void SalvarAntesDepois1Click() override;
     /** "Importar Cabelo...": into the active composition's category. */
-    void ImportarCabelo1Click() { ImportHair(QString(), -1); }
+    void ImportarCabelo1Click() override { ImportHair(QString(), -1); }
     /**
      * Asks for a picture and imports it as the next hair of a category of
      * `collection` ("Quenda5", "Quenda42"; empty: the current one), the
@@ -197,27 +220,27 @@ public:
 
     // The colour panel, the preset colours and the Ajuste menu.
     TColourPanel *ColourPanel = nullptr; ///< the controls and logic inside GradientPanel1
-    void BT_SLIDERSClick();
-    void ColorPanel1Click();
+    void BT_SLIDERSClick() override;
+    void ColorPanel1Click() override;
     void sRedScroll();
     void BitBtn1Click();
     void HSVBox1Click();
     void BitBtn2Click();
     void BitBtn21Click();
-    void AjusteFoto1Click();
-    void AjusteCabelo1Click() { ClickSlidersTool(); }
-    void Flip1Click();
-    void Amarelo1Click() { ApplyPreset(ActiveComposition(), 1); }
-    void Marrom1Click() { ApplyPreset(ActiveComposition(), 2); }
-    void Vermelho1Click() { ApplyPreset(ActiveComposition(), 3); }
-    void Preto1Click() { ApplyPreset(ActiveComposition(), 4); }
-    void Normal1Click() { ApplyPreset(ActiveComposition(), 5); }
-    void Imprimir1Click();
-    void PrintPreview1Click();
+    void AjusteFoto1Click() override;
+    void AjusteCabelo1Click() override { ClickSlidersTool(); }
+    void Flip1Click() override;
+    void Amarelo1Click() override { ApplyPreset(ActiveComposition(), 1); }
+    void Marrom1Click() override { ApplyPreset(ActiveComposition(), 2); }
+    void Vermelho1Click() override { ApplyPreset(ActiveComposition(), 3); }
+    void Preto1Click() override { ApplyPreset(ActiveComposition(), 4); }
+    void Normal1Click() override { ApplyPreset(ActiveComposition(), 5); }
+    void Imprimir1Click() override;
+    void PrintPreview1Click() override;
     // Window arrangement and the whole-photo view.
-    void LadoALado1Click();
-    void Cascata1Click();
-    void FotoInteira1Click();
+    void LadoALado1Click() override;
+    void Cascata1Click() override;
+    void FotoInteira1Click() override;
     /** Asks before open compositions are thrown away; true to go on. */
     bool ConfirmLeaving();
 
@@ -227,19 +250,19 @@ public:
     void SetHairType(const QString &code) override { m_handOff.HairType = code; }
     bool HasComposition() const override { return CompositionCount() > 0; }
     void OpenPhotoFromCatalogue(const QString &fileName) override;
-    void BT_CCClick() { showCatalogue(0); }
-    void BT_CEClick() { showCatalogue(1); }
-    void BT_MCClick() { showCatalogue(2); }
-    void BT_MEClick() { showCatalogue(3); }
-    void BT_LCClick() { showCatalogue(4); }
-    void BT_LEClick() { showCatalogue(5); }
-    void BT_MClick() { showCatalogue(6); }
-    void BT_ThumbsClick() { showCatalogue(7); }
-    void Visualizador50Click() { showCollection(QStringLiteral("Quenda5")); }
-    void Visualizador42Click() { showCollection(QStringLiteral("Quenda42")); }
+    void BT_CCClick() override { showCatalogue(0); }
+    void BT_CEClick() override { showCatalogue(1); }
+    void BT_MCClick() override { showCatalogue(2); }
+    void BT_MEClick() override { showCatalogue(3); }
+    void BT_LCClick() override { showCatalogue(4); }
+    void BT_LEClick() override { showCatalogue(5); }
+    void BT_MClick() override { showCatalogue(6); }
+    void BT_ThumbsClick() override { showCatalogue(7); }
+    void Visualizador50Click() override { showCollection(QStringLiteral("Quenda5")); }
+    void Visualizador42Click() override { showCollection(QStringLiteral("Quenda42")); }
     // Retouch: the photo or the hair through the editor, and its return.
-    void RetoqueFoto1Click() { RetouchBridge::Edit(*this, QStringLiteral("Foto")); }
-    void RetoqueCabelo1Click() { RetouchBridge::Edit(*this, QStringLiteral("Cabelo")); }
+    void RetoqueFoto1Click() override { RetouchBridge::Edit(*this, QStringLiteral("Foto")); }
+    void RetoqueCabelo1Click() override { RetouchBridge::Edit(*this, QStringLiteral("Cabelo")); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -249,11 +272,6 @@ protected:
 
 private:
     void FormCreate();
-    /** Added: kept out of the positions the enabling rule counts.
-     *  NeedsComposition: switched by the rule with the entries it counts. */
-    enum EntryFlag { Added = 1, NeedsComposition = 2 };
-    TMenuItem *addEntry(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key,
-                        void (TF_HAIR::*handler)(), int flags = 0);
     void chooseTool(CompositionTools::Kind kind);
     /** Back to the move tool, and its button down even while disabled. */
     void pressMoveTool();
@@ -275,11 +293,6 @@ private:
     QList<QPointer<QObject>> m_compositions;
     QPointer<THelpViewer> m_help;
     // The print commands reach this window through their own interface.
-    friend class MainPrintHost;
-    friend class RetouchBridge;
-    friend class MainToolBar;
-    friend class MainMenus;
-    friend class PhotoCommands;
     std::unique_ptr<MainPrintHost> m_printing;
     // Window menu list and leaving.
     void rebuildWindowList();

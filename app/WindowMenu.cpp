@@ -1,15 +1,16 @@
 #include "WindowMenu.h"
 
+#include "MainWindowHost.h"
 #include "TF_FILHO.h"
-#include "TF_HAIR.h"
 
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 
-WindowMenu::WindowMenu(TF_HAIR &window, QMenu *menu) : m_window(window), m_menu(menu)
+WindowMenu::WindowMenu(MainWindowHost &window, QMenu *menu) : m_window(window), m_menu(menu)
 {
 }
 
@@ -44,7 +45,7 @@ void WindowMenu::Rebuild()
         entry->setCheckable(true);
         entry->setChecked(window == active);
         QPointer<QMdiSubWindow> target(window);
-        QObject::connect(entry, &QAction::triggered, &m_window, [this, mdi, target] {
+        QObject::connect(entry, &QAction::triggered, &m_window.Frame(), [this, mdi, target] {
             if (!target)
                 return;
             if (target->isMinimized())

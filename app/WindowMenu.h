@@ -5,7 +5,7 @@
 class QAction;
 class QMdiArea;
 class QMenu;
-class TF_HAIR;
+class MainWindowHost;
 
 /**
  * The "Janela" menu's part that follows the open compositions: one entry
@@ -15,7 +15,7 @@ class TF_HAIR;
 class WindowMenu
 {
 public:
-    WindowMenu(TF_HAIR &window, QMenu *menu);
+    WindowMenu(MainWindowHost &window, QMenu *menu);
 
     /** Renews the entries from the compositions open now. */
     void Rebuild();
@@ -24,7 +24,7 @@ public:
     static void ArrangeIcons(QMdiArea *mdi);
 
 private:
-    TF_HAIR &m_window;
+    MainWindowHost &m_window;
     QMenu *m_menu;
     QList<QAction *> m_entries;
 };

@@ -276,7 +276,7 @@ private slots:
                 retouched.setPixel(x, y, 0xF03020);
         F_HAIR->RetouchTarget = QStringLiteral("Foto");
         Picture24 returned = retouched; // the editor hands its picture over
-        QVERIFY(RetouchBridge(F_HAIR).ReturnRetouch(returned));
+        QVERIFY(RetouchBridge(*F_HAIR).ReturnRetouch(returned));
         QCOMPARE(parts(c)->Image1->Bitmap(), retouched);
 
         const QString file = m_salon->AppDir() + QStringLiteral("antes.bmp");
@@ -341,7 +341,7 @@ private slots:
         retouched.setPixel(10, 10, 0xABCDEF);
         F_HAIR->RetouchTarget = QStringLiteral("Cabelo");
         Picture24 returned = retouched; // the editor hands its picture over
-        QVERIFY(RetouchBridge(F_HAIR).ReturnRetouch(returned));
+        QVERIFY(RetouchBridge(*F_HAIR).ReturnRetouch(returned));
         QVERIFY(c->Model().HairRetouch());
         QCOMPARE(*c->Model().HairRetouch(), retouched);
         QCOMPARE(*c->Model().HairPicture(), retouched);
