@@ -86,6 +86,7 @@ void ColourPanelState::Capture(const Picture24 &pixels, ColourTargetStamp stamp)
         std::memcpy(m_saved.Bits(), m_work.Bits(), static_cast<std::size_t>(m_work.ByteCount()));
     m_stamp = std::move(stamp);
     m_captured = true;
+    m_preview.Forget();
 }
 
 void ColourPanelState::Forget()
@@ -94,9 +95,10 @@ void ColourPanelState::Forget()
     m_saved = TRasterBMP();
     m_stamp = ColourTargetStamp();
     m_captured = false;
+    m_preview.Forget();
 }
 
-void ColourPanelState::Recompute()
+void ColourPanelState::updateHints()
 {
     const ColourRecompute::Settings s = Settings();
     if (s.red != 0 || s.green != 0 || s.blue != 0)
@@ -105,5 +107,16 @@ void ColourPanelState::Recompute()
     for (Slider e : {Lightness, Contrast, Saturation, Sharpen})
         if (m_positions[e] != RangeOf(e).neutral)
             m_hints[e] = std::to_string(m_positions[e]);
-    ColourRecompute::Apply(m_saved, m_work, s);
+}
+
+void ColourPanelState::Recompute()
+{
+    updateHints();
+    ColourRecompute::Apply(m_saved, m_work, Settings());
+}
+
+void ColourPanelState::RecomputeView(const ViewLayout &layout, Picture24 &out)
+{
+    updateHints();
+    m_preview.Compute(m_saved, layout, Settings(), out);
 }
