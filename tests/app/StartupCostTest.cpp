@@ -1,10 +1,16 @@
 // What the start-up leaves for later: toolbar glyphs drawn at the size
-// shown, the same pixels as drawing them all at start.
+// shown, the same pixels as drawing them all at start; the first-steps
+// pages composed when that window is first shown.
 #include "GlyphIconEngine.h"
+#include "ProgramWindows.h"
+#include "TF_QSTART.h"
+#include "TestSalon.h"
 #include "ToolbarGlyphs.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 
 class StartupCostTest : public QObject
 {
@@ -23,6 +29,29 @@ private slots:
                 QCOMPARE(drawn, ToolbarGlyphs::Picture(name, size.width()).toImage());
             }
         }
+    }
+
+    void firstStepsPagesAreComposedWhenFirstShown()
+    {
+        TestSalon salon(1);
+        ProgramWindows::Create(salon.AppDir());
+        const QList<QTextBrowser *> pages = F_QSTART->findChildren<QTextBrowser *>();
+        QCOMPARE(pages.size(), 4);
+        for (const QTextBrowser *page : pages)
+            QVERIFY(page->toPlainText().isEmpty());
+        F_QSTART->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F_QSTART));
+        for (const QTextBrowser *page : pages)
+            QVERIFY(!page->toPlainText().isEmpty());
+        // The glyph pictures are in the pages' documents, at the text's size.
+        QVERIFY(pages.first()->toHtml().contains(QStringLiteral("glyph:")));
+        // A font change later composes the pages again (pictures follow it).
+        const QString before = pages.first()->toHtml();
+        QFont bigger = F_QSTART->font();
+        bigger.setPointSizeF(bigger.pointSizeF() * 2);
+        F_QSTART->setFont(bigger);
+        QVERIFY(pages.first()->toHtml() != before);
+        ProgramWindows::Destroy();
     }
 
     void glyphsBetweenSizesAndDisabledOnes()
