@@ -68,16 +68,21 @@ QTimer *answerFileDialogs(const QString &name, const QString &path, std::shared_
             auto *dialog = qobject_cast<QFileDialog *>(w);
             if (!dialog || !dialog->isVisible() || dialog->objectName() != name)
                 continue;
+            if (!path.isEmpty()) {
+                if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    edit->setText(path);
+                // A dialog shown again may still be reloading its folder and
+                // put back the file chosen before: answer once it holds ours.
+                if (dialog->selectedFiles().value(0) != path)
+                    return;
+            }
             ++*asked;
             timer->stop();
             timer->deleteLater();
-            if (path.isEmpty()) {
+            if (path.isEmpty())
                 dialog->reject();
-            } else {
-                if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                    edit->setText(path);
+            else
                 QMetaObject::invokeMethod(dialog, "accept");
-            }
             return;
         }
     });
