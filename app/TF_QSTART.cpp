@@ -139,12 +139,15 @@ TF_QSTART::TF_QSTART(const QString &appDir, QWidget *parent) : QDialog(parent)
     } catch (const EConvertError &error) {
         MessageBoxes::ReportException(this, error);
     }
-    composePages();
+    // The pages (text and glyph pictures) are composed when the window is
+    // first shown: at start they were a noticeable part of the time to the
+    // main window, for a window most starts never show.
     PageControl1->setCurrentIndex(0);
 }
 
 void TF_QSTART::composePages()
 {
+    m_composed = true;
     for (const PageText &page : m_pages)
         page.text->setHtml(pageHtml(page, page.text->document()));
 }
@@ -185,12 +188,14 @@ QString TF_QSTART::pictureHtml(QTextDocument *document, const QString &item) con
 void TF_QSTART::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::FontChange && !m_pages.empty())
+    if (event->type() == QEvent::FontChange && m_composed)
         composePages();
 }
 
 void TF_QSTART::showEvent(QShowEvent *event)
 {
+    if (!m_composed)
+        composePages();
     QDialog::showEvent(event);
     // After the first showing's scaling: never wider than the screen, and
     // tall enough for the longest page at that width when the screen allows.

@@ -42,6 +42,7 @@ private:
     QString pictureHtml(QTextDocument *document, const QString &item) const;
 
     std::vector<PageText> m_pages;
+    bool m_composed = false;
 };
 
 extern TF_QSTART *F_QSTART;

@@ -1,5 +1,7 @@
 #include "ToolbarGlyphs.h"
 
+#include "GlyphIconEngine.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -236,8 +238,5 @@ QPixmap ToolbarGlyphs::Picture(const QString &itemName, int size)
 
 QIcon ToolbarGlyphs::Glyph(const QString &itemName)
 {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48})
-        icon.addPixmap(Picture(itemName, size));
-    return icon;
+    return QIcon(new GlyphIconEngine(itemName));
 }

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "CompositionReport.h"
+#include "FirstPaintExit.h"
 #include "ProgramWindows.h"
 #include "QtTranslations.h"
 #include "SalonFolder.h"
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+
 #include <cstdio>
 
 namespace {
@@ -65,6 +67,7 @@ int main(int argc, char **argv)
     // on the whole screen anyway.
     if (const QScreen *screen = F_HAIR->screen())
         F_HAIR->setGeometry(screen->availableGeometry());
+    FirstPaintExit::InstallIfAsked(F_HAIR);
     F_HAIR->showMaximized();
     // Photos named on the command line open once the frame is up.
     QTimer::singleShot(0, F_HAIR, [photos = line.photos, message = salon.message] {

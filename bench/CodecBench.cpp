@@ -109,6 +109,26 @@ void ourJpeg(benchmark::State &state)
     }
 }
 
+// What a first sight of a big JPEG could cost: the smallest DCT scale whose
+// result covers a box (argument: the box's width; 1904 is a 1080p photo
+// view's client width, 1500 and 750 give the scales 2/8 and 1/8 of the
+// 6000 x 4000 picture), against the full decode above.
+void scaledJpeg(benchmark::State &state)
+{
+    const auto &bytes = samples().jpeg;
+    const int boxWidth = int(state.range(0));
+    const int boxHeight = boxWidth == 1904 ? 1064 : boxWidth * 2 / 3;
+    int decodedWidth = 0;
+    for (auto _ : state) {
+        Picture24 picture;
+        if (!JpegCodec::decodeScaled(bytes.data(), bytes.size(), boxWidth, boxHeight, picture))
+            state.SkipWithError("decode failed");
+        decodedWidth = picture.width();
+        benchmark::DoNotOptimize(picture.bits());
+    }
+    state.counters["width"] = decodedWidth;
+}
+
 struct PngSource
 {
     const std::uint8_t *data;
@@ -206,6 +226,7 @@ void ourGif(benchmark::State &state)
 
 BENCHMARK(bareJpeg)->Name("jpeg_24mp/libjpeg_turbo")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ourJpeg)->Name("jpeg_24mp/JpegCodec")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(scaledJpeg)->Name("jpeg_24mp/JpegCodec_scaled_to_view")->Arg(1904)->Arg(1500)->Arg(750)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(barePng)->Name("png_24mp/libpng")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ourPng)->Name("png_24mp/PngCodec")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(bareGif)->Name("gif_600x800/giflib")->Unit(benchmark::kMillisecond)->UseRealTime();

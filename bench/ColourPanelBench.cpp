@@ -13,6 +13,7 @@
 #include "TGradientPanel.h"
 #include "TImage.h"
 #include "TImageView.h"
+#include "ViewLayout.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -67,11 +68,11 @@ Picture24 makeHair(int w, int h)
 class BenchHost : public ColourPanelHost
 {
 public:
-    BenchHost()
+    explicit BenchHost(QSize view = QSize(800, 600))
     {
-        window.resize(1000, 760);
+        window.resize(view.width() + 200, view.height() + 160);
         photo = new TImageView(&window);
-        photo->setGeometry(0, 0, 800, 600);
+        photo->setGeometry(0, 0, view.width(), view.height());
         overlay = new TImage(QStringLiteral("Image2"), photo->ClientArea());
         overlay->SetTransparent(true);
         overlay->SetAutoSize(true);
@@ -138,6 +139,68 @@ void BM_PanelPhoto24MP(benchmark::State &state)
     ParallelRows::setMaxThreads(2);
 }
 BENCHMARK(BM_PanelPhoto24MP)
+    ->ArgNames({"sharpen", "threads"})
+    ->Args({1, 2})
+    ->Args({0, 2})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One step of a slider dragged over a 24 MP photo in a 1920 x 1080 view,
+// at 100 % and with the whole photo fitted: only what the view shows is
+// recomputed. The release (the whole picture) is BM_PanelPhoto24MP.
+void BM_PanelDragStep24MP(benchmark::State &state)
+{
+    ParallelRows::setMaxThreads(2);
+    BenchHost host(QSize(1920, 1080));
+    static const Picture24 photo = makePhoto(6000, 4000);
+    host.photo->SetBitmap(photo);
+    if (state.range(1) != 0)
+        host.photo->SetZoom(ViewLayout::autoFitZoom(6000, 4000, 1920, 1080));
+    host.overlay->hide();
+    host.panel->Open();
+    setAllFive(host.panel, int(state.range(0)));
+    host.panel->sRedScroll();
+    host.panel->sRed->setSliderDown(true);
+    slide(state, host, host.photo->ClientArea());
+    if (!host.photo->PreviewShown())
+        state.SkipWithError("the drag recomputed the whole photo");
+    host.panel->sRed->setSliderDown(false);
+}
+BENCHMARK(BM_PanelDragStep24MP)
+    ->ArgNames({"sharpen", "fitted"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same recomputation alone, on the same picture and settings, for the
+// ratio of the whole path to the work it runs.
+void BM_BareRecompute24MP(benchmark::State &state)
+{
+    ParallelRows::setMaxThreads(int(state.range(1)));
+    static const Picture24 photo = makePhoto(6000, 4000);
+    ColourPanelState panelState;
+    panelState.Capture(photo, {});
+    ColourRecompute::Settings s;
+    s.red = 40;
+    s.green = -25;
+    s.blue = 90;
+    s.lightness = 30;
+    s.contrast = 60;
+    s.saturation = 350;
+    s.sharpen = int(state.range(0));
+    int step = 0;
+    for (auto _ : state) {
+        s.red = 40 + (step++ & 1);
+        ColourRecompute::Apply(panelState.Saved(), panelState.Work(), s);
+        benchmark::ClobberMemory();
+    }
+    ParallelRows::setMaxThreads(2);
+}
+BENCHMARK(BM_BareRecompute24MP)
     ->ArgNames({"sharpen", "threads"})
     ->Args({1, 2})
     ->Args({0, 2})

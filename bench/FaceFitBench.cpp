@@ -69,6 +69,18 @@ void BM_FitCached24MP(benchmark::State &state)
 
 BENCHMARK(BM_Detect24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Detect1MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The CPU time of every thread of the process (the cascades may run on
+// several), which the goal for 1 megapixel counts.
+BENCHMARK(BM_Detect1MP)
+    ->Name("BM_Detect1MP_AllThreads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_Detect24MP)
+    ->Name("BM_Detect24MP_AllThreads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_FitCached24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

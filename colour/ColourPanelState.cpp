@@ -88,6 +88,7 @@ void ColourPanelState::Capture(const Picture24 &pixels, ColourTargetStamp stamp)
         std::memcpy(m_saved.Bits(), m_work.Bits(), static_cast<std::size_t>(m_work.ByteCount()));
     m_stamp = std::move(stamp);
     m_captured = true;
+    m_preview.Forget();
 }
 
 void ColourPanelState::Forget()
@@ -96,9 +97,10 @@ void ColourPanelState::Forget()
     m_saved = TRasterBMP();
     m_stamp = ColourTargetStamp();
     m_captured = false;
+    m_preview.Forget();
 }
 
-void ColourPanelState::Recompute()
+void ColourPanelState::updateHints()
 {
     const ColourRecompute::Settings s = Settings();
     if (s.red != 0 || s.green != 0 || s.blue != 0)
@@ -107,7 +109,12 @@ void ColourPanelState::Recompute()
     for (Slider e : {Lightness, Contrast, Saturation, Sharpen})
         if (m_positions[e] != RangeOf(e).neutral)
             m_hints[e] = std::to_string(m_positions[e]);
-    ColourRecompute::Apply(m_saved, m_work, s);
+}
+
+void ColourPanelState::Recompute()
+{
+    updateHints();
+    ColourRecompute::Apply(m_saved, m_work, Settings());
     if (m_stamp.kind == ColourTargetKind::Hair) {
         // Swapped out and back, so the guard sees the result without a copy.
         Picture24 result;
@@ -115,4 +122,10 @@ void ColourPanelState::Recompute()
         HairKeyGuard::KeepHairVisible(m_saved.Picture(), result);
         m_work.SwapPicture(result);
     }
+}
+
+void ColourPanelState::RecomputeView(const ViewLayout &layout, Picture24 &out)
+{
+    updateHints();
+    m_preview.Compute(m_saved, layout, Settings(), out);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColourRecompute.h"
+#include "DragPreview.h"
 #include "PolygonSelection.h"
 #include "TRasterBMP.h"
 
@@ -82,16 +83,23 @@ public:
     /** The working picture from the saved copy with every slider away from
      *  neutral applied; sets those sliders' hints. */
     void Recompute();
+    /** While a slider is dragged: only the part of the saved copy that the
+     *  layout shows, at its zoom, into `out` (see DragPreview); the working
+     *  picture is left alone. Sets the hints as Recompute does. */
+    void RecomputeView(const ViewLayout &layout, Picture24 &out);
 
     TRasterBMP &Work() { return m_work; }
     const TRasterBMP &Work() const { return m_work; }
     const TRasterBMP &Saved() const { return m_saved; }
 
 private:
+    void updateHints();
+
     std::array<int, SliderCount> m_positions{};
     std::array<std::string, SliderCount> m_hints;
     TRasterBMP m_work;
     TRasterBMP m_saved;
     ColourTargetStamp m_stamp;
     bool m_captured = false;
+    DragPreview m_preview;
 };

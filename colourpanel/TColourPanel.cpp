@@ -89,10 +89,33 @@ TColourPanel::TColourPanel(ColourPanelHost *host, TGradientPanel *panel)
     panel->installEventFilter(this);
 }
 
+bool TColourPanel::sliderDragged() const
+{
+    for (const QScrollBar *bar : m_sliders)
+        if (bar->isSliderDown())
+            return true;
+    return false;
+}
+
 bool TColourPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == GradientPanel1 && m_escape && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         m_escape->setEnabled(event->type() == QEvent::Show);
+    // A panel hidden under a dragged slider never hears the release: the
+    // drag ends here, and the photo shows its whole picture again.
+    if (watched == GradientPanel1 && event->type() == QEvent::Hide && sliderDragged()) {
+        for (QScrollBar *bar : m_sliders) {
+            const QSignalBlocker block(bar);
+            bar->setSliderDown(false);
+        }
+        if (m_previewOn) {
+            const ColourPanelTarget t = m_host->ActiveColourTarget();
+            if (m_capturedFrom && t.composition == m_capturedFrom && t.photo == m_previewOn)
+                sRedScroll();
+            else
+                m_previewOn->Refresh();
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -357,6 +380,30 @@ void TColourPanel::sRedScroll()
         if (!capture(t, kind))
             return;
     readPositions();
+    const bool preview =
+        kind == ColourTargetKind::Photograph && sliderDragged() && DragPreview::Worthwhile(t.photo->Layout());
+    if (m_previewOn && !(preview && m_previewOn == t.photo))
+        m_previewOn->Refresh();
+    m_previewOn = nullptr;
+    if (preview) {
+        // Dragging over a photo larger than its view: only what the view
+        // shows follows the slider; the release recomputes the whole picture.
+        m_state.RecomputeView(t.photo->Layout(), m_previewBlock);
+        ++m_recomputeCount;
+        showHints();
+        t.photo->ExchangeDrawnPreview(m_previewBlock);
+        m_previewOn = t.photo;
+        return;
+    }
+    // On a photo the result goes straight into the block the view shows,
+    // which the previous step wrote and is still in the cache; handing
+    // blocks round in a circle of three made every step write to a block
+    // last touched two steps earlier, fetched again from memory.
+    Picture24 *shown = kind == ColourTargetKind::Photograph ? &t.photo->Bitmap() : nullptr;
+    const bool intoShown =
+        shown && shown->width() == m_state.Work().Width() && shown->height() == m_state.Work().Height();
+    if (intoShown)
+        m_state.Work().SwapPicture(*shown);
     m_state.Recompute();
     ++m_recomputeCount;
     showHints();

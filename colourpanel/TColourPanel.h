@@ -16,6 +16,7 @@ class TBitBtn;
 class TGradientPanel;
 class THSVBox;
 class TImage;
+class TImageView;
 class TLabel;
 struct ColourPanelTarget;
 
@@ -92,6 +93,7 @@ private:
     ColourTargetStamp stampOf(const ColourPanelTarget &target, ColourTargetKind kind) const;
     bool capture(const ColourPanelTarget &target, ColourTargetKind kind);
     void draw(const ColourPanelTarget &target, ColourTargetKind kind);
+    bool sliderDragged() const;
 
     ColourPanelHost *m_host;
     ColourPanelState m_state;
@@ -99,4 +101,8 @@ private:
     QTimer *m_coalesce = nullptr;
     QPointer<QObject> m_capturedFrom;
     int m_recomputeCount = 0;
+    // The view showing the result of a drag in progress, and the block the
+    // next step of the drag writes into.
+    QPointer<TImageView> m_previewOn;
+    Picture24 m_previewBlock;
 };

@@ -51,6 +51,11 @@ std::string cascadeDir()
 Cascades &cascades()
 {
     thread_local Cascades c = [] {
+        // The search is small (a copy of at most kSearchSide pixels a side):
+        // spreading its scales over the library's worker threads added CPU
+        // time in hand-offs and waiting workers, and took the other core
+        // from the window, for little gain in wall time.
+        cv::setNumThreads(1);
         Cascades r;
         const std::string dir = cascadeDir();
         try {
@@ -175,9 +180,10 @@ std::optional<FaceFound> FaceDetector::Detect(const Picture24 &photo)
             return std::nullopt;
         cv::equalizeHist(grey, grey);
         std::vector<cv::Rect> faces;
-        // A client's face fills a good part of a salon photo: faces under an
-        // eighth of the short side are not searched for.
-        const int minFace = std::max(24, std::min(grey.cols, grey.rows) / 8);
+        // A client's face fills a good part of a salon photo: faces under a
+        // sixth of the short side are not searched for (the smallest scales
+        // are the largest part of the search's cost).
+        const int minFace = std::max(24, std::min(grey.cols, grey.rows) / 6);
         cascades().face.detectMultiScale(grey, faces, 1.12, 4, 0, cv::Size(minFace, minFace));
         if (faces.empty())
             return std::nullopt;

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 // Scroll-bar arrows move one pixel, the page area ten.
@@ -79,7 +80,16 @@ void TImageView::SetBitmap(Picture24 picture)
 
 void TImageView::Refresh()
 {
+    m_preview.reset(0, 0);
     relayout();
+    invalidateFrame();
+}
+
+void TImageView::ExchangeDrawnPreview(Picture24 &part)
+{
+    m_preview.swap(part);
+    m_previewSource = m_layout.sourceRect();
+    m_previewDrawn = m_layout.drawnRect();
     invalidateFrame();
 }
 
@@ -87,8 +97,8 @@ void TImageView::RefreshPictureRect(int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    if (!m_frameValid || m_frame.isNull() || m_zoom != 100 || m_layout.bitmapWidth() != m_bitmap.width()
-        || m_layout.bitmapHeight() != m_bitmap.height()) {
+    if (!m_frameValid || m_frame.isNull() || !m_preview.isNull() || m_zoom != 100 ||
+        m_layout.bitmapWidth() != m_bitmap.width() || m_layout.bitmapHeight() != m_bitmap.height()) {
         invalidateFrame();
         return;
     }
@@ -394,8 +404,19 @@ void TImageView::buildFrame()
         return;
     // Only the visible part is resampled, so large photos pan and zoom at
     // the cost of the window's size, not the picture's.
-    QImage part(drawn.width, drawn.height, QImage::Format_BGR888);
-    m_layout.renderDrawn(m_bitmap, part.bits(), int(part.bytesPerLine()));
+    // Kept between frames: a fresh block of this size would be mapped and
+    // faulted in page by page on every repaint.
+    if (m_part.width() != drawn.width || m_part.height() != drawn.height)
+        m_part = QImage(drawn.width, drawn.height, QImage::Format_BGR888);
+    QImage &part = m_part;
+    if (!m_preview.isNull() && m_previewDrawn == drawn && m_previewSource == m_layout.sourceRect() &&
+        m_preview.width() == drawn.width && m_preview.height() == drawn.height) {
+        for (int y = 0; y < drawn.height; ++y)
+            std::memcpy(part.scanLine(y), m_preview.scanLine(y), std::size_t(drawn.width) * 3);
+    } else {
+        m_preview.reset(0, 0);
+        m_layout.renderDrawn(m_bitmap, part.bits(), int(part.bytesPerLine()));
+    }
     QPainter p(&m_frame);
     p.drawImage(drawn.x, drawn.y, part);
 }

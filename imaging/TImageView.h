@@ -70,6 +70,12 @@ public:
      *  rectangle, not the window. Falls back to a full repaint when the
      *  shown frame cannot be patched (zoomed, or not yet built). */
     void RefreshPictureRect(int x, int y, int width, int height);
+    /** Shows `part`, the visible part of the picture as drawn at the
+     *  current layout (drawnRect()'s size), in place of the picture until
+     *  the next Refresh() or a change of layout; `part` receives the block
+     *  shown before, for reuse. Bitmap() is left alone. */
+    void ExchangeDrawnPreview(Picture24 &part);
+    bool PreviewShown() const { return !m_preview.isNull(); }
 
     int Zoom() const { return m_zoom; }
     /** Ignored for z <= 0 or the current zoom; otherwise lays out, repaints
@@ -205,5 +211,10 @@ private:
     // The picture and background as last laid out, rebuilt only when the
     // layout, offsets, picture or background change.
     QImage m_frame;
+    QImage m_part;
     bool m_frameValid = false;
+    // A stand-in for the visible part, valid for the layout it was made for.
+    Picture24 m_preview;
+    ViewRect m_previewSource;
+    ViewRect m_previewDrawn;
 };

@@ -194,24 +194,20 @@ ViewScrollBar ViewLayout::verticalScrollBar() const
     return bar;
 }
 
-void ViewLayout::renderDrawn(const Picture24 &picture, std::uint8_t *dst, int dstStride) const
+template <typename RowOf> void ViewLayout::renderRows(const Picture24 &picture, RowOf rowOf) const
 {
-    if (picture.width() != m_bitmapWidth || picture.height() != m_bitmapHeight || !dst)
-        return;
     const ViewRect src = sourceRect();
-    if (src.isEmpty())
-        return;
     const int dw = DrawnWidth();
     const int dh = DrawnHeight();
     const std::vector<int> columns = stretchIndices(src.x, src.width, dw);
     const std::vector<int> rows = stretchIndices(src.y, src.height, dh);
     int previousRow = -1;
     for (int ty = 0; ty < dh; ++ty) {
-        std::uint8_t *out = dst + static_cast<std::size_t>(ty) * dstStride;
+        std::uint8_t *out = rowOf(ty);
         const int sy = rows[static_cast<std::size_t>(ty)];
         if (sy == previousRow) {
             // Enlarged pictures repeat lines; copying the finished one is cheaper.
-            std::memcpy(out, out - dstStride, static_cast<std::size_t>(dw) * 3);
+            std::memcpy(out, rowOf(ty - 1), static_cast<std::size_t>(dw) * 3);
             continue;
         }
         previousRow = sy;
@@ -224,4 +220,27 @@ void ViewLayout::renderDrawn(const Picture24 &picture, std::uint8_t *dst, int ds
             out += 3;
         }
     }
+}
+
+void ViewLayout::renderDrawn(const Picture24 &picture, std::uint8_t *dst, int dstStride) const
+{
+    if (picture.width() != m_bitmapWidth || picture.height() != m_bitmapHeight || !dst)
+        return;
+    if (sourceRect().isEmpty())
+        return;
+    renderRows(picture, [&](int ty) { return dst + static_cast<std::size_t>(ty) * dstStride; });
+}
+
+void ViewLayout::renderDrawn(const Picture24 &picture, Picture24 &out) const
+{
+    const ViewRect drawn = drawnRect();
+    if (picture.width() != m_bitmapWidth || picture.height() != m_bitmapHeight || sourceRect().isEmpty() ||
+        drawn.isEmpty() || !Picture24::sizeAcceptable(drawn.width, drawn.height)) {
+        out.reset(0, 0);
+        return;
+    }
+    // A buffer of the right size is reused as it is: every pixel is written.
+    if (out.width() != drawn.width || out.height() != drawn.height)
+        out.reset(drawn.width, drawn.height);
+    renderRows(picture, [&](int ty) { return out.scanLine(ty); });
 }

@@ -116,9 +116,13 @@ public:
      * size is not the layout's bitmap size.
      */
     void renderDrawn(const Picture24 &picture, std::uint8_t *dst, int dstStride) const;
+    /** The same into a picture of drawnRect()'s size (`out` is resized; it
+     *  is emptied when there is nothing to draw). */
+    void renderDrawn(const Picture24 &picture, Picture24 &out) const;
 
 private:
     bool fitsOuter() const;
+    template <typename RowOf> void renderRows(const Picture24 &picture, RowOf rowOf) const;
 
     int m_bitmapWidth = 0;
     int m_bitmapHeight = 0;

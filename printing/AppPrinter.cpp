@@ -8,6 +8,8 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace {
 AppPrinter::PrintDialogRunner &printRunner()
 {
@@ -30,17 +32,49 @@ void makePdfPrinter(QPrinter &p)
 }
 } // namespace
 
+namespace {
+// Making the printer asks the print system for its printers, which takes
+// a noticeable part of a start-up: it is made when first needed.
+QPrinter *&madePrinter()
+{
+    static QPrinter *printer = nullptr;
+    return printer;
+}
+
+std::optional<QPageLayout::Orientation> &orientationForNewPrinter()
+{
+    static std::optional<QPageLayout::Orientation> orientation;
+    return orientation;
+}
+} // namespace
+
 QPrinter &AppPrinter::Current()
 {
-    static QPrinter *printer = [] {
+    QPrinter *&printer = madePrinter();
+    if (printer == nullptr) {
         auto *p = new QPrinter(QPrinter::HighResolution);
         if (!HasInstalledPrinter()) {
             makePdfPrinter(*p);
             p->setOutputFileName(SuggestedPdfName());
         }
-        return p;
-    }();
+        if (const auto orientation = orientationForNewPrinter())
+            p->setPageOrientation(*orientation); // a refusal by the printer is not ours to report
+        printer = p;
+    }
     return *printer;
+}
+
+bool AppPrinter::Made()
+{
+    return madePrinter() != nullptr;
+}
+
+void AppPrinter::SetPageOrientation(QPageLayout::Orientation orientation)
+{
+    if (QPrinter *printer = madePrinter())
+        printer->setPageOrientation(orientation);
+    else
+        orientationForNewPrinter() = orientation;
 }
 
 bool AppPrinter::HasInstalledPrinter()

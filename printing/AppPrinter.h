@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,11 @@ class AppPrinter
 {
 public:
     static QPrinter &Current();
+    /** True once Current() has made the printer. */
+    static bool Made();
+    /** Sets the page orientation of the current printer; before anything
+     *  needed the printer it is kept, and given to the printer when made. */
+    static void SetPageOrientation(QPageLayout::Orientation orientation);
     /** True when the print system lists at least one printer. */
     static bool HasInstalledPrinter();
 

@@ -39,12 +39,36 @@ TPageSheet::TPageSheet(QWidget *parent) : QScrollArea(parent)
     horizontalScrollBar()->setSingleStep(16);
     verticalScrollBar()->setSingleStep(16);
     setFrameShape(QFrame::NoFrame);
-    // The margins start at the printer's minimum ones.
-    const PageGeometry g = Geometry();
-    m_marginLeft = m_marginRight = g.MinMarginX();
-    m_marginTop = m_marginBottom = g.MinMarginY();
     m_openPage = std::make_shared<PageRecording>();
-    updateScrollRanges();
+    // The margins and the sheet's size come from the printer, which is not
+    // asked (nor made) before the sheet is shown or a margin is needed:
+    // making it is a good part of a start-up.
+    m_marginsPending = true;
+    m_rangesPending = true;
+}
+
+void TPageSheet::takePrinterMargins() const
+{
+    if (!m_marginsPending)
+        return;
+    m_marginsPending = false;
+    // The margins start at the minimum ones of the printer in use at start,
+    // and those set since are limited by it as they would have been then.
+    const PageGeometry g(ReadPrinter(&AppPrinter::Current()), m_unit);
+    auto take = [](const std::optional<double> &asked, double minimum, double clamped) {
+        return asked ? clamped : minimum;
+    };
+    m_marginLeft = take(m_askedLeft, g.MinMarginX(), g.ClampMarginX(m_askedLeft.value_or(0)));
+    m_marginRight = take(m_askedRight, g.MinMarginX(), g.ClampMarginX(m_askedRight.value_or(0)));
+    m_marginTop = take(m_askedTop, g.MinMarginY(), g.ClampMarginY(m_askedTop.value_or(0)));
+    m_marginBottom = take(m_askedBottom, g.MinMarginY(), g.ClampMarginY(m_askedBottom.value_or(0)));
+}
+
+void TPageSheet::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    if (m_rangesPending)
+        updateScrollRanges();
 }
 
 TPageSheet::~TPageSheet()
@@ -96,6 +120,7 @@ void TPageSheet::SetMeasureUnit(TMeasureUnit unit)
 {
     if (unit == m_unit)
         return;
+    takePrinterMargins();
     const double f = PageGeometry::ConversionFactor(m_unit, unit);
     m_unit = unit;
     m_marginTop *= f;
@@ -117,38 +142,49 @@ void TPageSheet::SetOrientation(QPageLayout::Orientation orientation)
 {
     refuseWhileGenerating("Não pode mudar orientação da página enquanto imprimindo");
     m_orientation = orientation;
-    if (QPrinter *printer = Printer())
-        printer->setPageOrientation(orientation); // a refusal by the printer is not ours to report
+    if (!m_printerChosen)
+        AppPrinter::SetPageOrientation(orientation);
+    else if (m_printer)
+        m_printer->setPageOrientation(orientation); // a refusal by the printer is not ours to report
     updateScrollRanges();
     m_box->update();
 }
 
-double TPageSheet::setMarginChecked(double value, bool horizontal, const char *refusal)
+void TPageSheet::setMarginChecked(double value, bool horizontal, const char *refusal, double &margin,
+                                  std::optional<double> &asked)
 {
     refuseWhileGenerating(refusal);
+    if (m_marginsPending) {
+        asked = value;
+        return;
+    }
     const PageGeometry g = Geometry();
     m_box->update();
-    return horizontal ? g.ClampMarginX(value) : g.ClampMarginY(value);
+    margin = horizontal ? g.ClampMarginX(value) : g.ClampMarginY(value);
 }
 
 void TPageSheet::SetMarginTop(double value)
 {
-    m_marginTop = setMarginChecked(value, false, "Não pode mudar margem de cima enquanto imprimindo");
+    setMarginChecked(value, false, "Não pode mudar margem de cima enquanto imprimindo", m_marginTop,
+                     m_askedTop);
 }
 
 void TPageSheet::SetMarginBottom(double value)
 {
-    m_marginBottom = setMarginChecked(value, false, "Não pode mudar margem de baixo enquanto imprimindo");
+    setMarginChecked(value, false, "Não pode mudar margem de baixo enquanto imprimindo", m_marginBottom,
+                     m_askedBottom);
 }
 
 void TPageSheet::SetMarginLeft(double value)
 {
-    m_marginLeft = setMarginChecked(value, true, "Não pode mudar margem esquerda enquanto imprimindo");
+    setMarginChecked(value, true, "Não pode mudar margem esquerda enquanto imprimindo", m_marginLeft,
+                     m_askedLeft);
 }
 
 void TPageSheet::SetMarginRight(double value)
 {
-    m_marginRight = setMarginChecked(value, true, "Não pode mudar margem direita enquanto imprimindo");
+    setMarginChecked(value, true, "Não pode mudar margem direita enquanto imprimindo", m_marginRight,
+                     m_askedRight);
 }
 
 void TPageSheet::SetZoomPercent(int zoom)
@@ -250,6 +286,7 @@ void TPageSheet::BeginDoc()
 {
     closePage();
     // Applied again so that they fit the printer chosen since they were set.
+    takePrinterMargins();
     const PageGeometry g = Geometry();
     m_marginTop = g.ClampMarginY(m_marginTop);
     m_marginBottom = g.ClampMarginY(m_marginBottom);
@@ -312,6 +349,11 @@ void TPageSheet::updateScrollRanges()
 {
     if (!m_box)
         return;
+    if (!isVisible() && !m_printerChosen && !AppPrinter::Made()) {
+        m_rangesPending = true;
+        return;
+    }
+    m_rangesPending = false;
     const QSize range = ScrollRanges();
     const QSize view = viewport()->size();
     m_box->resize(std::max(range.width(), view.width()), std::max(range.height(), view.height()));
@@ -345,6 +387,7 @@ QRect TPageSheet::RecordedPageRect() const
 
 QRect TPageSheet::MarginRect() const
 {
+    takePrinterMargins();
     const PageGeometry g = Geometry();
     const QRect page = PageRect();
     return QRect(QPoint(page.left() + g.ScreenLength(m_marginLeft, m_zoom, ScreenDpiX()),

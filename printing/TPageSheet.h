@@ -10,6 +10,7 @@
 #include <QScrollArea>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPrinter;
@@ -45,10 +46,26 @@ public:
     QPageLayout::Orientation Orientation() const { return m_orientation; }
     void SetOrientation(QPageLayout::Orientation orientation);
 
-    double MarginTop() const { return m_marginTop; }
-    double MarginBottom() const { return m_marginBottom; }
-    double MarginLeft() const { return m_marginLeft; }
-    double MarginRight() const { return m_marginRight; }
+    double MarginTop() const
+    {
+        takePrinterMargins();
+        return m_marginTop;
+    }
+    double MarginBottom() const
+    {
+        takePrinterMargins();
+        return m_marginBottom;
+    }
+    double MarginLeft() const
+    {
+        takePrinterMargins();
+        return m_marginLeft;
+    }
+    double MarginRight() const
+    {
+        takePrinterMargins();
+        return m_marginRight;
+    }
     void SetMarginTop(double value);
     void SetMarginBottom(double value);
     void SetMarginLeft(double value);
@@ -111,6 +128,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class TPageSheetBox;
@@ -119,14 +137,20 @@ private:
     void startPage();
     void closePage();
     void refuseWhileGenerating(const char *text) const;
-    double setMarginChecked(double value, bool horizontal, const char *refusal);
+    void setMarginChecked(double value, bool horizontal, const char *refusal, double &margin,
+                          std::optional<double> &asked);
+    void takePrinterMargins() const;
 
     QPrinter *m_printer = nullptr;
     bool m_printerChosen = false;
     QWidget *m_box = nullptr;
     TMeasureUnit m_unit = TMeasureUnit::Inches;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
-    double m_marginTop = 0, m_marginBottom = 0, m_marginLeft = 0, m_marginRight = 0;
+    mutable double m_marginTop = 0, m_marginBottom = 0, m_marginLeft = 0, m_marginRight = 0;
+    mutable bool m_marginsPending = false;
+    // Margins set before the printer was asked, limited once it is.
+    std::optional<double> m_askedTop, m_askedBottom, m_askedLeft, m_askedRight;
+    bool m_rangesPending = false;
     double m_pageBorderOffset = 0;
     double m_defaultColWidth = 1.0;
     int m_zoom = 25;

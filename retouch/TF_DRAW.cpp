@@ -121,22 +121,6 @@ TF_DRAW::TF_DRAW(const QString &appDir, QWidget *parent) : QMainWindow(parent)
     statusBar()->addWidget(StatusPanel0);
     statusBar()->addWidget(StatusPanel1, 1);
 
-    for (QFileDialog **dialog : {&OpenDialog1, &SaveDialog1}) {
-        *dialog = new QFileDialog(this);
-        (*dialog)->setNameFilter(kFilter);
-        (*dialog)->setDefaultSuffix(QStringLiteral("bmp"));
-        // The program's own dialog, the same on every desktop, and one that
-        // tests can fill in.
-        (*dialog)->setOption(QFileDialog::DontUseNativeDialog);
-    }
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
-
     buildToolBar();
 
     connect(Image, &TImageView::MouseDown, this, &TF_DRAW::ImageMouseDown);
@@ -426,11 +410,45 @@ void TF_DRAW::Paste1Click()
     Image->Refresh();
 }
 
+QFileDialog *TF_DRAW::makeFileDialog(const QString &name)
+{
+    auto *dialog = new QFileDialog(this);
+    dialog->setObjectName(name);
+    dialog->setNameFilter(kFilter);
+    dialog->setDefaultSuffix(QStringLiteral("bmp"));
+    // The program's own dialog, the same on every desktop, and one that
+    // tests can fill in.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    return dialog;
+}
+
+QFileDialog *TF_DRAW::OpenDialog1()
+{
+    if (!m_openDialog) {
+        m_openDialog = makeFileDialog(QStringLiteral("OpenDialog1"));
+        m_openDialog->setFileMode(QFileDialog::ExistingFile);
+        m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    }
+    return m_openDialog;
+}
+
+QFileDialog *TF_DRAW::SaveDialog1()
+{
+    if (!m_saveDialog) {
+        m_saveDialog = makeFileDialog(QStringLiteral("SaveDialog1"));
+        m_saveDialog->setFileMode(QFileDialog::AnyFile);
+        m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    return m_saveDialog;
+}
+
 void TF_DRAW::Open1Click()
 {
-    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+    QFileDialog *dialog = OpenDialog1();
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    const QString fileName = OpenDialog1->selectedFiles().constFirst();
+    const QString fileName = dialog->selectedFiles().constFirst();
     m_model.BeforeOutsideChange();
     const ImageStatus status = ImageIO1->LoadFromFile(fileName);
     if (status)
@@ -453,9 +471,10 @@ void TF_DRAW::Save1Click()
 
 void TF_DRAW::Saveas1Click()
 {
-    if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+    QFileDialog *dialog = SaveDialog1();
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    const QString fileName = SaveDialog1->selectedFiles().constFirst();
+    const QString fileName = dialog->selectedFiles().constFirst();
     // A name that could not be written is not kept for the next Save.
     if (writeTo(fileName))
         EditFileName = fileName;

@@ -66,8 +66,10 @@ public:
     QLabel *StatusPanel0 = nullptr; ///< pointer position
     QLabel *StatusPanel1 = nullptr; ///< the right-button hint
     QWidget *ScrollBox1 = nullptr;
-    QFileDialog *OpenDialog1 = nullptr;
-    QFileDialog *SaveDialog1 = nullptr;
+    /** The open and save dialogs, made the first time they are needed
+     *  (building a file dialog is a good part of a start-up). */
+    QFileDialog *OpenDialog1();
+    QFileDialog *SaveDialog1();
     TShape *Shape1 = nullptr;
     TSpeedButton *UndoButton = nullptr;
     TSpeedButton *SpeedButton1 = nullptr; ///< the pen
@@ -118,6 +120,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QFileDialog *makeFileDialog(const QString &name);
     void buildMenus();
     void buildToolBar();
     void FormCreate(const QString &appDir);
@@ -130,6 +133,8 @@ private:
     PaintModel m_model;
     bool m_returned = false;
     QHash<QString, TMenuItem *> m_menuItems;
+    QFileDialog *m_openDialog = nullptr;
+    QFileDialog *m_saveDialog = nullptr;
 };
 
 extern TF_DRAW *F_DRAW;

@@ -3,6 +3,7 @@
 #include "ChannelShift.h"
 #include "ColourRecompute.h"
 #include "CompositionTestAccess.h"
+#include "DragPreview.h"
 #include "HairPixels.h"
 #include "HsvShift.h"
 #include "MainWindowFixture.h"
@@ -252,6 +253,96 @@ private slots:
         QVERIFY(!panel()->RecomputePending());
         s.lightness = -20;
         QCOMPARE(parts(c)->Image2->Picture(), recomputed(hair, s));
+    }
+
+    // Each step is computed into the block the photo view shows; the saved
+    // copy and the earlier results must never leak into a later step.
+    void successiveStepsOnThePhotoEachRecomputeTheSavedCopy()
+    {
+        TF_FILHO *c = openPhoto();
+        QVERIFY(c);
+        const Picture24 photo = parts(c)->Image1->Bitmap();
+        F_HAIR->BT_SLIDERSClick();
+        ColourRecompute::Settings s;
+        s.sharpen = 1;
+        panel()->sSharpen->setValue(1);
+        settle();
+        for (int red : {30, -70, 31, 255, 0}) {
+            panel()->sRed->setValue(red);
+            settle();
+            s.red = red;
+            QCOMPARE(parts(c)->Image1->Bitmap(), recomputed(photo, s));
+        }
+        QTest::mouseClick(panel()->BitBtn1, Qt::LeftButton);
+        QCOMPARE(parts(c)->Image1->Bitmap(), photo);
+    }
+
+    // Over a photo larger than its view a drag recomputes only what the
+    // view shows; letting go gives the whole picture, as without the drag.
+    void aDragOverALargePhotoShowsTheViewAndTheReleaseTheWhole()
+    {
+        TF_FILHO *c = openPhoto();
+        QVERIFY(c);
+        c->parentWidget()->resize(260, 200);
+        QTRY_VERIFY(DragPreview::Worthwhile(parts(c)->Image1->Layout()));
+        const Picture24 photo = parts(c)->Image1->Bitmap();
+        F_HAIR->BT_SLIDERSClick();
+        ColourRecompute::Settings s;
+        s.lightness = 40;
+        panel()->sLightness->setValue(40);
+        settle();
+        QVERIFY(!parts(c)->Image1->PreviewShown());
+        QCOMPARE(parts(c)->Image1->Bitmap(), recomputed(photo, s));
+        const Picture24 beforeDrag = parts(c)->Image1->Bitmap();
+
+        QScrollBar *red = panel()->sRed;
+        const QPoint from = handleCentre(red);
+        QTest::mousePress(red, Qt::LeftButton, Qt::NoModifier, from);
+        for (int dx = 5; dx <= 30; dx += 5)
+            QTest::mouseMove(red, from + QPoint(dx, 0));
+        settle();
+        QVERIFY(red->value() > 0);
+        QVERIFY(parts(c)->Image1->PreviewShown());
+        QCOMPARE(parts(c)->Image1->Bitmap(), beforeDrag);
+        QCOMPARE(red->toolTip(), QString::number(red->value()));
+        s.red = red->value();
+        Picture24 expected;
+        parts(c)->Image1->Layout().renderDrawn(recomputed(photo, s), expected);
+        const QImage shot = parts(c)->Image1->ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const ViewRect drawn = parts(c)->Image1->Layout().drawnRect();
+        QCOMPARE(expected.width(), drawn.width);
+        for (int y = 0; y < drawn.height; y += 7)
+            for (int x = 0; x < drawn.width; x += 5)
+                QCOMPARE(shot.pixel(drawn.x + x, drawn.y + y) & 0xFFFFFFu, expected.pixel(x, y));
+
+        QTest::mouseRelease(red, Qt::LeftButton, Qt::NoModifier, from + QPoint(30, 0));
+        QVERIFY(!parts(c)->Image1->PreviewShown());
+        s.red = red->value();
+        QCOMPARE(parts(c)->Image1->Bitmap(), recomputed(photo, s));
+    }
+
+    // The panel hidden under a dragged slider: the photo does not keep
+    // showing a part that its picture does not hold.
+    void hidingThePanelDuringADragEndsIt()
+    {
+        TF_FILHO *c = openPhoto();
+        QVERIFY(c);
+        c->parentWidget()->resize(260, 200);
+        QTRY_VERIFY(DragPreview::Worthwhile(parts(c)->Image1->Layout()));
+        const Picture24 photo = parts(c)->Image1->Bitmap();
+        F_HAIR->BT_SLIDERSClick();
+        QScrollBar *red = panel()->sRed;
+        const QPoint from = handleCentre(red);
+        QTest::mousePress(red, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(red, from + QPoint(20, 0));
+        settle();
+        QVERIFY(parts(c)->Image1->PreviewShown());
+        panel()->GradientPanel1->hide();
+        QVERIFY(!parts(c)->Image1->PreviewShown());
+        QVERIFY(!red->isSliderDown());
+        ColourRecompute::Settings s;
+        s.red = red->value();
+        QCOMPARE(parts(c)->Image1->Bitmap(), recomputed(photo, s));
     }
 
     void undoShowsTheCapturedBytesAndResetsTheHints()

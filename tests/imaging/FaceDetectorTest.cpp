@@ -124,6 +124,20 @@ TEST_F(FaceDetectorTest, MirroredAndEnlargedPhotos)
     expectNear("Cliente 2 at 12 MP", *b, {600 + 5.5 * kCollins.cx, 100 + 5.5 * kCollins.cy, 5.5 * kCollins.width});
 }
 
+TEST_F(FaceDetectorTest, AFaceAFifthOfTheShortSideIsStillFound)
+{
+    // A wide shot with the client small in it: the smallest face the
+    // search still looks for (its box is about a fifth of the short side).
+    const Picture24 collins = loadPhoto("astronaut_eileen_collins.png");
+    Picture24 wide(1000, 470);
+    wide.fill(150, 160, 170);
+    paste(collins, 0.9, wide, 400, 5);
+    const auto f = FaceDetector::Detect(wide);
+    ASSERT_TRUE(f.has_value());
+    expectNear("Cliente 2 small in a wide shot", *f,
+               {400 + 0.9 * kCollins.cx, 5 + 0.9 * kCollins.cy, 0.9 * kCollins.width});
+}
+
 TEST_F(FaceDetectorTest, NoFaceInPlainOrTinyPictures)
 {
     Picture24 plain(800, 600);

@@ -435,6 +435,42 @@ private slots:
         QVERIFY(source.y + source.height - 1 - last.y() < std::max(1, maxStep));
     }
 
+    // A stand-in for the visible part shows until the picture is refreshed
+    // or the view moves; it never changes the picture itself.
+    void drawnPreviewShowsUntilRefreshOrScroll()
+    {
+        TImageView *view = makeView(100);
+        view->SetViewXY(40, 30);
+        const Picture24 picture = view->Bitmap();
+        const ViewRect drawn = view->Layout().drawnRect();
+        Picture24 part = solidPicture(drawn.width, drawn.height, 0x123456);
+        view->ExchangeDrawnPreview(part);
+        QVERIFY(part.isNull());
+        QVERIFY(view->PreviewShown());
+        QCOMPARE(grabClient().pixel(drawn.x + 7, drawn.y + 9) & 0xFFFFFFu, 0x123456u);
+        QCOMPARE(view->Bitmap(), picture);
+        // Handing in the next one gives the first block back for reuse.
+        Picture24 next = solidPicture(drawn.width, drawn.height, 0x654321);
+        view->ExchangeDrawnPreview(next);
+        QCOMPARE(next.pixel(0, 0), 0x123456u);
+        QCOMPARE(grabClient().pixel(drawn.x, drawn.y) & 0xFFFFFFu, 0x654321u);
+        // Scrolled: the preview belonged to the other place.
+        view->SetViewXY(41, 30);
+        QCOMPARE(decode(grabClient().pixel(drawn.x, drawn.y)), QPoint(41, 30));
+        QVERIFY(!view->PreviewShown());
+        // Refresh after the picture changed shows the picture again.
+        Picture24 again = solidPicture(drawn.width, drawn.height, 0x123456);
+        view->ExchangeDrawnPreview(again);
+        QCOMPARE(grabClient().pixel(drawn.x, drawn.y) & 0xFFFFFFu, 0x123456u);
+        view->Refresh();
+        QVERIFY(!view->PreviewShown());
+        QCOMPARE(decode(grabClient().pixel(drawn.x, drawn.y)), QPoint(41, 30));
+        // A part of the wrong size is never drawn.
+        Picture24 wrong = solidPicture(drawn.width - 1, drawn.height, 0x123456);
+        view->ExchangeDrawnPreview(wrong);
+        QCOMPARE(decode(grabClient().pixel(drawn.x, drawn.y)), QPoint(41, 30));
+    }
+
     void chessboardBackground()
     {
         TImageView *view = makeView();

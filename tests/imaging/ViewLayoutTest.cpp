@@ -310,6 +310,33 @@ TEST(StretchTest, RenderHalfZoomTakesEveryOtherPixel)
             ASSERT_EQ(outPixel(out, stride, x, y), picture.pixel(2 * x, 2 * y));
 }
 
+TEST(StretchTest, RenderIntoAPictureMatchesTheRowsAndReusesOrEmptiesIt)
+{
+    const Picture24 picture = numberedPicture(40, 30);
+    ViewLayout l = makeLayout(40, 30, 20, 16, 200);
+    l.setView(l.clampViewX(10), l.clampViewY(4));
+    const int stride = 20 * 3;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(stride) * 16);
+    l.renderDrawn(picture, rows.data(), stride);
+    // A used buffer of another size first, to see it resized and rewritten.
+    Picture24 out = numberedPicture(7, 5);
+    l.renderDrawn(picture, out);
+    ASSERT_EQ(out.width(), 20);
+    ASSERT_EQ(out.height(), 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(out.pixel(x, y), outPixel(rows, stride, x, y)) << "at " << x << "," << y;
+    // Drawn again into the same block after scrolling: every pixel follows.
+    l.setView(l.clampViewX(30), l.clampViewY(20));
+    const std::uint8_t *block = out.bits();
+    l.renderDrawn(picture, out);
+    EXPECT_EQ(out.bits(), block);
+    EXPECT_EQ(out.pixel(0, 0), picture.pixel(15, 10));
+    // Nothing to draw: an empty picture, not stale pixels.
+    l.renderDrawn(numberedPicture(8, 8), out);
+    EXPECT_TRUE(out.isNull());
+}
+
 TEST(StretchTest, RenderRefusesAPictureOfAnotherSize)
 {
     const Picture24 picture = numberedPicture(8, 8);

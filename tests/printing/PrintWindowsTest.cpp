@@ -135,6 +135,32 @@ private slots:
 
     // ------------------------------------------------------------ page view
 
+    // Runs first: asking the print system for its printers is a good part of
+    // a start-up, so nothing made at start may make the printer; the print
+    // window's page must still come out as if it had been read then.
+    void thePrinterIsMadeWhenThePrintWindowFirstNeedsIt()
+    {
+        QVERIFY(!AppPrinter::Made());
+        TPageSheet *sheet = F_IMPRESSAO->PP_IMPRESSAO;
+        QVERIFY(!AppPrinter::Made());
+        F_IMPRESSAO->show();
+        QVERIFY(AppPrinter::Made());
+        QPrinter &printer = AppPrinter::Current();
+        QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+        const PageGeometry g(TPageSheet::ReadPrinter(&printer), sheet->MeasureUnit());
+        QCOMPARE(sheet->MarginTop(), g.ClampMarginY(1.0));
+        QCOMPARE(sheet->MarginBottom(), g.ClampMarginY(1.0));
+        QCOMPARE(sheet->MarginLeft(), g.ClampMarginX(1.0));
+        QCOMPARE(sheet->MarginRight(), g.ClampMarginX(1.0));
+        QVERIFY(sheet->PaintBox()->width() >= sheet->ScrollRanges().width());
+        // A sheet made once the printer exists starts at its minimum margins.
+        TPageSheet later;
+        QCOMPARE(later.MarginTop(), g.MinMarginY());
+        QCOMPARE(later.MarginLeft(), g.MinMarginX());
+        later.SetMarginLeft(-5);
+        QCOMPARE(later.MarginLeft(), g.ClampMarginX(-5));
+    }
+
     void pageViewSizesFollowPrinterAndScreen()
     {
         QPrinter printer(QPrinter::HighResolution);

@@ -68,16 +68,21 @@ QTimer *answerFileDialogs(const QString &name, const QString &path, std::shared_
             auto *dialog = qobject_cast<QFileDialog *>(w);
             if (!dialog || !dialog->isVisible() || dialog->objectName() != name)
                 continue;
+            if (!path.isEmpty()) {
+                if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    edit->setText(path);
+                // A dialog shown again may still be reloading its folder and
+                // put back the file chosen before: answer once it holds ours.
+                if (dialog->selectedFiles().value(0) != path)
+                    return;
+            }
             ++*asked;
             timer->stop();
             timer->deleteLater();
-            if (path.isEmpty()) {
+            if (path.isEmpty())
                 dialog->reject();
-            } else {
-                if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                    edit->setText(path);
+            else
                 QMetaObject::invokeMethod(dialog, "accept");
-            }
             return;
         }
     });
@@ -179,11 +184,20 @@ private slots:
         QCOMPARE(fresh.MenuItem(QStringLiteral("Cut1"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
         QCOMPARE(fresh.MenuItem(QStringLiteral("Copy1"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
         QCOMPARE(fresh.MenuItem(QStringLiteral("Paste1"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
-        for (QFileDialog *d : {fresh.OpenDialog1, fresh.SaveDialog1}) {
+        // The file dialogs are made when first needed, not with the window.
+        QVERIFY(fresh.findChildren<QFileDialog *>().isEmpty());
+        for (QFileDialog *d : {fresh.OpenDialog1(), fresh.SaveDialog1()}) {
             QCOMPARE(d->nameFilters(),
                      QStringList({QStringLiteral("Bitmap files (*.bmp)"), QStringLiteral("All files (*)")}));
             QCOMPARE(d->defaultSuffix(), QStringLiteral("bmp"));
+            QVERIFY(d->testOption(QFileDialog::DontUseNativeDialog));
         }
+        QCOMPARE(fresh.OpenDialog1(), fresh.OpenDialog1());
+        QCOMPARE(fresh.OpenDialog1()->objectName(), QStringLiteral("OpenDialog1"));
+        QCOMPARE(fresh.OpenDialog1()->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(fresh.SaveDialog1()->acceptMode(), QFileDialog::AcceptSave);
+        QVERIFY(fresh.SaveDialog1()->testOption(QFileDialog::DontConfirmOverwrite));
+        QCOMPARE(fresh.findChildren<QFileDialog *>().size(), 2);
     }
 
     void printEntryWaitsForAPrinter()

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHash>
+#include <QIconEngine>
+#include <QPixmap>
+#include <QString>
+
+/**
+ * A toolbar glyph as an icon that draws each of its sizes the first time
+ * it is shown at that size. Drawing every size of every glyph when the
+ * main window was built took a noticeable part of the start-up, for sizes
+ * mostly never shown.
+ */
+class GlyphIconEngine : public QIconEngine
+{
+public:
+    /** The sizes the glyph offers, as ToolbarGlyphs::Glyph gave them. */
+    static const QList<QSize> &Sizes();
+
+    explicit GlyphIconEngine(const QString &itemName);
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override;
+    QIconEngine *clone() const override;
+    QString key() const override;
+
+private:
+    /** The offered size drawn for a request: the smallest that covers it,
+     *  else the largest. */
+    static QSize chosenSize(const QSize &requested);
+
+    QString m_itemName;
+    QHash<int, QPixmap> m_drawn;
+};
