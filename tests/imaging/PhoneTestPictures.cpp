@@ -84,6 +84,19 @@ std::vector<std::uint8_t> PhoneTestPictures::heic(const Picture24 &picture, int 
                                                   int orientation, const std::vector<std::uint8_t> &alpha,
                                                   const std::vector<std::uint8_t> &icc)
 {
+    return heifWith(heif_compression_HEVC, picture, quality, bits, orientation, alpha, icc);
+}
+
+std::vector<std::uint8_t> PhoneTestPictures::avif(const Picture24 &picture, int quality)
+{
+    return heifWith(heif_compression_AV1, picture, quality, 8, 1, {}, {});
+}
+
+std::vector<std::uint8_t> PhoneTestPictures::heifWith(int compression, const Picture24 &picture, int quality,
+                                                      int bits, int orientation,
+                                                      const std::vector<std::uint8_t> &alpha,
+                                                      const std::vector<std::uint8_t> &icc)
+{
     std::vector<std::uint8_t> out;
     const int w = picture.width(), h = picture.height();
     const bool hasAlpha = !alpha.empty();
@@ -94,7 +107,8 @@ std::vector<std::uint8_t> PhoneTestPictures::heic(const Picture24 &picture, int 
     const heif_chroma chroma =
         bits == 8 ? (hasAlpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB)
                   : (hasAlpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE);
-    if (heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
+    if (heif_context_get_encoder_for_format(ctx, static_cast<heif_compression_format>(compression), &encoder)
+                .code == heif_error_Ok &&
         heif_image_create(w, h, heif_colorspace_RGB, chroma, &image).code == heif_error_Ok &&
         heif_image_add_plane(image, heif_channel_interleaved, w, h, bits).code == heif_error_Ok) {
         int stride = 0;

@@ -23,6 +23,8 @@ public:
     static std::vector<std::uint8_t> heic(const Picture24 &picture, int quality = 90, int bits = 8,
                                           int orientation = 1, const std::vector<std::uint8_t> &alpha = {},
                                           const std::vector<std::uint8_t> &icc = {});
+    // The same picture coded with AV1 (an AVIF file), as libheif writes it.
+    static std::vector<std::uint8_t> avif(const Picture24 &picture, int quality = 90);
     // Lossless when quality < 0. ICC added through the mux when given.
     static std::vector<std::uint8_t> webp(const Picture24 &picture, int quality = 90,
                                           const std::vector<std::uint8_t> &alpha = {},
@@ -39,4 +41,11 @@ public:
 
     // Where a four-character box or chunk type first occurs; -1 when absent.
     static long find(const std::vector<std::uint8_t> &bytes, const char *type);
+
+private:
+    // `compression` is libheif's heif_compression_format.
+    static std::vector<std::uint8_t> heifWith(int compression, const Picture24 &picture, int quality,
+                                              int bits, int orientation,
+                                              const std::vector<std::uint8_t> &alpha,
+                                              const std::vector<std::uint8_t> &icc);
 };
