@@ -31,6 +31,11 @@ public:
                                           const std::vector<std::uint8_t> &icc = {});
     // An animation of the given frames, 100 ms each, lossless.
     static std::vector<std::uint8_t> animatedWebp(const std::vector<Picture24> &frames);
+    // An animation of one lossless frame at (left, top) (even numbers) on a
+    // canvas of the given size, the chunks laid out by hand: a few hundred
+    // bytes for any canvas.
+    static std::vector<std::uint8_t> oneFrameAnimation(int canvasWidth, int canvasHeight,
+                                                       const Picture24 &frame, int left, int top);
 
     static std::vector<std::uint8_t> jpegWithProfile(const Picture24 &picture,
                                                      const std::vector<std::uint8_t> &icc);
