@@ -69,9 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return -1;
     const int tolerance = data[0] % (HairCutout::kMaxTolerance + 1);
     const bool png = data[1] & 1;
-    // The catalogue picture's palette search costs more than all the rest;
-    // a flag keeps it to the inputs that ask for it.
-    const bool catalogue = data[1] & 2;
+    // The catalogue picture's palette search costs more than all the rest
+    // (its colour histogram alone is the size of a large picture): two
+    // flags keep it to a quarter of the inputs.
+    const bool catalogue = (data[1] & 6) == 6;
     data += 2;
     size -= 2;
 
@@ -102,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::size_t(cutout.previewWork().width()) * std::size_t(cutout.previewWork().height());
     if (cutout.previewMask(tolerance).size() != previewPixels)
         __builtin_trap();
-    HairCutout::Preview(cutout.previewWork(), cutout.previewMask(tolerance), 240, 180);
+    HairCutout::Preview(cutout.previewWork(), cutout.previewMask(tolerance), 96, 72);
 
     const std::vector<std::uint8_t> mask = cutout.mask(tolerance);
     const CutHair cut = cutout.finish(mask);

@@ -43,15 +43,15 @@ rm -rf "$seeds"
 mkdir -p "$seeds/ico" "$seeds/language"
 split -l 40 -d "$root/docs/language.lng" "$seeds/language/lng-"
 # The cut-out takes a tolerance byte and a mode byte first (1: PNG, else raw
-# pixels; 2: make the catalogue picture too): the PNG seeds behind them, and
+# pixels; 6: make the catalogue picture too): the PNG seeds behind them, and
 # raw pictures of a few shapes (width and height less one, little-endian,
 # then a transparency flag and pixels).
 mkdir -p "$seeds/haircutout"
 for f in "$seeds"/png/*; do
-  if [[ -f "$f" ]]; then { printf '\x28\x03'; cat "$f"; } >"$seeds/haircutout/png-$(basename "$f")"; fi
+  if [[ -f "$f" ]]; then { printf '\x28\x07'; cat "$f"; } >"$seeds/haircutout/png-$(basename "$f")"; fi
 done
 printf '\x28\x00\x00\x00\x80\x02\x00\x20\xa0\x40\xff' >"$seeds/haircutout/raw-1x641"
-printf '\x10\x02\x3f\x00\x3f\x00\x01\x20\xa0\x40\x00\x60\x30\x10\xff' >"$seeds/haircutout/raw-64x64-alpha"
+printf '\x10\x06\x3f\x00\x3f\x00\x01\x20\xa0\x40\x00\x60\x30\x10\xff' >"$seeds/haircutout/raw-64x64-alpha"
 # The face file: six bytes name the hair (less one) and its place, then the
 # old file.
 mkdir -p "$seeds/faceplaces"
