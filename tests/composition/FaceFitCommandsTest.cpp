@@ -273,7 +273,7 @@ private slots:
         {
             FifoRelease watch(name);
             QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
-            QVERIFY2(!watch.finish(), "Ctrl+J waited on the FIFO");
+            QVERIFY2(!watch.finish(), "Ctrl+J opened the FIFO");
         }
         QVERIFY(m_messages.isEmpty());
         QVERIFY(c->Image2->isVisible());
@@ -289,7 +289,7 @@ private slots:
             QVERIFY(!fromFile);
             QCOMPARE(boundsOf(c), wanted);
             F_HAIR->MenuItem(QStringLiteral("GravarAjuste1"))->trigger();
-            QVERIFY2(!watch.finish(), "Gravar Ajuste waited on the FIFO");
+            QVERIFY2(!watch.finish(), "Gravar Ajuste opened the FIFO");
         }
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].startsWith(QStringLiteral("Não foi possível gravar o ajuste do rosto.\n")));

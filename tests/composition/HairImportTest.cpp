@@ -226,7 +226,7 @@ TEST(HairImportWrite, AFaceFileThatIsNoPlainFileNeitherHoldsNorFillsTheImport)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     FifoRelease watch(fifo);
     const std::string result = HairImport::Write(piped, 1, gif, FaceRect{1, 1, 5, 5});
-    EXPECT_FALSE(watch.finish()) << "the import waited on the FIFO";
+    EXPECT_FALSE(watch.finish()) << "the import opened the FIFO";
     EXPECT_EQ(result, HairImport::kCannotWrite);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(piped + "/1.GIF")));
     struct stat info = {};

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 /**
- * Watches a FIFO while the code under test runs: if that code is still busy
- * after a grace time, it is taken to be stuck in the FIFO, which is then
- * opened from the other side, again and again, until the code returns. A
- * test so fails instead of hanging, and can ask released() afterwards.
+ * Watches a FIFO while the code under test runs. Whenever someone has it
+ * open for reading, the FIFO is opened from the writing side and closed at
+ * once: the reader is released with an end of file and the watch notes it.
+ * After a grace time it is also opened from the reading side now and then,
+ * for a writer stuck waiting. A test so fails instead of hanging, however
+ * slowly the machine runs, and asks opened() afterwards.
  */
 class FifoRelease
 {
@@ -24,15 +26,18 @@ public:
         std::signal(SIGPIPE, SIG_IGN);
         m_thread = std::thread([this, grace] {
             const auto deadline = std::chrono::steady_clock::now() + grace;
-            while (!m_done && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             while (!m_done) {
-                m_released = true;
-                for (const int mode : {O_WRONLY, O_RDONLY}) {
-                    const int fd = ::open(m_path.c_str(), mode | O_NONBLOCK);
-                    if (fd >= 0) {
+                // Only succeeds while a reader has the FIFO open.
+                const int writer = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0) {
+                    m_opened = true;
+                    ::close(writer);
+                }
+                if (std::chrono::steady_clock::now() > deadline) {
+                    const int reader = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK);
+                    if (reader >= 0) {
                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                        ::close(fd);
+                        ::close(reader);
                     }
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -43,18 +48,19 @@ public:
     FifoRelease(const FifoRelease &) = delete;
     FifoRelease &operator=(const FifoRelease &) = delete;
 
-    /** Ends the watch; true when the code under test had to be released. */
+    /** Ends the watch; true when the code under test opened the FIFO to
+     *  read it. */
     bool finish()
     {
         m_done = true;
         if (m_thread.joinable())
             m_thread.join();
-        return m_released;
+        return m_opened;
     }
 
 private:
     std::string m_path;
     std::atomic<bool> m_done{false};
-    std::atomic<bool> m_released{false};
+    std::atomic<bool> m_opened{false};
     std::thread m_thread;
 };
