@@ -3,10 +3,13 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -17,14 +20,29 @@ constexpr int kConnectMs = 1000;
 constexpr int kAnswerMs = 15000;
 constexpr char kTaken = 'k';
 
+// A folder for the socket that only this user can reach: another local
+// user who could create or swap the socket would receive the photo paths of
+// the next start. The folder is made owner-only if missing; one found is
+// taken only when it is a real folder (not a link) of this user with no
+// access for group or others.
+bool privateFolder(const QString &path, bool create)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (create && ::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info = {};
+    return ::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & 077) == 0;
+}
+
 QString socketFolder()
 {
-    // The runtime folder is the user's own; /tmp is shared, so there the
-    // user id in the name and owner-only access keep users apart.
+    // The runtime folder is the user's own when it is what it should be;
+    // otherwise a folder of the user's own in the shared temporary folder.
     const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
+    if (!runtime.isEmpty() && privateFolder(runtime, false))
         return runtime;
-    return QDir::tempPath();
+    return QDir::tempPath() + QStringLiteral("/quenda-%1").arg(::getuid());
 }
 } // namespace
 
@@ -55,8 +73,17 @@ bool SingleInstance::IsServing() const
     return m_server && m_server->isListening();
 }
 
+bool SingleInstance::SocketFolderIsPrivate(const QString &salonDir)
+{
+    return privateFolder(QFileInfo(ServerName(salonDir)).path(), true);
+}
+
 bool SingleInstance::HandOffOrServe(const QStringList &photos)
 {
+    // Where the folder is not safely this user's, this program runs alone:
+    // it neither connects to a socket there nor listens on one.
+    if (!privateFolder(QFileInfo(m_name).path(), true))
+        return false;
     m_lock = std::make_unique<QLockFile>(m_name + QStringLiteral(".lock"));
     // A start that crashed while holding the lock leaves it behind; it is
     // stale well before anyone waits this long.

@@ -30,12 +30,17 @@ public:
     static QString ServerName(const QString &salonDir);
     /** False when QUENDA_SINGLE_INSTANCE=0 is set in the environment. */
     static bool Enabled();
+    /** True when the socket's folder is this user's alone (made so when
+     *  missing): a real folder, owned by the user, closed to group and
+     *  others. Otherwise the program neither hands off nor serves. */
+    static bool SocketFolderIsPrivate(const QString &salonDir);
 
     /**
      * Gives `photos` to the running program, or starts serving when there is
      * none. Returns true when a running program took them (this one should
      * end). Two programs starting together are serialised by a lock file,
-     * so exactly one of them serves.
+     * so exactly one of them serves. Neither happens when the socket's
+     * folder is not private (see SocketFolderIsPrivate): false, alone.
      */
     bool HandOffOrServe(const QStringList &photos);
     bool IsServing() const;

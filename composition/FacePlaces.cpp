@@ -34,33 +34,20 @@ std::string number(double v)
     return buffer;
 }
 
-std::string section(int hair, const FaceRect &r)
+std::string section(int hair, const FaceRect &r, const std::string &eol = "\n")
 {
-    return "[" + std::to_string(hair) + "]\n" + kKeys[0] + "=" + number(r.x) + "\n" + kKeys[1] + "=" +
-           number(r.y) + "\n" + kKeys[2] + "=" + number(r.width) + "\n" + kKeys[3] + "=" + number(r.height) +
-           "\n";
+    return "[" + std::to_string(hair) + "]" + eol + kKeys[0] + "=" + number(r.x) + eol + kKeys[1] + "=" +
+           number(r.y) + eol + kKeys[2] + "=" + number(r.width) + eol + kKeys[3] + "=" + number(r.height) +
+           eol;
 }
 
-std::string trimmed(std::string_view s)
+// The file's own line end, so an edited file stays in one style.
+std::string lineEndOf(std::string_view text)
 {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r'))
-        ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r'))
-        --e;
-    return std::string(s.substr(b, e - b));
-}
-
-// The section name of a header line "[name]", or nothing.
-std::optional<std::string> header(std::string_view line)
-{
-    const std::string t = trimmed(line);
-    if (t.size() < 2 || t.front() != '[')
-        return std::nullopt;
-    const size_t close = t.find(']');
-    if (close == std::string::npos)
-        return std::nullopt;
-    return trimmed(std::string_view(t).substr(1, close - 1));
+    const size_t at = text.find_first_of("\r\n");
+    if (at == std::string_view::npos || text[at] == '\n')
+        return "\n";
+    return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
 }
 
 } // namespace
@@ -80,39 +67,33 @@ std::optional<FaceRect> FacePlaces::Find(std::string_view fileText, int hair)
 
 std::string FacePlaces::WithPlace(std::string_view fileText, int hair, const FaceRect &place)
 {
-    // Lines of the file; the first section of this number (the one the
-    // reader consults) is replaced, every other line stays as it was.
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start < fileText.size()) {
-        const size_t end = fileText.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.push_back(fileText.substr(start));
-            break;
-        }
-        lines.push_back(fileText.substr(start, end - start));
-        start = end + 1;
-    }
+    // The reader's own decoding and section rules: the section replaced is
+    // the one Find consults, whatever the line ends, mark or header spelling.
+    const std::string text = ProfileFile::decode(fileText);
     const std::string wanted = std::to_string(hair);
-    std::string out;
-    bool replaced = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const auto name = header(lines[i]);
-        if (!replaced && name && *name == wanted) {
-            out += section(hair, place);
-            replaced = true;
-            while (i + 1 < lines.size() && !header(lines[i + 1]))
-                ++i;
+    const std::string eol = lineEndOf(text);
+    // The text goes back as UTF-8. A mark in front keeps a text editor from
+    // taking it for the local code page, and keeps a no-break space that
+    // starts the text from being taken for a mark.
+    const bool marked = fileText.substr(0, 2) == "\xFF\xFE" || fileText.substr(0, 2) == "\xFE\xFF" ||
+                        fileText.substr(0, 3) == "\xEF\xBB\xBF";
+    std::string out = marked || text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? "\xEF\xBB\xBF" : "";
+    for (const ProfileFile::SectionSpan &span : ProfileFile::sections(text)) {
+        if (!ProfileFile::sameSection(span.name, wanted))
             continue;
-        }
-        out += lines[i];
-        out += '\n';
+        // Lines of the replaced section (its comments too) go with it.
+        out.append(text, 0, span.begin);
+        out += section(hair, place, eol);
+        out.append(text, span.end, std::string::npos);
+        return out;
     }
-    if (!replaced) {
-        if (!out.empty() && out.back() == '\n' && out.size() >= 2 && out[out.size() - 2] != '\n')
-            out += '\n';
-        out += section(hair, place);
+    out += text;
+    if (!text.empty()) {
+        if (text.back() != '\n' && text.back() != '\r')
+            out += eol;
+        out += eol;
     }
+    out += section(hair, place, eol);
     return out;
 }
 

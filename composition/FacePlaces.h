@@ -30,8 +30,10 @@ public:
     /** Entry of hair `number` in the file's text, if a usable one exists. */
     static std::optional<FaceRect> Find(std::string_view fileText, int number);
 
-    /** The file's text with hair `number`'s section set to `place` (other
-     *  sections and lines kept, a new section appended). */
+    /** The file's text with hair `number`'s section, the one Find consults,
+     *  set to `place` (other sections and lines kept, a new section
+     *  appended). Sections are found by Find's own rules; the text comes back
+     *  as UTF-8 in the file's own line ends. */
     static std::string WithPlace(std::string_view fileText, int number, const FaceRect &place);
 
     /** The text of a whole file from a number -> place map. */

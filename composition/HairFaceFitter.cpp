@@ -2,6 +2,7 @@
 
 #include "BusyCursor.h"
 #include "CompositionHost.h"
+#include "FaceFile.h"
 #include "FaceFit.h"
 #include "FacePlaces.h"
 #include "HairFiles.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -54,16 +54,10 @@ FaceRect HairFaceFitter::HairFace(TF_FILHO *c, bool *fromFile)
 {
     if (fromFile)
         *fromFile = false;
-    QFile file(FacesFilePath(c));
-    // A face file is a few hundred bytes; anything huge is not one.
-    if (file.open(QIODevice::ReadOnly) && file.size() < (1 << 20)) {
-        const QByteArray text = file.readAll();
-        if (auto place = FacePlaces::Find(std::string_view(text.constData(), size_t(text.size())),
-                                          c->CurrentHairNumber())) {
-            if (fromFile)
-                *fromFile = true;
-            return *place;
-        }
+    if (auto place = FaceFile::Find(QFile::encodeName(FacesFilePath(c)).toStdString(), c->CurrentHairNumber())) {
+        if (fromFile)
+            *fromFile = true;
+        return *place;
     }
     return FaceFit::EstimateFromPicture(c->HairMaster());
 }
@@ -104,20 +98,7 @@ QString HairFaceFitter::RecordPlacement(TF_FILHO *c, QString *file)
     if (place.isEmpty())
         return QString::fromUtf8(kNoFace);
     const QString path = FacesFilePath(c);
-    QByteArray old;
-    QFile in(path);
-    if (in.exists()) {
-        if (!in.open(QIODevice::ReadOnly) || in.size() >= (1 << 20))
-            return cannotWrite(path, file);
-        old = in.readAll();
-    }
-    const std::string text =
-        old.isEmpty() ? FacePlaces::Format({{c->CurrentHairNumber(), place}})
-                      : FacePlaces::WithPlace(std::string_view(old.constData(), size_t(old.size())),
-                                              c->CurrentHairNumber(), place);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !out.commit())
+    if (!FaceFile::Record(QFile::encodeName(path).toStdString(), c->CurrentHairNumber(), place))
         return cannotWrite(path, file);
     return {};
 }

@@ -1,5 +1,6 @@
 #include "HairImport.h"
 
+#include "FaceFile.h"
 #include "FacePlaces.h"
 #include "GifCodec.h"
 #include "HairCatalogueImage.h"
@@ -8,9 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -150,27 +149,9 @@ std::string HairImport::Write(const std::string &folder, int number, const std::
     if (linked != 0)
         return linkError == EEXIST ? kNameClash : kCannotWrite;
 
-    if (face) {
-        const std::string facesPath = EntryPath(folder, FacePlaces::kFileName);
-        std::string old;
-        if (fs::exists(facesPath, ec)) {
-            std::ifstream in(facesPath, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            if (!in) {
-                std::remove(target.c_str());
-                return kCannotWrite;
-            }
-            old = text.str();
-        }
-        const std::string text = FacePlaces::WithPlace(old, number, *face);
-        const std::string faceTemp = temporaryName(folder, "faces");
-        if (!writeWhole(faceTemp, text.data(), text.size()) ||
-            std::rename(faceTemp.c_str(), facesPath.c_str()) != 0) {
-            std::remove(faceTemp.c_str());
-            std::remove(target.c_str());
-            return kCannotWrite;
-        }
+    if (face && !FaceFile::Record(EntryPath(folder, FacePlaces::kFileName), number, *face)) {
+        std::remove(target.c_str());
+        return kCannotWrite;
     }
     if (written)
         *written = target;

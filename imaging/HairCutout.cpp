@@ -14,13 +14,17 @@ Picture24 shrinkBy(const Picture24 &source, int factor)
     Picture24 out(std::max(1, w), std::max(1, h));
     std::vector<std::uint32_t> sums(static_cast<std::size_t>(out.width()) * 3);
     const std::uint32_t area = static_cast<std::uint32_t>(factor * factor);
+    // A picture narrower than the factor still gives one column; its box
+    // repeats the last pixel, as the last rows repeat below, instead of
+    // running into the row padding and the next row.
+    const int lastX = source.width() - 1;
     for (int y = 0; y < out.height(); ++y) {
         std::fill(sums.begin(), sums.end(), 0u);
         for (int dy = 0; dy < factor; ++dy) {
             const std::uint8_t *src = source.scanLine(std::min(source.height() - 1, y * factor + dy));
             for (int x = 0; x < out.width(); ++x) {
-                const std::uint8_t *p = src + 3 * x * factor;
-                for (int dx = 0; dx < factor; ++dx, p += 3) {
+                for (int dx = 0; dx < factor; ++dx) {
+                    const std::uint8_t *p = src + 3 * std::min(lastX, x * factor + dx);
                     sums[3 * x] += p[0];
                     sums[3 * x + 1] += p[1];
                     sums[3 * x + 2] += p[2];

@@ -1,8 +1,10 @@
 #include "HeifCodec.h"
 
 #include "ColourProfile.h"
+#include "FileFormatCheck.h"
 
 #include <algorithm>
+#include <cstring>
 #include <libheif/heif.h>
 #include <memory>
 #include <new>
@@ -50,6 +52,42 @@ ImageStatus failure(const heif_error &error, bool decoding = false)
     return ImageStatus::failure(ImageMessages::kCorrupt, detail);
 }
 
+// The chromaticities of an nclx primaries code (ITU-T H.273), filled into
+// the struct; false for a code without them.
+bool fillPrimaries(heif_color_profile_nclx &nclx)
+{
+    struct Primaries
+    {
+        int code;
+        float rx, ry, gx, gy, bx, by, wx, wy;
+    };
+    static constexpr Primaries kKnown[] = {
+        {1, 0.640f, 0.330f, 0.300f, 0.600f, 0.150f, 0.060f, 0.3127f, 0.3290f},  // BT.709
+        {4, 0.670f, 0.330f, 0.210f, 0.710f, 0.140f, 0.080f, 0.310f, 0.316f},    // BT.470 M
+        {5, 0.640f, 0.330f, 0.290f, 0.600f, 0.150f, 0.060f, 0.3127f, 0.3290f},  // BT.470 B/G
+        {6, 0.630f, 0.340f, 0.310f, 0.595f, 0.155f, 0.070f, 0.3127f, 0.3290f},  // SMPTE 170M
+        {7, 0.630f, 0.340f, 0.310f, 0.595f, 0.155f, 0.070f, 0.3127f, 0.3290f},  // SMPTE 240M
+        {8, 0.681f, 0.319f, 0.243f, 0.692f, 0.145f, 0.049f, 0.310f, 0.316f},    // generic film
+        {9, 0.708f, 0.292f, 0.170f, 0.797f, 0.131f, 0.046f, 0.3127f, 0.3290f},  // BT.2020
+        {11, 0.680f, 0.320f, 0.265f, 0.690f, 0.150f, 0.060f, 0.314f, 0.351f},   // DCI-P3
+        {12, 0.680f, 0.320f, 0.265f, 0.690f, 0.150f, 0.060f, 0.3127f, 0.3290f}, // Display P3
+        {22, 0.630f, 0.340f, 0.295f, 0.605f, 0.155f, 0.077f, 0.3127f, 0.3290f}, // EBU 3213
+    };
+    for (const Primaries &p : kKnown)
+        if (p.code == int(nclx.color_primaries)) {
+            nclx.color_primary_red_x = p.rx;
+            nclx.color_primary_red_y = p.ry;
+            nclx.color_primary_green_x = p.gx;
+            nclx.color_primary_green_y = p.gy;
+            nclx.color_primary_blue_x = p.bx;
+            nclx.color_primary_blue_y = p.by;
+            nclx.color_primary_white_x = p.wx;
+            nclx.color_primary_white_y = p.wy;
+            return true;
+        }
+    return false;
+}
+
 // The ICC profile of the primary image, or one built from its nclx
 // primaries when those are not sRGB's; empty when the colours are sRGB or
 // unknown (shown as they are).
@@ -64,9 +102,17 @@ std::vector<std::uint8_t> colourProfileOf(const heif_image_handle *handle)
         return icc;
     }
     heif_color_profile_nclx *raw = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &raw).code != heif_error_Ok || !raw)
-        return icc;
+    const heif_error error = heif_image_handle_get_nclx_color_profile(handle, &raw);
+    // With an undefined code libheif reports an error but still hands over
+    // the struct: it is ours to free either way.
     const std::unique_ptr<heif_color_profile_nclx, NclxFree> nclx(raw);
+    if (!nclx)
+        return icc;
+    // The error may be about the transfer or matrix code alone: primaries
+    // of a known code still say the gamut, though the failed call left
+    // their coordinates unset.
+    if (error.code != heif_error_Ok && !fillPrimaries(*nclx))
+        return icc;
     const auto primaries = nclx->color_primaries;
     if (primaries == heif_color_primaries_ITU_R_BT_709_5 || primaries == heif_color_primaries_unspecified)
         return icc;
@@ -111,6 +157,39 @@ void compositeRow(const std::uint8_t *bgra, std::uint8_t *bgr, int width, const 
     }
 }
 
+std::uint32_t big32(const std::uint8_t *p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// True when the file's item descriptions (its "meta" box) name AV1-coded
+// pictures ("av01" items, "av1C" settings), whatever its brands claim.
+bool carriesAv1(const std::uint8_t *data, std::size_t size)
+{
+    std::size_t at = 0;
+    while (at + 8 <= size) {
+        std::uint64_t length = big32(data + at);
+        std::size_t header = 8;
+        if (length == 1 && at + 16 <= size) {
+            length = (std::uint64_t(big32(data + at + 8)) << 32) | big32(data + at + 12);
+            header = 16;
+        } else if (length == 0) {
+            length = size - at;
+        }
+        if (length < header)
+            return false;
+        const std::size_t end = length > size - at ? size : at + std::size_t(length);
+        if (std::memcmp(data + at + 4, "meta", 4) == 0) {
+            for (std::size_t i = at + header; i + 4 <= end; ++i)
+                if (std::memcmp(data + i, "av01", 4) == 0 || std::memcmp(data + i, "av1C", 4) == 0)
+                    return true;
+            return false;
+        }
+        at = end;
+    }
+    return false;
+}
+
 } // namespace
 
 ImageStatus HeifCodec::decode(const std::uint8_t *data, std::size_t size, Picture24 &out,
@@ -118,6 +197,12 @@ ImageStatus HeifCodec::decode(const std::uint8_t *data, std::size_t size, Pictur
 {
     if (!data || size < 12)
         return ImageStatus::failure(ImageMessages::kCorrupt, "no HEIF data");
+    // The same container carries AVIF and other codecs; only HEVC-coded
+    // HEIC is read, and anything else is turned away before libheif chooses
+    // a decoder for it.
+    if (!FileFormatCheck::looksLikeHeif(data, std::min<std::size_t>(size, FileFormatCheck::kProbeSize)) ||
+        carriesAv1(data, size))
+        return ImageStatus::failure(ImageMessages::kUnsupported, "not an HEVC-coded HEIF file (AVIF?)");
     try {
         const std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
         if (!context)

@@ -14,16 +14,12 @@
 namespace {
 
 // See WebpCodec::decode: files smaller than a byte per this many pixels
-// are decoded into libwebp's memory first.
+// are tried on a thumbnail before the picture is allocated.
 constexpr std::size_t kMaxPixelsPerByte = 64;
 
 struct DemuxDelete
 {
     void operator()(WebPDemuxer *demux) const { WebPDemuxDelete(demux); }
-};
-struct AnimDecoderDelete
-{
-    void operator()(WebPAnimDecoder *decoder) const { WebPAnimDecoderDelete(decoder); }
 };
 
 ImageStatus failure(VP8StatusCode status, const char *what)
@@ -51,60 +47,124 @@ std::vector<std::uint8_t> iccProfileOf(const WebPDemuxer *demux)
     return icc;
 }
 
-// Straight (not premultiplied) BGRA rows, top first, into the picture:
-// colours converted first, so the background stays exactly the view's.
-void compositeInto(const std::uint8_t *bgra, std::size_t stride, Picture24 &picture, std::uint32_t background,
-                   const std::vector<std::uint8_t> &icc)
+// A file far smaller than its picture with alpha (a flat picture, or a lie)
+// is decoded a band of rows at a time, libwebp's BGRA buffer (4 bytes a
+// pixel against the picture's 3) kept to a twelfth of the picture, so the
+// two together stay near the picture's own size. With cropping libwebp
+// decodes from the top to the band's last row each time, which costs such
+// a file little; a photo with alpha, whose data takes its time to decode,
+// is decoded whole.
+constexpr std::size_t kWholeBgraBytes = std::size_t(4) << 20;
+
+// Decodes a still file or one frame's bitstream of width x height into the
+// picture with its top left at (left, top): colours converted first, then
+// composited over the background, which so stays exactly the view's colour.
+ImageStatus decodeOver(const std::uint8_t *data, std::size_t size, int width, int height, Picture24 &picture,
+                       int left, int top, std::uint32_t background, const std::vector<std::uint8_t> &icc,
+                       bool inBands)
 {
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    int bandRows = height;
+    if (inBands && rowBytes * std::size_t(height) > kWholeBgraBytes) {
+        const std::size_t budget = std::max(kWholeBgraBytes, picture.byteCount() / 12);
+        bandRows = std::clamp(int(budget / rowBytes), 2, height);
+    }
+    std::vector<std::uint8_t> band(rowBytes * std::size_t(bandRows));
     const auto conversion = ColourProfile::toSrgb(icc.data(), icc.size(), ColourProfile::Layout::Bgra);
     const unsigned bg[3] = {background & 0xFF, (background >> 8) & 0xFF, (background >> 16) & 0xFF};
-    const int width = picture.width();
-    std::vector<std::uint8_t> line(std::size_t(width) * 4);
-    for (int y = 0; y < picture.height(); ++y) {
-        const std::uint8_t *src = bgra + stride * y;
-        if (conversion) {
-            std::copy(src, src + line.size(), line.begin());
-            conversion->convertRows(line.data(), width, 1, 0);
-            src = line.data();
+    for (int first = 0; first < height; first += bandRows) {
+        const int rows = std::min(bandRows, height - first);
+        WebPDecoderConfig config;
+        if (!WebPInitDecoderConfig(&config))
+            return ImageStatus::failure(ImageMessages::kUnsupported, "libwebp version mismatch");
+        if (rows < height) {
+            config.options.use_cropping = 1;
+            config.options.crop_left = 0;
+            config.options.crop_top = first;
+            config.options.crop_width = width;
+            config.options.crop_height = rows;
         }
-        std::uint8_t *dst = picture.scanLine(y);
-        for (int x = 0; x < width; ++x, src += 4, dst += 3) {
-            const unsigned a = src[3];
-            if (a == 255) {
-                dst[0] = src[0];
-                dst[1] = src[1];
-                dst[2] = src[2];
-                continue;
+        config.output.colorspace = MODE_BGRA;
+        config.output.is_external_memory = 1;
+        config.output.u.RGBA.rgba = band.data();
+        config.output.u.RGBA.stride = int(rowBytes);
+        config.output.u.RGBA.size = rowBytes * std::size_t(rows);
+        const VP8StatusCode status = WebPDecode(data, size, &config);
+        WebPFreeDecBuffer(&config.output);
+        if (status != VP8_STATUS_OK)
+            return failure(status, "cannot decode the picture");
+        if (conversion)
+            conversion->convertRows(band.data(), width, rows, int(rowBytes));
+        for (int y = 0; y < rows; ++y) {
+            const std::uint8_t *src = band.data() + rowBytes * std::size_t(y);
+            std::uint8_t *dst = picture.scanLine(top + first + y) + 3 * left;
+            for (int x = 0; x < width; ++x, src += 4, dst += 3) {
+                const unsigned a = src[3];
+                if (a == 255) {
+                    dst[0] = src[0];
+                    dst[1] = src[1];
+                    dst[2] = src[2];
+                    continue;
+                }
+                const unsigned rest = 255 - a;
+                for (int c = 0; c < 3; ++c)
+                    dst[c] = static_cast<std::uint8_t>((src[c] * a + bg[c] * rest + 127) / 255);
             }
-            const unsigned rest = 255 - a;
-            for (int c = 0; c < 3; ++c)
-                dst[c] = static_cast<std::uint8_t>((src[c] * a + bg[c] * rest + 127) / 255);
         }
     }
+    return ImageStatus::success();
 }
 
-ImageStatus decodeAnimated(const WebPData &bytes, const WebPDemuxer *demux, Picture24 &out,
-                           std::uint32_t background)
+void fillWith(Picture24 &picture, std::uint32_t rgb)
+{
+    picture.fill(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
+}
+
+// A file far smaller than its picture (a flat lossless picture, or a lie) is
+// first decoded to a thumbnail: libwebp reads all of it but writes a few
+// pixels, so a damaged one is refused before the picture is allocated.
+bool thumbnailDecodes(const std::uint8_t *data, std::size_t size, int width, int height)
+{
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config))
+        return false;
+    config.options.use_scaling = 1;
+    config.options.scaled_width = std::min(width, 16);
+    config.options.scaled_height = std::min(height, 16);
+    config.output.colorspace = MODE_BGRA;
+    const VP8StatusCode status = WebPDecode(data, size, &config);
+    WebPFreeDecBuffer(&config.output);
+    return status == VP8_STATUS_OK;
+}
+
+// The first frame as it appears on the canvas: the canvas starts out
+// transparent, so outside the frame is the background, and the frame is
+// composited over it where it stands. Only the frame is decoded: the
+// canvas costs the picture and no more.
+ImageStatus decodeAnimated(const WebPDemuxer *demux, Picture24 &out, std::uint32_t background)
 {
     const auto width = WebPDemuxGetI(demux, WEBP_FF_CANVAS_WIDTH);
     const auto height = WebPDemuxGetI(demux, WEBP_FF_CANVAS_HEIGHT);
-    // The decoder allocates the whole canvas before the first frame.
     if (!Picture24::sizeAcceptable(width, height))
         return ImageStatus::failure(ImageMessages::kTooLarge, "canvas size out of range");
-    WebPAnimDecoderOptions options;
-    if (!WebPAnimDecoderOptionsInit(&options))
-        return ImageStatus::failure(ImageMessages::kUnsupported, "libwebp version mismatch");
-    options.color_mode = MODE_BGRA;
-    options.use_threads = 0;
-    const std::unique_ptr<WebPAnimDecoder, AnimDecoderDelete> decoder(WebPAnimDecoderNew(&bytes, &options));
-    if (!decoder)
+    WebPIterator frame;
+    if (!WebPDemuxGetFrame(demux, 1, &frame))
         return ImageStatus::failure(ImageMessages::kCorrupt, "cannot read the animation");
-    std::uint8_t *canvas = nullptr;
-    int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp) || !canvas)
+    const WebPData bits = frame.fragment;
+    const int left = frame.x_offset, top = frame.y_offset, w = frame.width, h = frame.height;
+    WebPDemuxReleaseIterator(&frame);
+    if (w <= 0 || h <= 0 || left < 0 || top < 0 || std::uint32_t(left + w) > width ||
+        std::uint32_t(top + h) > height)
+        return ImageStatus::failure(ImageMessages::kCorrupt, "frame outside the canvas");
+    const bool tiny = bits.size * kMaxPixelsPerByte < std::size_t(w) * std::size_t(h);
+    if (tiny && !thumbnailDecodes(bits.bytes, bits.size, w, h))
         return ImageStatus::failure(ImageMessages::kCorrupt, "cannot decode the first frame");
     Picture24 picture(static_cast<int>(width), static_cast<int>(height));
-    compositeInto(canvas, std::size_t(width) * 4, picture, background, iccProfileOf(demux));
+    fillWith(picture, background);
+    const ImageStatus status =
+        decodeOver(bits.bytes, bits.size, w, h, picture, left, top, background, iccProfileOf(demux), tiny);
+    if (!status)
+        return status;
     out.swap(picture);
     return ImageStatus::success();
 }
@@ -142,52 +202,38 @@ ImageStatus WebpCodec::decode(const std::uint8_t *data, std::size_t size, Pictur
         if (!complete)
             return ImageStatus::failure(ImageMessages::kCorrupt, "first frame incomplete");
         if (features.has_animation)
-            return decodeAnimated(bytes, demux.get(), out, background);
+            return decodeAnimated(demux.get(), out, background);
         const std::vector<std::uint8_t> icc = iccProfileOf(demux.get());
 
-        WebPDecoderConfig config;
-        if (!WebPInitDecoderConfig(&config))
-            return ImageStatus::failure(ImageMessages::kUnsupported, "libwebp version mismatch");
+        // The picture is the only full-size buffer: libwebp writes into it
+        // (without alpha) or a band at a time beside it (with alpha). A
+        // photo carries at least a byte for every few dozen pixels; a file
+        // far smaller than that is checked on a thumbnail first.
         const std::size_t pixels = std::size_t(features.width) * std::size_t(features.height);
-        // A photo carries at least a byte for every few dozen pixels; a file
-        // far smaller than that (a flat lossless picture, or a lie) is
-        // decoded into libwebp's own, untouched-until-written memory first,
-        // so a damaged one costs nothing before libwebp refuses it. Photos
-        // take the direct way: flipped, the rows land straight in the
-        // bottom-up picture.
-        const bool direct = !features.has_alpha && size * kMaxPixelsPerByte >= pixels;
-        Picture24 picture;
-        if (direct) {
-            picture.reset(features.width, features.height);
+        const bool tiny = size * kMaxPixelsPerByte < pixels;
+        if (tiny && !thumbnailDecodes(data, size, features.width, features.height))
+            return ImageStatus::failure(ImageMessages::kCorrupt, "cannot decode the picture");
+        Picture24 picture(features.width, features.height);
+        if (features.has_alpha) {
+            const ImageStatus composited =
+                decodeOver(data, size, features.width, features.height, picture, 0, 0, background, icc, tiny);
+            if (!composited)
+                return composited;
+        } else {
+            WebPDecoderConfig config;
+            if (!WebPInitDecoderConfig(&config))
+                return ImageStatus::failure(ImageMessages::kUnsupported, "libwebp version mismatch");
+            // Flipped, the rows land straight in the bottom-up picture.
             config.options.flip = 1;
             config.output.is_external_memory = 1;
             config.output.colorspace = MODE_BGR;
             config.output.u.RGBA.rgba = picture.bits();
             config.output.u.RGBA.stride = picture.stride();
             config.output.u.RGBA.size = picture.byteCount();
-        } else {
-            config.output.colorspace = features.has_alpha ? MODE_BGRA : MODE_BGR;
-        }
-        const VP8StatusCode decoded = WebPDecode(data, size, &config);
-        if (decoded != VP8_STATUS_OK) {
+            const VP8StatusCode decoded = WebPDecode(data, size, &config);
             WebPFreeDecBuffer(&config.output);
-            return failure(decoded, "cannot decode the picture");
-        }
-        if (!direct) {
-            const std::unique_ptr<WebPDecBuffer, decltype(&WebPFreeDecBuffer)> owned(&config.output,
-                                                                                     &WebPFreeDecBuffer);
-            const WebPRGBABuffer &rgba = config.output.u.RGBA;
-            picture.reset(features.width, features.height);
-            if (features.has_alpha) {
-                compositeInto(rgba.rgba, std::size_t(rgba.stride), picture, background, icc);
-            } else {
-                for (int y = 0; y < features.height; ++y)
-                    std::copy_n(rgba.rgba + std::size_t(rgba.stride) * y, std::size_t(features.width) * 3,
-                                picture.scanLine(y));
-                ColourProfile::convertToSrgb(icc.data(), icc.size(), picture);
-            }
-        } else {
-            WebPFreeDecBuffer(&config.output);
+            if (decoded != VP8_STATUS_OK)
+                return failure(decoded, "cannot decode the picture");
             ColourProfile::convertToSrgb(icc.data(), icc.size(), picture);
         }
         out.swap(picture);

@@ -4,24 +4,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-bool isBlank(char32_t c)
-{
-    return c == U' ' || c == U'\t' || c == U'\v' || c == U'\f';
-}
-
-std::u32string_view trimmed(std::u32string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 std::u32string folded(std::u32string_view s)
 {
@@ -51,6 +38,51 @@ std::u32string_view withoutQuotes(std::u32string_view value)
         && value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
+}
+
+// Blanks, brackets, "=" and line ends are single bytes that never occur
+// inside a longer UTF-8 character, so decoded text is split and trimmed on
+// its bytes.
+std::string_view trimmedBytes(std::string_view s)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Calls @p f with each line of decoded text, trimmed, and the offset where
+// the line starts. A line ends at CR LF, CR or LF.
+template <typename F> void forEachLine(std::string_view text, F &&f)
+{
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t begin = pos;
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        pos = end;
+        if (pos < text.size() && text[pos] == '\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n')
+            ++pos;
+        f(trimmedBytes(text.substr(begin, end - begin)), begin);
+    }
+}
+
+// The name a trimmed header line gives ("[name]", or "[name" without its
+// bracket), blanks around it dropped; nothing for any other line.
+std::optional<std::string_view> headerName(std::string_view line)
+{
+    if (line.empty() || line.front() != '[')
+        return std::nullopt;
+    std::string_view name = line.substr(1);
+    const size_t close = name.find(']');
+    if (close != std::string_view::npos)
+        name = name.substr(0, close);
+    return trimmedBytes(name);
 }
 
 } // namespace
@@ -91,43 +123,50 @@ ProfileFile ProfileFile::load(const std::string &path)
 ProfileFile ProfileFile::parse(std::string_view bytes)
 {
     ProfileFile profile;
-    const std::u32string text = AnsiText::toCodePoints(AnsiText::decodeFile(bytes));
-    const std::u32string_view all(text);
-
+    const std::string text = decode(bytes);
     Section *current = nullptr;
-    size_t pos = 0;
-    while (pos < all.size()) {
-        size_t end = all.find_first_of(U"\r\n", pos);
-        if (end == std::u32string_view::npos)
-            end = all.size();
-        const std::u32string_view line = trimmed(all.substr(pos, end - pos));
-        pos = end;
-        if (pos < all.size() && all[pos] == U'\r')
-            ++pos;
-        if (pos < all.size() && all[pos] == U'\n')
-            ++pos;
-
-        if (!line.empty() && line.front() == U'[') {
-            std::u32string_view name = line.substr(1);
-            const size_t close = name.find(U']');
-            if (close != std::u32string_view::npos)
-                name = name.substr(0, close);
-            profile.m_sections.push_back({folded(trimmed(name)), {}});
+    forEachLine(text, [&](std::string_view line, size_t) {
+        if (const auto name = headerName(line)) {
+            profile.m_sections.push_back({folded(AnsiText::toCodePoints(*name)), {}});
             current = &profile.m_sections.back();
-            continue;
+            return;
         }
-        if (!line.empty() && line.front() == U';')
-            continue;
-        const size_t equals = line.find(U'=');
-        if (current == nullptr || equals == std::u32string_view::npos)
-            continue;
-        std::u32string_view value = withoutQuotes(trimmed(line.substr(equals + 1)));
+        if (!line.empty() && line.front() == ';')
+            return;
+        const size_t equals = line.find('=');
+        if (current == nullptr || equals == std::string_view::npos)
+            return;
+        const std::u32string points = AnsiText::toCodePoints(trimmedBytes(line.substr(equals + 1)));
+        std::u32string_view value = withoutQuotes(points);
         if (value.size() > kMaxValueLength)
             value = value.substr(0, kMaxValueLength);
-        current->entries.push_back(
-            {folded(trimmed(line.substr(0, equals))), AnsiText::fromCodePoints(value)});
-    }
+        current->entries.push_back({folded(AnsiText::toCodePoints(trimmedBytes(line.substr(0, equals)))),
+                                    AnsiText::fromCodePoints(value)});
+    });
     return profile;
+}
+
+std::string ProfileFile::decode(std::string_view bytes)
+{
+    return AnsiText::decodeFile(bytes);
+}
+
+std::vector<ProfileFile::SectionSpan> ProfileFile::sections(std::string_view text)
+{
+    std::vector<SectionSpan> spans;
+    forEachLine(text, [&](std::string_view line, size_t begin) {
+        if (const auto name = headerName(line)) {
+            if (!spans.empty())
+                spans.back().end = begin;
+            spans.push_back({std::string(*name), begin, text.size()});
+        }
+    });
+    return spans;
+}
+
+bool ProfileFile::sameSection(std::string_view written, std::string_view wanted)
+{
+    return folded(AnsiText::toCodePoints(trimmedBytes(written))) == foldedName(wanted);
 }
 
 const ProfileFile::Entry *ProfileFile::find(std::string_view section, std::string_view key) const

@@ -42,6 +42,26 @@ public:
     /** Parses the raw bytes of a profile file. */
     static ProfileFile parse(std::string_view bytes);
 
+    /** The text parse() reads from raw bytes: UTF-8 without a byte-order
+     *  mark, whatever the file's own encoding. */
+    static std::string decode(std::string_view bytes);
+
+    /** One section of decoded text: from the start of its header line to the
+     *  start of the next header line (or the end), and its name as written
+     *  there, blanks around it dropped. */
+    struct SectionSpan
+    {
+        std::string name;
+        size_t begin = 0;
+        size_t end = 0;
+    };
+    /** The sections of decoded text in file order, split by the very rules
+     *  parse() follows, so a writer replaces what the reader consults. */
+    static std::vector<SectionSpan> sections(std::string_view text);
+    /** True when a lookup of section @p wanted consults a section whose
+     *  header names @p written. */
+    static bool sameSection(std::string_view written, std::string_view wanted);
+
     /** True when @p section holds @p key (compared without regard to case). */
     bool contains(std::string_view section, std::string_view key) const;
 

@@ -7,7 +7,8 @@
 #
 #   -t SECONDS  time per target (default 60)
 #   -n RUNS     stop a target after this many executions instead, if sooner
-#   TARGET      jpeg png gif tiff bmp pcx ico language (default: all)
+#   TARGET      jpeg png gif tiff bmp pcx ico language haircutout faceplaces
+#               (default: all)
 #
 # Builds in build-fuzz/ with clang. Findings (crashes, leaks, time-outs,
 # oversized allocations) land in build-fuzz/fuzz-findings/<target>/, logs in
@@ -25,7 +26,7 @@ while getopts "t:n:" opt; do
   esac
 done
 shift $((OPTIND - 1))
-all=(jpeg png gif tiff bmp pcx ico language)
+all=(jpeg png gif tiff bmp pcx ico language haircutout faceplaces)
 targets=("${@:-${all[@]}}")
 
 QUENDA_WITH_FUZZ=1 "$root/tools/install-deps.sh"
@@ -41,6 +42,23 @@ rm -rf "$seeds"
 "$build/fuzz/fuzz_seeds" "$seeds" >/dev/null
 mkdir -p "$seeds/ico" "$seeds/language"
 split -l 40 -d "$root/docs/language.lng" "$seeds/language/lng-"
+# The cut-out takes a tolerance byte and a mode byte first (1: PNG, else raw
+# pixels; 6: make the catalogue picture too): the PNG seeds behind them, and
+# raw pictures of a few shapes (width and height less one, little-endian,
+# then a transparency flag and pixels).
+mkdir -p "$seeds/haircutout"
+for f in "$seeds"/png/*; do
+  if [[ -f "$f" ]]; then { printf '\x28\x07'; cat "$f"; } >"$seeds/haircutout/png-$(basename "$f")"; fi
+done
+printf '\x28\x00\x00\x00\x80\x02\x00\x20\xa0\x40\xff' >"$seeds/haircutout/raw-1x641"
+printf '\x10\x06\x3f\x00\x3f\x00\x01\x20\xa0\x40\x00\x60\x30\x10\xff' >"$seeds/haircutout/raw-64x64-alpha"
+# The face file: six bytes name the hair (less one) and its place, then the
+# old file.
+mkdir -p "$seeds/faceplaces"
+printf '\x06\x10\x00\x90\x40\x30[7]\nEsquerda=1\nTopo=2\nLargura=3\nAltura=4\n[9]\nTopo=1\n' >"$seeds/faceplaces/lf"
+printf '\x00\x10\x00\x90\x40\x30; nota\r[1]\rEsquerda=1\r[2\rTopo=2\r' >"$seeds/faceplaces/cr"
+printf '\x01\x10\x00\x90\x40\x30\xff\xfe[\x002\x00]\x00\r\x00\n\x00' >"$seeds/faceplaces/utf16"
+printf '\x02\x10\x00\x90\x40\x30\xef\xbb\xbf\f[3]\r\nA=1\r\n' >"$seeds/faceplaces/mark"
 
 # Longest input per target: enough for every structure the decoder knows,
 # small enough to keep each execution quick.

@@ -4,6 +4,7 @@
 #include "CompositionTestAccess.h"
 #include "FaceFit.h"
 #include "FacePlaces.h"
+#include "FifoRelease.h"
 #include "HairFaceFitter.h"
 #include "ImageFile.h"
 #include "MainWindowFixture.h"
@@ -23,6 +24,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -246,6 +249,57 @@ private slots:
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].startsWith(QStringLiteral("Não foi possível gravar o ajuste do rosto.\n")));
         QVERIFY(m_messages[0].endsWith(QStringLiteral("/Rostos.ini")));
+    }
+
+    // A FIFO in place of the face file holds neither Ctrl+J nor "Gravar
+    // Ajuste", and a link to /dev/zero is not read without end: the fit
+    // takes the estimate, recording says it cannot write, and the odd file
+    // stays as it was.
+    void aFaceFileThatIsNoPlainFileHoldsNothing()
+    {
+        start(m_salon->AppDir());
+        const QString faces = m_salon->AppDir() + QStringLiteral("Quenda5/") + TestSalon::Categories().at(0) +
+                              QStringLiteral("/Rostos.ini");
+        const std::string name = QFile::encodeName(faces).toStdString();
+        QCOMPARE(::mkfifo(name.c_str(), 0644), 0);
+        TF_FILHO *c = open(m_portrait);
+        QVERIFY(c);
+        {
+            FifoRelease watch(name);
+            QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
+            QVERIFY2(!watch.finish(), "Ctrl+J opened the FIFO");
+        }
+        QVERIFY(m_messages.isEmpty());
+        QVERIFY(parts(c)->Image2->isVisible());
+        {
+            FifoRelease watch(name);
+            bool fromFile = true;
+            const OverlayBounds wanted = FaceFit::Fit(
+                FaceFit::EstimateFromPicture(parts(c)->ImageAux2->Bitmap()), parts(c)->ImageAux2->Bitmap().width(),
+                parts(c)->ImageAux2->Bitmap().height(), HairFaceFitter::PhotoFace(c)->face,
+                {double(parts(c)->Image1->Zoom()), double(parts(c)->Image1->PictureToClientX(0)),
+                 double(parts(c)->Image1->PictureToClientY(0))});
+            HairFaceFitter::HairFace(c, &fromFile);
+            QVERIFY(!fromFile);
+            QCOMPARE(boundsOf(c), wanted);
+            F_HAIR->MenuItem(QStringLiteral("GravarAjuste1"))->trigger();
+            QVERIFY2(!watch.finish(), "Gravar Ajuste opened the FIFO");
+        }
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].startsWith(QStringLiteral("Não foi possível gravar o ajuste do rosto.\n")));
+        struct stat info = {};
+        QCOMPARE(::lstat(name.c_str(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+
+        QVERIFY(QFile::remove(faces));
+        QCOMPARE(::symlink("/dev/zero", name.c_str()), 0);
+        m_messages.clear();
+        QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
+        QVERIFY(m_messages.isEmpty());
+        F_HAIR->MenuItem(QStringLiteral("GravarAjuste1"))->trigger();
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(::lstat(name.c_str(), &info), 0);
+        QVERIFY(S_ISLNK(info.st_mode));
     }
 
     // Every shipped hair of both collections, fitted on both portraits: the

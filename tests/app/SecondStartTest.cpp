@@ -5,13 +5,18 @@
 #include "SingleInstance.h"
 #include "TestSalon.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class SecondStartTest : public QObject
 {
@@ -19,6 +24,9 @@ class SecondStartTest : public QObject
 
 private:
     QTemporaryDir m_reports;
+    // When set, programs started get it as their temporary folder and no
+    // runtime folder, so their socket lands in a folder the test controls.
+    QString m_sharedTemp;
 
     QString reportPath(const QString &name) const { return m_reports.filePath(name); }
 
@@ -59,6 +67,10 @@ private:
         }
         if (apart)
             env.insert(QStringLiteral("QUENDA_SINGLE_INSTANCE"), QStringLiteral("0"));
+        if (!m_sharedTemp.isEmpty()) {
+            env.insert(QStringLiteral("TMPDIR"), m_sharedTemp);
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        }
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(QUENDA_PROGRAM),
@@ -156,6 +168,114 @@ private slots:
         QVERIFY(done);
         QCOMPARE(report(nextFile), QStringLiteral("1"));
         QCOMPARE(next.exitCode(), 0);
+    }
+
+    // Another local user made the socket folder first and listens on every
+    // name a start might use: the program refuses that folder, runs alone
+    // with its own photo, and nothing reaches the other user's listener.
+    void anotherUsersSocketFolderIsRefused()
+    {
+        if (::getuid() != 0)
+            QSKIP("only root can act as a second user here");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("setpriv is not installed: no second user to play the other side");
+        // A shared folder like /tmp, sticky and open to all.
+        QTemporaryDir shared;
+        QVERIFY(shared.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+        const QString squatter = shared.filePath(QStringLiteral("squatter"));
+        QVERIFY(QFile::copy(QStringLiteral(QUENDA_SQUATTER), squatter));
+        QVERIFY(QFile::setPermissions(squatter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadOther | QFile::ExeOther));
+
+        TestSalon salon;
+        const QByteArray tmp = qgetenv("TMPDIR"), runtime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(shared.path()));
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QString name = SingleInstance::ServerName(salon.AppDir());
+        tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp);
+        if (!runtime.isNull())
+            qputenv("XDG_RUNTIME_DIR", runtime);
+        // The socket's own name, and the same name straight in the shared
+        // folder, where a careless program would put it.
+        QStringList names{name};
+        const QString flat = shared.path() + QLatin1Char('/') + QFileInfo(name).fileName();
+        if (flat != name)
+            names << flat;
+
+        const QString heard = shared.filePath(QStringLiteral("heard"));
+        QProcess other;
+        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        other.start(setpriv,
+                    QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                QStringLiteral("--clear-groups"), squatter, heard, QStringLiteral("60")} +
+                        names);
+        QVERIFY(other.waitForStarted(10000));
+        QVERIFY(other.waitForReadyRead(10000));
+        QCOMPARE(other.readLine().trimmed(), QByteArray("listening"));
+        if (flat != name)
+            QCOMPARE(QFileInfo(QFileInfo(name).path()).ownerId(), 65534u);
+
+        m_sharedTemp = shared.path();
+        const QString file = reportPath(QStringLiteral("alone"));
+        QProcess program;
+        start(program, salon, {salon.PhotoPath()}, file, 1);
+        const bool done = program.waitForFinished(60000);
+        finish(program);
+        m_sharedTemp.clear();
+        other.kill();
+        other.waitForFinished(10000);
+        QVERIFY(done);
+        QCOMPARE(report(file), QStringLiteral("1"));
+        QFile got(heard);
+        QVERIFY(got.open(QIODevice::ReadOnly));
+        QCOMPARE(got.readAll(), QByteArray());
+    }
+
+    // The socket's folder is taken only when it is the user's alone: made
+    // owner-only when missing; refused when open to others or a link. A
+    // runtime folder that is not private is passed over.
+    void socketFolderMustBeTheUsersAlone()
+    {
+        TestSalon salon;
+        QTemporaryDir temp, elsewhere;
+        const QByteArray tmp = qgetenv("TMPDIR"), runtime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        QCOMPARE(::chmod(QFile::encodeName(elsewhere.path()).constData(), 0777), 0);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(elsewhere.path()));
+        const QString name = SingleInstance::ServerName(salon.AppDir());
+        const QString folder = QFileInfo(name).path();
+        const QByteArray folderBytes = QFile::encodeName(folder);
+        QCOMPARE(QFileInfo(folder).path(), temp.path());
+
+        QVERIFY(SingleInstance::SocketFolderIsPrivate(salon.AppDir()));
+        struct stat info = {};
+        QCOMPARE(::lstat(folderBytes.constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0700));
+        QCOMPARE(info.st_uid, ::getuid());
+
+        // Open to the group or to others: refused, and nothing listens.
+        for (const mode_t mode : {mode_t(0750), mode_t(0701), mode_t(01777)}) {
+            QCOMPARE(::chmod(folderBytes.constData(), mode), 0);
+            QVERIFY(!SingleInstance::SocketFolderIsPrivate(salon.AppDir()));
+            SingleInstance instance(salon.AppDir());
+            QVERIFY(!instance.HandOffOrServe({salon.PhotoPath()}));
+            QVERIFY(!instance.IsServing());
+            QVERIFY(!QFileInfo::exists(name));
+        }
+        // A link to a private folder is no folder of ours.
+        QVERIFY(QDir(folder).removeRecursively());
+        QTemporaryDir target; // owner-only
+        QCOMPARE(::symlink(QFile::encodeName(target.path()).constData(), folderBytes.constData()), 0);
+        QVERIFY(!SingleInstance::SocketFolderIsPrivate(salon.AppDir()));
+        QCOMPARE(::unlink(folderBytes.constData()), 0);
+        // A private runtime folder is used as it is.
+        QCOMPARE(::chmod(QFile::encodeName(elsewhere.path()).constData(), 0700), 0);
+        QCOMPARE(QFileInfo(SingleInstance::ServerName(salon.AppDir())).path(), elsewhere.path());
+
+        tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp);
+        runtime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
     }
 
     void serverNameTellsUsersAndFoldersApart()

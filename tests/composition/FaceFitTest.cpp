@@ -201,6 +201,90 @@ TEST(FacePlacesTest, WritingReplacesOneSectionAndKeepsTheRest)
     EXPECT_EQ(spaced.find("Esquerda=0"), std::string::npos);
 }
 
+// The writer finds sections exactly where the reader does: whatever the
+// line ends, byte-order mark or header spelling, recording one hair replaces
+// the entry the reader consults and leaves every other hair's entry readable.
+TEST(FacePlacesTest, RecordingFindsSectionsByTheReadersOwnRules)
+{
+    const auto others = [](const std::string &eol) {
+        return "[1]" + eol + "Esquerda=1" + eol + "Topo=1" + eol + "Largura=10" + eol + "Altura=10" + eol +
+               "[7]" + eol + "Esquerda=7" + eol + "Topo=7" + eol + "Largura=70" + eol + "Altura=70" + eol +
+               "[9]" + eol + "Esquerda=9" + eol + "Topo=9" + eol + "Largura=90" + eol + "Altura=90" + eol;
+    };
+    const auto utf16 = [](const std::string &ascii, bool little) {
+        std::string out = little ? std::string("\xFF\xFE") : std::string("\xFE\xFF");
+        for (char c : ascii)
+            out += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return out;
+    };
+    struct Case
+    {
+        const char *name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"CR only", others("\r")},
+        {"CR LF", others("\r\n")},
+        {"UTF-8 mark", "\xEF\xBB\xBF[7]\nEsquerda=7\nTopo=7\nLargura=70\nAltura=70\n[1]\nEsquerda=1\nTopo=1\n"
+                       "Largura=10\nAltura=10\n[9]\nEsquerda=9\nTopo=9\nLargura=90\nAltura=90\n"},
+        {"UTF-16 LE", utf16(others("\r\n"), true)},
+        {"UTF-16 BE", utf16(others("\n"), false)},
+        {"no closing bracket", "[1]\nEsquerda=1\nTopo=1\nLargura=10\nAltura=10\n[7\nEsquerda=7\nTopo=7\n"
+                               "Largura=70\nAltura=70\n[9]\nEsquerda=9\nTopo=9\nLargura=90\nAltura=90\n"},
+        {"form feed",
+         "[1]\nEsquerda=1\nTopo=1\nLargura=10\nAltura=10\n\f[7]\nEsquerda=7\nTopo=7\nLargura=70\n"
+         "Altura=70\n\t[9]\nEsquerda=9\nTopo=9\nLargura=90\nAltura=90\n"},
+        {"Windows-1252 comment", "; cabe\xE7"
+                                 "a\n" +
+                                     others("\n")},
+    };
+    // A failed assertion ends one case only.
+    const auto check = [](const Case &c) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FacePlaces::Find(c.text, 7).has_value());
+        const std::string out = FacePlaces::WithPlace(c.text, 7, {3, 4, 50, 60});
+        const auto seven = FacePlaces::Find(out, 7);
+        ASSERT_TRUE(seven.has_value());
+        expectRect(*seven, 3, 4, 50, 60);
+        const auto one = FacePlaces::Find(out, 1), nine = FacePlaces::Find(out, 9);
+        ASSERT_TRUE(one.has_value());
+        ASSERT_TRUE(nine.has_value());
+        expectRect(*one, 1, 1, 10, 10);
+        expectRect(*nine, 9, 9, 90, 90);
+        // Replaced, not appended beside an entry nobody reads.
+        EXPECT_EQ(out.find("Largura=70"), std::string::npos);
+        // A hair the file did not have is added, readable, and the rest stays.
+        const std::string more = FacePlaces::WithPlace(c.text, 8, {1, 2, 3, 4});
+        ASSERT_TRUE(FacePlaces::Find(more, 8).has_value());
+        expectRect(*FacePlaces::Find(more, 8), 1, 2, 3, 4);
+        for (int hair : {1, 7, 9})
+            EXPECT_EQ(FacePlaces::Find(more, hair), FacePlaces::Find(c.text, hair)) << hair;
+    };
+    for (const Case &c : cases)
+        check(c);
+}
+
+// Text after the last line with no line end, a header that ends the file,
+// and a file that starts with a character the mark would hide.
+TEST(FacePlacesTest, RecordingAtTheEdgesOfTheText)
+{
+    const std::string unterminated = "[2]\nEsquerda=2\nTopo=2\nLargura=20\nAltura=20";
+    const std::string out = FacePlaces::WithPlace(unterminated, 3, {1, 1, 5, 5});
+    expectRect(*FacePlaces::Find(out, 2), 2, 2, 20, 20);
+    expectRect(*FacePlaces::Find(out, 3), 1, 1, 5, 5);
+
+    const std::string endsInHeader = FacePlaces::WithPlace("[4]\nEsquerda=1\n[5", 5, {6, 6, 6, 6});
+    expectRect(*FacePlaces::Find(endsInHeader, 5), 6, 6, 6, 6);
+
+    // A UTF-8 file whose first character is a zero-width no-break space
+    // after its mark: written back, the reader still sees the same sections.
+    const std::string doubled = "\xEF\xBB\xBF\xEF\xBB\xBF[2]\nEsquerda=2\nTopo=2\nLargura=20\nAltura=20\n";
+    const std::string back = FacePlaces::WithPlace(doubled, 2, {8, 8, 8, 8});
+    expectRect(*FacePlaces::Find(back, 2), 8, 8, 8, 8);
+    EXPECT_EQ(FacePlaces::Find(FacePlaces::WithPlace(doubled, 3, {8, 8, 8, 8}), 2),
+              FacePlaces::Find(doubled, 2));
+}
+
 TEST(FacePlacesTest, FormatReadsBack)
 {
     const std::string text = FacePlaces::Format({{1, {1, 2, 150, 150}}, {10, {3.5, 4, 151, 149}}});

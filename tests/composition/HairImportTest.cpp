@@ -4,6 +4,7 @@
 #include "HairImport.h"
 
 #include "FacePlaces.h"
+#include "FifoRelease.h"
 #include "ImageFile.h"
 #include "PictureImage.h"
 
@@ -16,6 +17,8 @@
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -208,6 +211,64 @@ TEST(HairImportWrite, BadTargetsLeaveNothingBehind)
 
     // Nothing to write.
     EXPECT_EQ(HairImport::Write(folder, 5, {}, std::nullopt), HairImport::kCannotWrite);
+}
+
+// A FIFO or a link to a device in place of the face file: the import
+// neither waits on it nor reads it without end; it says it cannot write,
+// takes the new hair away again and leaves the odd file alone.
+TEST(HairImportWrite, AFaceFileThatIsNoPlainFileNeitherHoldsNorFillsTheImport)
+{
+    QTemporaryDir dir;
+    const std::vector<std::uint8_t> gif{'G', 'I', 'F', '8', '9', 'a'};
+
+    const std::string piped = folderOf(dir, "Curtos");
+    const std::string fifo = piped + "/Rostos.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    FifoRelease watch(fifo);
+    const std::string result = HairImport::Write(piped, 1, gif, FaceRect{1, 1, 5, 5});
+    EXPECT_FALSE(watch.finish()) << "the import opened the FIFO";
+    EXPECT_EQ(result, HairImport::kCannotWrite);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(piped + "/1.GIF")));
+    struct stat info = {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    // No hair and no temporary file (the FIFO counts as no plain file).
+    EXPECT_EQ(fileCount(piped), 0);
+
+    const std::string zeroes = folderOf(dir, "Longos");
+    const std::string link = zeroes + "/Rostos.ini";
+    ASSERT_EQ(::symlink("/dev/zero", link.c_str()), 0);
+    EXPECT_EQ(HairImport::Write(zeroes, 1, gif, FaceRect{1, 1, 5, 5}), HairImport::kCannotWrite);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(zeroes + "/1.GIF")));
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+// The face file is replaced whole under its own name (a second name of the
+// old file still shows the old text), with its permissions, and recording
+// one hair in a file with CR-only line ends keeps every other hair's entry.
+TEST(HairImportWrite, TheFaceFileIsReplacedWholeAndKeepsEveryOtherEntry)
+{
+    QTemporaryDir dir;
+    const std::string folder = folderOf(dir, "Masculinos");
+    const std::string faces = folder + "/Rostos.ini";
+    const std::string old = "[1]\rEsquerda=1\rTopo=1\rLargura=10\rAltura=10\r[3]\rEsquerda=3\rTopo=3\r"
+                            "Largura=30\rAltura=30\r";
+    touch(faces, old);
+    ASSERT_EQ(::chmod(faces.c_str(), 0640), 0);
+    ASSERT_EQ(::link(faces.c_str(), (folder + "/copia.ini").c_str()), 0);
+
+    const std::vector<std::uint8_t> gif{'G', 'I', 'F', '8', '9', 'a'};
+    ASSERT_EQ(HairImport::Write(folder, 1, gif, FaceRect{5, 6, 70, 80}), "");
+    const std::string now = readAll(faces);
+    EXPECT_EQ(FacePlaces::Find(now, 1), (FaceRect{5, 6, 70, 80}));
+    EXPECT_EQ(FacePlaces::Find(now, 3), (FaceRect{3, 3, 30, 30}));
+    EXPECT_EQ(readAll(folder + "/copia.ini"), old);
+    struct stat info = {};
+    ASSERT_EQ(::stat(faces.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    // The hair, the face file and its second name: no temporary file left.
+    EXPECT_EQ(fileCount(folder), 3);
 }
 
 TEST(HairImportSource, UnreadableAndAllBackgroundPictures)

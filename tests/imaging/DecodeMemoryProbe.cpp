@@ -1,13 +1,14 @@
 // Loads one picture file and reports the largest single block any part of
 // the decoding asked for, so a test can hold decoders to what the picture
 // needs. Run by DecodeMemoryTest under an address-space limit.
-// Usage: decode_memory_probe FILE  ->  "largest N status S"
+// Usage: decode_memory_probe FILE  ->  "largest N status S peak KB"
 
 #include "ImageFile.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -73,7 +74,11 @@ int main(int argc, char **argv)
     Picture24 picture;
     largestRequest = 0;
     const ImageStatus status = ImageFile::load(argv[1], picture);
-    std::printf("largest %zu status %s\n", largestRequest.load(), status ? "ok" : "failed");
+    // The peak resident size too: what the whole decode cost the process.
+    rusage usage = {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("largest %zu status %s peak %ld\n", largestRequest.load(), status ? "ok" : "failed",
+                usage.ru_maxrss);
     return 0;
 #endif
 }

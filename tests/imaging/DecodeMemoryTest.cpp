@@ -5,9 +5,11 @@
 
 #include "CodecTestPictures.h"
 #include "ImageFile.h"
+#include "PhoneTestPictures.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
@@ -23,6 +25,8 @@ struct ProbeResult
 {
     long long largest = -2;
     std::string status;
+    /** Peak resident size of the whole decoding process, kilobytes. */
+    long long peakKb = -1;
 };
 
 ProbeResult probe(const std::filesystem::path &file)
@@ -50,7 +54,8 @@ ProbeResult probe(const std::filesystem::path &file)
     ::waitpid(child, &wstatus, 0);
     ProbeResult result;
     char status[32] = {};
-    if (std::sscanf(text.c_str(), "largest %lld status %31s", &result.largest, status) == 2)
+    if (std::sscanf(text.c_str(), "largest %lld status %31s peak %lld", &result.largest, status,
+                    &result.peakKb) >= 2)
         result.status = status;
     return result;
 }
@@ -204,3 +209,51 @@ TEST_F(DecodeMemory, RleBitmapThatStopsShortIsRefusedBeforeThePicture)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- WebP
+
+namespace {
+
+// A flat picture: tiny as a file, whatever its size.
+Picture24 flat(int width, int height)
+{
+    Picture24 picture(width, height);
+    picture.fill(0x12, 0x9A, 0xE0);
+    return picture;
+}
+
+} // namespace
+
+// Tiny WebP files of large pictures (flat lossy and lossless, with alpha, an
+// animation's large canvas): the whole decode costs the picture's own bytes
+// and little more, as the program's peak resident size shows against that
+// of a tiny picture's decode.
+TEST_F(DecodeMemory, TinyWebpFilesCostThePictureAndLittleMore)
+{
+    constexpr int kWidth = 4000, kHeight = 4000;
+    const long long pictureKb = (long long)Picture24::strideFor(kWidth) * kHeight / 1024;
+    const ProbeResult small = load("small.webp", PhoneTestPictures::webp(flat(8, 8), -1));
+    ASSERT_EQ(small.status, "ok");
+    ASSERT_GT(small.peakKb, 0);
+
+    std::vector<std::uint8_t> alpha(std::size_t(kWidth) * kHeight, 255);
+    std::fill(alpha.begin(), alpha.begin() + alpha.size() / 2, 0);
+    const std::pair<const char *, std::vector<std::uint8_t>> files[] = {
+        {"lossy", PhoneTestPictures::webp(flat(kWidth, kHeight), 50)},
+        {"lossless", PhoneTestPictures::webp(flat(kWidth, kHeight), -1)},
+        {"alpha", PhoneTestPictures::webp(flat(kWidth, kHeight), -1, alpha)},
+        {"canvas",
+         PhoneTestPictures::oneFrameAnimation(kWidth, kHeight, CodecTestPictures::quadrants(64, 48), 16, 16)},
+    };
+    for (const auto &[name, bytes] : files) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_LT(bytes.size() * 64, std::size_t(kWidth) * kHeight) << "not a tiny file";
+        const ProbeResult result = load(std::string(name) + ".webp", bytes);
+        EXPECT_EQ(result.status, "ok");
+        std::printf("[ figures ] %s: %zu bytes, picture %lld KB, decode %lld KB\n", name, bytes.size(),
+                    pictureKb, result.peakKb - small.peakKb);
+        EXPECT_LE(result.peakKb - small.peakKb, pictureKb * 13 / 10)
+            << "picture " << pictureKb << " KB, decode " << result.peakKb - small.peakKb << " KB";
+    }
+}

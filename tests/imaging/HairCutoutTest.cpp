@@ -289,3 +289,35 @@ TEST(HairCatalogueImage, DiffusionNeitherTouchesNorFeedsTheBackground)
                 EXPECT_TRUE(c == 0 || c == 0xFFFFFF);
         }
 }
+
+// Pictures narrower than the shrink factor: the copies average the picture's
+// own pixels only, never the row padding or the next row (nor past the last
+// row, which AddressSanitizer reports).
+TEST(HairCutout, PicturesNarrowerThanTheShrinkFactorAverageOnlyTheirOwnPixels)
+{
+    struct Case
+    {
+        int width, height;
+    };
+    // 1 x 641 halves the preview; 2 x 6001 takes the working copy down by 3
+    // and the preview again; 3 x 640 needs no shrinking at all.
+    for (const Case c : {Case{1, 641}, Case{1, 1281}, Case{2, 6001}, Case{3, 640}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Picture24 p(c.width, c.height);
+        p.fill(0xC0, 0x80, 0x40);
+        HairCutout cutout;
+        cutout.setSource(p, nullptr);
+        for (const Picture24 *copy : {&cutout.work(), &cutout.previewWork()}) {
+            ASSERT_FALSE(copy->isNull());
+            EXPECT_LE(copy->height(), c.height);
+            for (int y = 0; y < copy->height(); ++y)
+                for (int x = 0; x < copy->width(); ++x)
+                    ASSERT_EQ(copy->pixel(x, y), 0xC08040u) << x << ", " << y;
+        }
+        // Nothing but border: no hair, and no cut.
+        const auto mask = cutout.mask(HairCutout::kDefaultTolerance);
+        EXPECT_EQ(hairCount(mask), 0);
+        EXPECT_TRUE(cutout.finish(mask).empty());
+        EXPECT_EQ(hairCount(cutout.previewMask(0)), 0);
+    }
+}

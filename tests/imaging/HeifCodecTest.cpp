@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
+#include <malloc.h>
 
 namespace {
 
@@ -296,4 +297,111 @@ TEST_F(HeifCodecTest, BitstreamClaimingAHugePictureIsRefusedBeforeDecoding)
     // Refused by libheif's size check, not after a decode of 400 million pixels.
     EXPECT_NE(status.detail.find("Security limit"), std::string::npos) << status.detail;
     EXPECT_EQ(picture, before);
+}
+
+// An AV1-coded picture is AVIF, not HEIC, whatever its name: refused as a
+// format the program does not read, before libheif picks a decoder for it;
+// one that claims the HEIC brand is refused too, by its item descriptions.
+TEST_F(HeifCodecTest, AvifContentIsRefusedUnderAHeicName)
+{
+    const auto avif = PhoneTestPictures::avif(m_photo, 80);
+    ASSERT_FALSE(avif.empty());
+    ASSERT_EQ(std::string(avif.begin() + 4, avif.begin() + 12), "ftypavif");
+    const Picture24 before = CodecTestPictures::quadrants(5, 4);
+    Picture24 picture = before;
+    ImageStatus status =
+        ImageFile::decode(avif.data(), avif.size(), ImageFormat::Heif, picture, LoadOptions{kBackground});
+    EXPECT_FALSE(status);
+    EXPECT_EQ(status.message, ImageMessages::kUnsupported);
+    EXPECT_EQ(picture, before);
+
+    // The brands rewritten to HEIC's: the coded data are still AV1.
+    auto disguised = avif;
+    for (long at = 8; at + 4 <= 8 + long(readBig32(disguised, 0)) - 8; at += 4)
+        if (std::string(disguised.begin() + at, disguised.begin() + at + 4) == "avif")
+            std::copy_n("heic", 4, disguised.begin() + at);
+    ASSERT_EQ(std::string(disguised.begin() + 8, disguised.begin() + 12), "heic");
+    status = ImageFile::decode(disguised.data(), disguised.size(), ImageFormat::Heif, picture,
+                               LoadOptions{kBackground});
+    EXPECT_FALSE(status);
+    EXPECT_EQ(picture, before);
+
+    // A real HEIC still decodes.
+    EXPECT_EQ(decoded(PhoneTestPictures::heic(m_photo, 80)),
+              referenceDecode(PhoneTestPictures::heic(m_photo, 80)));
+}
+
+namespace {
+
+// A HEIC whose colour box gives nclx codes: written with a profile box,
+// which is then turned into an nclx box in place (libheif's HEVC writer
+// keeps these codes in the bitstream only). The rest of the old profile
+// stays behind as padding the reader skips.
+std::vector<std::uint8_t> heicWithNclx(const Picture24 &picture, int primaries, int transfer, int matrix)
+{
+    auto bytes = PhoneTestPictures::heic(picture, 95, 8, 1, {}, PhoneTestPictures::srgbProfile());
+    const long colr = PhoneTestPictures::find(bytes, "colr");
+    if (colr < 0 || std::string(bytes.begin() + colr + 4, bytes.begin() + colr + 8) != "prof")
+        return {};
+    const std::uint8_t nclx[11] = {'n',
+                                   'c',
+                                   'l',
+                                   'x',
+                                   std::uint8_t(primaries >> 8),
+                                   std::uint8_t(primaries),
+                                   std::uint8_t(transfer >> 8),
+                                   std::uint8_t(transfer),
+                                   std::uint8_t(matrix >> 8),
+                                   std::uint8_t(matrix),
+                                   0x80};
+    std::copy(std::begin(nclx), std::end(nclx), bytes.begin() + colr + 4);
+    return bytes;
+}
+
+std::size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+} // namespace
+
+// nclx codes libheif does not know: its profile struct is freed all the same
+// (it hands one over with the error), and primaries it knows still convert
+// the colours when only the transfer code is undefined.
+TEST_F(HeifCodecTest, NclxWithAnUndefinedCodeNeitherLeaksNorLosesItsPrimaries)
+{
+    Picture24 picture(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.setPixel(x, y, x < 16 ? 0xFF0000 : 0xC8785A);
+    const auto p3 = heicWithNclx(picture, 12, 13, 6);
+    const auto p3OddTransfer = heicWithNclx(picture, 12, 3, 6);
+    const auto oddPrimaries = heicWithNclx(picture, 3, 13, 6);
+    ASSERT_FALSE(p3.empty());
+    ASSERT_FALSE(p3OddTransfer.empty());
+    ASSERT_FALSE(oddPrimaries.empty());
+
+    ImageStatus status;
+    const Picture24 converted = decoded(p3, &status);
+    ASSERT_TRUE(status) << status.detail;
+    const Picture24 device = referenceDecode(p3);
+    EXPECT_GE(ColourReference::distance(converted.pixel(24, 16), device.pixel(24, 16)), 10);
+    EXPECT_EQ(referenceDecode(p3OddTransfer), device) << "device";
+    EXPECT_EQ(decoded(p3OddTransfer, &status), converted);
+    EXPECT_TRUE(status) << status.detail;
+    // Primaries nobody knows: the colours are shown as they are.
+    EXPECT_EQ(decoded(oddPrimaries, &status), referenceDecode(oddPrimaries));
+    EXPECT_TRUE(status) << status.detail;
+
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the heap count below means nothing under AddressSanitizer, whose leak check covers it";
+#else
+    // 52 bytes a decode add up; the first decodes set up libheif's plugins.
+    const std::size_t before = heapInUse();
+    for (int i = 0; i < 200; ++i) {
+        decoded(oddPrimaries);
+        decoded(p3OddTransfer);
+    }
+    EXPECT_LT(heapInUse(), before + 2000) << "grew by " << (heapInUse() - before) << " bytes";
+#endif
 }

@@ -84,6 +84,19 @@ std::vector<std::uint8_t> PhoneTestPictures::heic(const Picture24 &picture, int 
                                                   int orientation, const std::vector<std::uint8_t> &alpha,
                                                   const std::vector<std::uint8_t> &icc)
 {
+    return heifWith(heif_compression_HEVC, picture, quality, bits, orientation, alpha, icc);
+}
+
+std::vector<std::uint8_t> PhoneTestPictures::avif(const Picture24 &picture, int quality)
+{
+    return heifWith(heif_compression_AV1, picture, quality, 8, 1, {}, {});
+}
+
+std::vector<std::uint8_t> PhoneTestPictures::heifWith(int compression, const Picture24 &picture, int quality,
+                                                      int bits, int orientation,
+                                                      const std::vector<std::uint8_t> &alpha,
+                                                      const std::vector<std::uint8_t> &icc)
+{
     std::vector<std::uint8_t> out;
     const int w = picture.width(), h = picture.height();
     const bool hasAlpha = !alpha.empty();
@@ -94,7 +107,8 @@ std::vector<std::uint8_t> PhoneTestPictures::heic(const Picture24 &picture, int 
     const heif_chroma chroma =
         bits == 8 ? (hasAlpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB)
                   : (hasAlpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE);
-    if (heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
+    if (heif_context_get_encoder_for_format(ctx, static_cast<heif_compression_format>(compression), &encoder)
+                .code == heif_error_Ok &&
         heif_image_create(w, h, heif_colorspace_RGB, chroma, &image).code == heif_error_Ok &&
         heif_image_add_plane(image, heif_channel_interleaved, w, h, bits).code == heif_error_Ok) {
         int stride = 0;
@@ -203,6 +217,56 @@ std::vector<std::uint8_t> PhoneTestPictures::animatedWebp(const std::vector<Pict
     WebPDataClear(&data);
     WebPAnimEncoderDelete(encoder);
     return out;
+}
+
+namespace {
+
+void putLe24(std::vector<std::uint8_t> &b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 3; ++i)
+        b[at + i] = std::uint8_t(v >> (8 * i));
+}
+
+void appendChunk(std::vector<std::uint8_t> &out, const char *type, const std::vector<std::uint8_t> &data)
+{
+    out.insert(out.end(), type, type + 4);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(std::uint8_t(data.size() >> (8 * i)));
+    out.insert(out.end(), data.begin(), data.end());
+    if (data.size() % 2)
+        out.push_back(0);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> PhoneTestPictures::oneFrameAnimation(int canvasWidth, int canvasHeight,
+                                                               const Picture24 &frame, int left, int top)
+{
+    const auto still = webp(frame, -1);
+    const long at = find(still, "VP8L");
+    if (at < 0)
+        return {};
+    std::vector<std::uint8_t> vp8x(10, 0);
+    vp8x[0] = 0x02; // animation
+    putLe24(vp8x, 4, std::uint32_t(canvasWidth - 1));
+    putLe24(vp8x, 7, std::uint32_t(canvasHeight - 1));
+    const std::vector<std::uint8_t> anim{0x20, 0x40, 0x60, 0xFF, 0, 0}; // background hint, loops
+    std::vector<std::uint8_t> anmf(16, 0);
+    putLe24(anmf, 0, std::uint32_t(left / 2));
+    putLe24(anmf, 3, std::uint32_t(top / 2));
+    putLe24(anmf, 6, std::uint32_t(frame.width() - 1));
+    putLe24(anmf, 9, std::uint32_t(frame.height() - 1));
+    putLe24(anmf, 12, 100); // duration
+    anmf.insert(anmf.end(), still.begin() + at, still.end());
+    std::vector<std::uint8_t> body{'W', 'E', 'B', 'P'};
+    appendChunk(body, "VP8X", vp8x);
+    appendChunk(body, "ANIM", anim);
+    appendChunk(body, "ANMF", anmf);
+    std::vector<std::uint8_t> file{'R', 'I', 'F', 'F', 0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i)
+        file[4 + i] = std::uint8_t(body.size() >> (8 * i));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
 }
 
 std::vector<std::uint8_t> PhoneTestPictures::jpegWithProfile(const Picture24 &picture,

@@ -276,3 +276,63 @@ TEST(WebpCodecTest, BareBitstreamWithoutContainerIsNotAWebpFile)
     EXPECT_FALSE(ImageFile::decode(bare.data(), bare.size(), ImageFormat::Webp, picture));
     EXPECT_TRUE(picture.isNull());
 }
+
+// The first frame of an animation stands where the file puts it on the
+// canvas, the rest of the canvas showing the background, exactly as
+// libwebp's own animation decoder composes it.
+TEST(WebpCodecTest, FirstFrameLandsWhereItStandsOnTheCanvas)
+{
+    const Picture24 frame = CodecTestPictures::photoLike(40, 30, 3);
+    const auto bytes = PhoneTestPictures::oneFrameAnimation(300, 200, frame, 120, 50);
+    ASSERT_FALSE(bytes.empty());
+    ImageStatus status;
+    const Picture24 ours = decoded(bytes, &status);
+    ASSERT_TRUE(status) << status.detail;
+    ASSERT_EQ(ours.width(), 300);
+    ASSERT_EQ(ours.height(), 200);
+
+    const WebPData data = {bytes.data(), bytes.size()};
+    WebPAnimDecoderOptions options;
+    ASSERT_TRUE(WebPAnimDecoderOptionsInit(&options));
+    options.color_mode = MODE_RGBA;
+    WebPAnimDecoder *decoder = WebPAnimDecoderNew(&data, &options);
+    ASSERT_NE(decoder, nullptr);
+    std::uint8_t *canvas = nullptr;
+    int timestamp = 0;
+    ASSERT_TRUE(WebPAnimDecoderGetNext(decoder, &canvas, &timestamp));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const std::uint8_t *p = canvas + (std::size_t(y) * 300 + x) * 4;
+            const std::uint32_t rgb = (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+            ASSERT_EQ(ours.pixel(x, y), over(rgb, p[3], kBackground)) << x << "," << y;
+        }
+    WebPAnimDecoderDelete(decoder);
+    EXPECT_EQ(ours.pixel(120, 50), frame.pixel(0, 0));
+    EXPECT_EQ(ours.pixel(0, 0), kBackground);
+}
+
+// A tiny file of a picture with alpha, large enough to be decoded a band of
+// rows at a time: the bands join without a seam or a shifted row.
+TEST(WebpCodecTest, BandsOfATinyPictureWithAlphaJoinExactly)
+{
+    constexpr int kWidth = 1200, kHeight = 1000;
+    Picture24 stripes(kWidth, kHeight);
+    std::vector<std::uint8_t> alpha(std::size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            stripes.setPixel(x, y, (y / 7) % 2 ? 0x2040C0 : 0xE0A010);
+            alpha[std::size_t(y) * kWidth + x] = std::uint8_t(x < 600 ? 255 : (y / 3) % 2 ? 128 : 0);
+        }
+    const auto bytes = PhoneTestPictures::webp(stripes, -1, alpha);
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_LT(bytes.size() * 64, std::size_t(kWidth) * kHeight) << "not decoded in bands";
+    ImageStatus status;
+    const Picture24 ours = decoded(bytes, &status);
+    ASSERT_TRUE(status) << status.detail;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const unsigned a = alpha[std::size_t(y) * kWidth + x];
+            ASSERT_EQ(ours.pixel(x, y), a == 0 ? kBackground : over(stripes.pixel(x, y), a, kBackground))
+                << x << "," << y;
+        }
+}

@@ -42,6 +42,6 @@ add_executable(test_decode_memory
   ${CMAKE_CURRENT_LIST_DIR}/CodecTestPictures.cpp ${CMAKE_CURRENT_LIST_DIR}/CodecTestPictures.h)
 target_compile_definitions(test_decode_memory PRIVATE
   QUENDA_DECODE_MEMORY_PROBE="$<TARGET_FILE:decode_memory_probe>")
-target_link_libraries(test_decode_memory PRIVATE quenda_imaging_core GTest::gtest_main)
+target_link_libraries(test_decode_memory PRIVATE quenda_imaging_core quenda_phone_test_pictures GTest::gtest_main)
 add_dependencies(test_decode_memory decode_memory_probe)
 gtest_discover_tests(test_decode_memory DISCOVERY_MODE PRE_TEST)
