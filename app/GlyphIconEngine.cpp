@@ -1,7 +1,5 @@
 #include "GlyphIconEngine.h"
 
-#include "ToolbarGlyphs.h"
-
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -14,7 +12,8 @@ const QList<QSize> &GlyphIconEngine::Sizes()
     return sizes;
 }
 
-GlyphIconEngine::GlyphIconEngine(const QString &itemName) : m_itemName(itemName)
+GlyphIconEngine::GlyphIconEngine(const QString &itemName, Painter painter)
+    : m_itemName(itemName), m_painter(std::move(painter))
 {
 }
 
@@ -41,7 +40,7 @@ QPixmap GlyphIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Stat
     const QSize chosen = chosenSize(size);
     auto drawn = m_drawn.find(chosen.width());
     if (drawn == m_drawn.end())
-        drawn = m_drawn.insert(chosen.width(), ToolbarGlyphs::Picture(m_itemName, chosen.width()));
+        drawn = m_drawn.insert(chosen.width(), m_painter(chosen.width()));
     QPixmap pm = drawn.value();
     const QSize actual = actualSize(size, mode, QIcon::Off);
     if (pm.size() != actual)
@@ -69,7 +68,7 @@ QList<QSize> GlyphIconEngine::availableSizes(QIcon::Mode, QIcon::State)
 
 QIconEngine *GlyphIconEngine::clone() const
 {
-    auto *copy = new GlyphIconEngine(m_itemName);
+    auto *copy = new GlyphIconEngine(m_itemName, m_painter);
     copy->m_drawn = m_drawn;
     return copy;
 }

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <functional>
+
 /**
  * A toolbar glyph as an icon that draws each of its sizes the first time
  * it is shown at that size. Drawing every size of every glyph when the
@@ -17,7 +19,10 @@ public:
     /** The sizes the glyph offers, as ToolbarGlyphs::Glyph gave them. */
     static const QList<QSize> &Sizes();
 
-    explicit GlyphIconEngine(const QString &itemName);
+    /** Draws the glyph at one size (its width and height in pixels). */
+    using Painter = std::function<QPixmap(int size)>;
+
+    GlyphIconEngine(const QString &itemName, Painter painter);
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
@@ -32,5 +37,6 @@ private:
     static QSize chosenSize(const QSize &requested);
 
     QString m_itemName;
+    Painter m_painter;
     QHash<int, QPixmap> m_drawn;
 };

@@ -9,6 +9,7 @@
 #include "CompositionArranger.h"
 #include "HairCatalogue.h"
 #include "ImageDialogFilter.h"
+#include "MainImportHost.h"
 #include "MainPrintHost.h"
 #include "MainToolBar.h"
 #include "MessageBoxes.h"
@@ -885,32 +886,9 @@ bool TF_HAIR::ImportHair(const QString &collection, int category, const std::fun
         category = HairCatalogue::ImportCategory(F_THUMBS ? F_THUMBS->ShownCategory() : -1, c && ok ? code : -1,
                                                  F_THUMBS ? F_THUMBS->LastCategory() : -1, ok ? code : -1, CB_TIPO->count());
     }
-    return HairImportCommand::Run(*this, folder, category, imported);
-}
-
-QString TF_HAIR::ChooseImportFile()
-{
-    QDir::setCurrent(m_handOff.AppDir);
-    OD_ABRIR->SetInitialDir(m_handOff.AppDir);
-    const QString openTitle = OD_ABRIR->Title();
-    OD_ABRIR->SetTitle(TranslateText(QStringLiteral("Importar Cabelo")));
-    const bool chosen = OD_ABRIR->Execute();
-    OD_ABRIR->SetTitle(openTitle);
-    return chosen ? OD_ABRIR->FileName() : QString();
-}
-
-void TF_HAIR::HairImported(const QString &folder, int category, const QString &categoryName, int number)
-{
-    statusBar()->showMessage(QStringLiteral("%1 %2, %3 %4.").arg(TranslateText(QStringLiteral("Cabelo importado em")),
-        categoryName, TranslateText(QStringLiteral("número")), QString::number(number)));
-    if (F_THUMBS && folder == m_handOff.CatalogueFolder)
-        F_THUMBS->SelectHair(category, number);
-}
-
-QStringList TF_HAIR::CategoryNames() const
-{
     QStringList names;
     for (int i = 0; i < CB_TIPO->count(); ++i)
         names << CB_TIPO->itemText(i);
-    return names;
+    MainImportHost host(*this, names);
+    return HairImportCommand::Run(host, folder, category, imported);
 }

@@ -54,7 +54,6 @@ class TF_HAIR : public QMainWindow,
                 public ColourPanelHost,
                 public CatalogueHost,
                 public HairImportHost,
-                public HairImportCommand::Host,
                 public MainFrameHost,
                 public MainWindowHost
 {
@@ -98,12 +97,6 @@ public:
     void ShowFileMessage(const QString &text, const QString &fileName, const QString &caption) override;
     /** The message text after the language file's "Messages" section. */
     QString TranslateText(const QString &text) const override;
-
-    // HairImportCommand::Host
-    QString ChooseImportFile() override;
-    QStringList CategoryNames() const override;
-    void HairImported(const QString &folder, int category, const QString &categoryName, int number) override;
-    QWidget *DialogParent() override { return this; }
 
     // MainFrameHost and MainWindowHost: what the menus, the toolbar and the
     // window's other helpers reach it through.

@@ -238,5 +238,5 @@ QPixmap ToolbarGlyphs::Picture(const QString &itemName, int size)
 
 QIcon ToolbarGlyphs::Glyph(const QString &itemName)
 {
-    return QIcon(new GlyphIconEngine(itemName));
+    return QIcon(new GlyphIconEngine(itemName, [itemName](int size) { return Picture(itemName, size); }));
 }
