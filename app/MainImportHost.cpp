@@ -48,7 +48,8 @@ QWidget *MainImportHost::DialogParent()
     return &m_window.Frame();
 }
 
-void MainImportHost::HairImported(const QString &folder, int category, const QString &categoryName, int number)
+void MainImportHost::HairImported(const QString &folder, int category, const QString &categoryName,
+                                  int number)
 {
     m_window.Frame().statusBar()->showMessage(QStringLiteral("%1 %2, %3 %4.")
                                                   .arg(TranslateText(QStringLiteral("Cabelo importado em")),

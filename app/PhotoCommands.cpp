@@ -3,20 +3,19 @@
 #include "BusyCursor.h"
 #include "MainWindowHost.h"
 #include "PictureImage.h"
+#include "SaneDevice.h"
 #include "TF_FILHO.h"
 #include "TImageIO.h"
 #include "TImageProc.h"
 #include "TImageView.h"
 #include "TOpenImageDialog.h"
 #include "TSaveImageDialog.h"
-#include "SaneDevice.h"
 #include "TwainSource.h"
-
-#include <QStatusBar>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QStatusBar>
 
 void PhotoCommands::OpenWithDialog(MainWindowHost &w)
 {

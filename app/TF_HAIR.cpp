@@ -2,14 +2,14 @@
 
 #include "BusyCursor.h"
 #include "CommandState.h"
+#include "CompositionArranger.h"
 #include "EConvertError.h"
+#include "HairCatalogue.h"
 #include "HairFaceFitter.h"
 #include "HairSoftEdge.h"
-#include "MainMenus.h"
-#include "CompositionArranger.h"
-#include "HairCatalogue.h"
 #include "ImageDialogFilter.h"
 #include "MainImportHost.h"
+#include "MainMenus.h"
 #include "MainPrintHost.h"
 #include "MainToolBar.h"
 #include "MessageBoxes.h"
@@ -51,9 +51,9 @@ TF_HAIR *F_HAIR = nullptr;
 
 namespace {
 const QStringList kCategories = {
-    QStringLiteral("Curtos e Claros"),  QStringLiteral("Curtos e Escuros"),
-    QStringLiteral("Médios e Claros"),  QStringLiteral("Médios e Escuros"),
-    QStringLiteral("Longos e Claros"),  QStringLiteral("Longos e Escuros"),
+    QStringLiteral("Curtos e Claros"), QStringLiteral("Curtos e Escuros"),
+    QStringLiteral("Médios e Claros"), QStringLiteral("Médios e Escuros"),
+    QStringLiteral("Longos e Claros"), QStringLiteral("Longos e Escuros"),
     QStringLiteral("Masculinos"),
 };
 // Each half of a before-and-after picture, for sending to the client.
@@ -98,8 +98,8 @@ void TF_HAIR::ShowFileMessage(const QString &text, const QString &fileName, cons
 {
     // The name stays out of the translated text, so the language file's
     // entry for the text matches whatever file it is about.
-    MessageBoxes::Information(this, TranslateText(text) + QLatin1Char('\n') + QDir::toNativeSeparators(fileName),
-                              caption);
+    MessageBoxes::Information(
+        this, TranslateText(text) + QLatin1Char('\n') + QDir::toNativeSeparators(fileName), caption);
 }
 
 void TF_HAIR::SetQuestionSink(QuestionSink sink)
@@ -300,12 +300,12 @@ TF_FILHO *TF_HAIR::OpenChild()
     }
     m_compositions << composition;
     connect(composition, &QObject::destroyed, this, [this](QObject *gone) {
-        m_compositions.removeIf([gone](const QPointer<QObject> &c) { return c.isNull() || c.data() == gone; });
+        m_compositions.removeIf(
+            [gone](const QPointer<QObject> &c) { return c.isNull() || c.data() == gone; });
     });
-    QMdiSubWindow *window = m_mdi->addSubWindow(composition, Qt::SubWindow | Qt::WindowTitleHint
-                                                                 | Qt::WindowSystemMenuHint
-                                                                 | Qt::WindowMinimizeButtonHint
-                                                                 | Qt::WindowCloseButtonHint);
+    QMdiSubWindow *window =
+        m_mdi->addSubWindow(composition, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(ToolbarGlyphs::Glyph(QStringLiteral("Composition")));
     // The sub-window's own menu shortcuts would make Ctrl+F4 ambiguous with
@@ -500,7 +500,8 @@ void TF_HAIR::Ajuda2Click()
         m_help->move(geometry().center() - m_help->rect().center());
     }
     if (!m_help->OpenContents(file)) {
-        ShowFileMessage(QStringLiteral("O arquivo de ajuda não foi encontrado."), file, QStringLiteral("QUENDA"));
+        ShowFileMessage(QStringLiteral("O arquivo de ajuda não foi encontrado."), file,
+                        QStringLiteral("QUENDA"));
         return;
     }
     m_help->show();
@@ -883,8 +884,9 @@ bool TF_HAIR::ImportHair(const QString &collection, int category, const std::fun
     if (category < 0) {
         bool ok = false;
         const int code = (c ? c->HairCategory() : m_handOff.HairType).toInt(&ok);
-        category = HairCatalogue::ImportCategory(F_THUMBS ? F_THUMBS->ShownCategory() : -1, c && ok ? code : -1,
-                                                 F_THUMBS ? F_THUMBS->LastCategory() : -1, ok ? code : -1, CB_TIPO->count());
+        category = HairCatalogue::ImportCategory(
+            F_THUMBS ? F_THUMBS->ShownCategory() : -1, c && ok ? code : -1,
+            F_THUMBS ? F_THUMBS->LastCategory() : -1, ok ? code : -1, CB_TIPO->count());
     }
     QStringList names;
     for (int i = 0; i < CB_TIPO->count(); ++i)

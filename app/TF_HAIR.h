@@ -6,9 +6,9 @@
 #include "CompositionTools.h"
 #include "HairImportCommand.h"
 #include "HairImportHost.h"
-#include "PanelRecipe.h"
 #include "MainFrameHost.h"
 #include "MainWindowHost.h"
+#include "PanelRecipe.h"
 #include "PhotoCommands.h"
 #include "RetouchBridge.h"
 #include "WindowMenu.h"
@@ -209,7 +209,8 @@ public:
      * called with the new hair's number, so a catalogue page can refill
      * itself. False when cancelled or refused (the user has been told why).
      */
-    bool ImportHair(const QString &collection, int category, const std::function<void(int)> &imported = {}) override;
+    bool ImportHair(const QString &collection, int category,
+                    const std::function<void(int)> &imported = {}) override;
 
     // The colour panel, the preset colours and the Ajuste menu.
     TColourPanel *ColourPanel = nullptr; ///< the controls and logic inside GradientPanel1

@@ -1,10 +1,10 @@
 #include "TF_QSTART.h"
 
+#include "EConvertError.h"
+#include "MessageBoxes.h"
 #include "TBitBtn.h"
 #include "TFormScaler.h"
 #include "TLabel.h"
-#include "EConvertError.h"
-#include "MessageBoxes.h"
 #include "TLanguage.h"
 #include "TTabSheet.h"
 #include "ToolbarGlyphs.h"
@@ -14,9 +14,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTabWidget>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -28,8 +28,8 @@ namespace {
 // One line of a page: texts (numbered labels) and toolbar pictures.
 struct Piece
 {
-    int label;          // 0 for a picture
-    const char *text;   // label text, or the toolbar item whose glyph is shown
+    int label;        // 0 for a picture
+    const char *text; // label text, or the toolbar item whose glyph is shown
 };
 
 } // namespace
@@ -58,29 +58,42 @@ TF_QSTART::TF_QSTART(const QString &appDir, QWidget *parent) : QDialog(parent)
         {"1) Abra uma foto",
          {{{1, "Clique em"}, {0, "BT_Abrir"}, {2, "e abra a foto Modelo.JPG, por exemplo;"}},
           {{3, "ou"}},
-          {{4, "Clique em"}, {0, "BT_Thumbs"}, {5, "e clique na foto desejada. Por exemplo: "},
+          {{4, "Clique em"},
+           {0, "BT_Thumbs"},
+           {5, "e clique na foto desejada. Por exemplo: "},
            {26, "na página Fotos, clique em Modelo.JPG."}},
           {{6, "ou"}},
-          {{7, "Clique em"}, {0, "BT_Captura"}, {8, "e capture uma foto com sua câmera ou scanner TWAIN compatível."}}}},
+          {{7, "Clique em"},
+           {0, "BT_Captura"},
+           {8, "e capture uma foto com sua câmera ou scanner TWAIN compatível."}}}},
         {"2) Ajuste o tamanho",
-         {{{9, "Clique sobre a foto com o cursor"}, {0, "BT_SCROLL"}, {10, "e arraste a foto com o mouse para o centro da janela;"}},
-          {{11, "Clique em"}, {0, "BT_ZOOM"},
+         {{{9, "Clique sobre a foto com o cursor"},
+           {0, "BT_SCROLL"},
+           {10, "e arraste a foto com o mouse para o centro da janela;"}},
+          {{11, "Clique em"},
+           {0, "BT_ZOOM"},
            {12, "e depois, clique o botão direito ou esquerdo do mouse sobre a foto\n"
                 "ou tecle F8, F9, Ctrl+F8 ou Ctrl+F9 para ajustar o tamanho da foto."}},
           {{13, "Tecle Insert para ver se a foto está do tamanho do cabelo e na posição certa;"}},
           {{14, "Tecle Delete para esconder o cabelo e continuar ajustando a foto."}},
-          {{15, "Clique no botão                 para redimensionar o cabelo. Clique o mouse direito quando pronto."}}}},
+          {{15, "Clique no botão                 para redimensionar o cabelo. Clique o mouse direito quando "
+                "pronto."}}}},
         {"3) Escolha um cabelo",
          {{{16, "Após ter aberto uma foto, clique em um dos botões abaixo e clique no cabelo desejado:"}},
           {{0, "BT_CC"}, {0, "BT_CE"}, {0, "BT_MC"}, {0, "BT_ME"}, {0, "BT_LC"}, {0, "BT_LE"}, {0, "BT_M"}},
-          {{17, "Você pode também teclar as setas direita ou esquerda, para mudar os cabelos de um mesmo tipo."}},
+          {{17,
+            "Você pode também teclar as setas direita ou esquerda, para mudar os cabelos de um mesmo tipo."}},
           {{25, "Tecle Ctrl+J (Imagem > Ajustar ao Rosto) e o cabelo se ajusta sozinho ao rosto da foto."}}}},
         {"4) Mude a cor",
          {{{18, "Para mudar a cor de um cabelo, clique em "}, {0, "BT_SLIDERS"}, {19, "e ajuste sua cor."}},
           {{20, "Para mudar a cor ou tonalidade da foto, tecle Delete e clique em "}, {0, "BT_SLIDERS"}},
-          {{21, "Para mudar a cor do cabelo da pessoa clique em:"}, {0, "BT_LACO"}, {22, "Aparece o cursor "}, {0, "BT_MOVE"}},
+          {{21, "Para mudar a cor do cabelo da pessoa clique em:"},
+           {0, "BT_LACO"},
+           {22, "Aparece o cursor "},
+           {0, "BT_MOVE"}},
           {{23, "Clicando e segurando o botão esquerdo do mouse, desenhe o contorno"}},
-          {{24, "do cabelo da pessoa. Feche o contorno com um duplo-clique. Depois clique em"}, {0, "BT_SLIDERS"}}}},
+          {{24, "do cabelo da pessoa. Feche o contorno com um duplo-clique. Depois clique em"},
+           {0, "BT_SLIDERS"}}}},
     };
 
     // Each page is one flowing text: the numbered labels hold the
@@ -89,7 +102,8 @@ TF_QSTART::TF_QSTART(const QString &appDir, QWidget *parent) : QDialog(parent)
     // widening the window or running under a picture.
     int sheet = 1;
     for (const auto &[caption, lines] : pages) {
-        auto *page = new TTabSheet(QStringLiteral("TabSheet%1").arg(sheet++), QString::fromUtf8(caption), PageControl1);
+        auto *page = new TTabSheet(QStringLiteral("TabSheet%1").arg(sheet++), QString::fromUtf8(caption),
+                                   PageControl1);
         auto *pageLayout = new QVBoxLayout(page);
         auto *text = new QTextBrowser(page);
         text->setObjectName(QStringLiteral("PageText"));
@@ -111,7 +125,8 @@ TF_QSTART::TF_QSTART(const QString &appDir, QWidget *parent) : QDialog(parent)
                     pieces.emplace_back(nullptr, QString::fromLatin1(piece.text));
                     continue;
                 }
-                auto *label = new TLabel(QStringLiteral("Label%1").arg(piece.label), QString::fromUtf8(piece.text), page);
+                auto *label = new TLabel(QStringLiteral("Label%1").arg(piece.label),
+                                         QString::fromUtf8(piece.text), page);
                 label->hide();
                 pieces.emplace_back(label, QString());
             }
@@ -168,7 +183,8 @@ QString TF_QSTART::pageHtml(const PageText &page, QTextDocument *document) const
             // button's picture stands.
             static const QRegularExpression gap(QStringLiteral("   +"));
             if (label->objectName() == QLatin1String("Label15"))
-                text.replace(gap, QLatin1Char(' ') + pictureHtml(document, QStringLiteral("BT_MOVE")) + QLatin1Char(' '));
+                text.replace(gap, QLatin1Char(' ') + pictureHtml(document, QStringLiteral("BT_MOVE")) +
+                                      QLatin1Char(' '));
             html += text + QLatin1Char(' ');
         }
         html += QStringLiteral("</p>");
@@ -225,8 +241,10 @@ void TF_QSTART::showEvent(QShowEvent *event)
         resize(width, height);
     // Keep the whole window on the screen.
     QRect placed = frameGeometry();
-    placed.moveLeft(qBound(available.left(), placed.left(), qMax(available.left(), available.right() - placed.width() + 1)));
-    placed.moveTop(qBound(available.top(), placed.top(), qMax(available.top(), available.bottom() - placed.height() + 1)));
+    placed.moveLeft(qBound(available.left(), placed.left(),
+                           qMax(available.left(), available.right() - placed.width() + 1)));
+    placed.moveTop(qBound(available.top(), placed.top(),
+                          qMax(available.top(), available.bottom() - placed.height() + 1)));
     if (placed.topLeft() != frameGeometry().topLeft())
         move(placed.topLeft());
 }

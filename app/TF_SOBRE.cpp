@@ -1,9 +1,9 @@
 #include "TF_SOBRE.h"
 
-#include "TBitBtn.h"
-#include "TLabel.h"
 #include "EConvertError.h"
 #include "MessageBoxes.h"
+#include "TBitBtn.h"
+#include "TLabel.h"
 #include "TLanguage.h"
 #include "ToolbarGlyphs.h"
 #include "TranslationPaths.h"
@@ -51,9 +51,12 @@ TF_SOBRE::TF_SOBRE(const QString &appDir, QWidget *parent) : QDialog(parent)
     product->setStyleSheet(QStringLiteral("color: navy;"));
     texts->addWidget(product);
     texts->addWidget(new TLabel(QStringLiteral("Version"), QStringLiteral("Version 5.05"), panel));
-    texts->addWidget(new TLabel(QStringLiteral("Label1"), QStringLiteral("Simulação de cabelos para salões."), panel));
-    texts->addWidget(new TLabel(QStringLiteral("Label2"), QStringLiteral("Provador virtual de penteados."), panel));
-    texts->addWidget(new TLabel(QStringLiteral("Label3"), QStringLiteral("Software livre para o seu salão."), panel));
+    texts->addWidget(
+        new TLabel(QStringLiteral("Label1"), QStringLiteral("Simulação de cabelos para salões."), panel));
+    texts->addWidget(
+        new TLabel(QStringLiteral("Label2"), QStringLiteral("Provador virtual de penteados."), panel));
+    texts->addWidget(
+        new TLabel(QStringLiteral("Label3"), QStringLiteral("Software livre para o seu salão."), panel));
     // A long translation wraps rather than widening the box past the screen.
     for (QLabel *l : panel->findChildren<QLabel *>())
         l->setWordWrap(true);

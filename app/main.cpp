@@ -45,7 +45,8 @@ int main(int argc, char **argv)
     // Ties the windows to the desktop entry (icon and name in task bars).
     QGuiApplication::setDesktopFileName(QStringLiteral("quenda"));
 
-    const CommandLine line = CommandLine::Parse(QApplication::arguments(), QApplication::applicationDirPath());
+    const CommandLine line =
+        CommandLine::Parse(QApplication::arguments(), QApplication::applicationDirPath());
     if (!line.error.isEmpty()) {
         std::fprintf(stderr, "%s\n", line.error.toLocal8Bit().constData());
         return 2;

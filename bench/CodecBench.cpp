@@ -6,8 +6,8 @@
 //   600 x 800 hair GIF: giflib plus palette lookup vs GifCodec.
 // The pictures are generated here, photograph-like: gradients, noise, edges.
 
-#include "GifCodec.h"
 #include "BenchPhotograph.h"
+#include "GifCodec.h"
 #include "ImageFile.h"
 #include "JpegCodec.h"
 #include "PngCodec.h"
@@ -226,7 +226,13 @@ void ourGif(benchmark::State &state)
 
 BENCHMARK(bareJpeg)->Name("jpeg_24mp/libjpeg_turbo")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ourJpeg)->Name("jpeg_24mp/JpegCodec")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(scaledJpeg)->Name("jpeg_24mp/JpegCodec_scaled_to_view")->Arg(1904)->Arg(1500)->Arg(750)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(scaledJpeg)
+    ->Name("jpeg_24mp/JpegCodec_scaled_to_view")
+    ->Arg(1904)
+    ->Arg(1500)
+    ->Arg(750)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(barePng)->Name("png_24mp/libpng")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ourPng)->Name("png_24mp/PngCodec")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(bareGif)->Name("gif_600x800/giflib")->Unit(benchmark::kMillisecond)->UseRealTime();

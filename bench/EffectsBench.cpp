@@ -11,9 +11,8 @@
 #include "SharpenKernel.h"
 #include "TRasterBMP.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -79,8 +78,7 @@ static const TRasterBMP &photo(int megapixels)
 // itself is a memcpy of the same bytes, timed separately: the ratio
 // x_memcpy compares the two within the same iterations, so a change in the
 // machine's load affects both alike.
-template <typename Body>
-static void timed(benchmark::State &state, int megapixels, int threads, Body body)
+template <typename Body> static void timed(benchmark::State &state, int megapixels, int threads, Body body)
 {
     ParallelRows::setMaxThreads(threads);
     const TRasterBMP &saved = photo(megapixels);
@@ -115,43 +113,39 @@ static void BM_Memcpy(benchmark::State &state)
 
 static void BM_NeutralRecompute(benchmark::State &state)
 {
-    timed(state, 24, 1, [](const TRasterBMP &saved, TRasterBMP &work) {
-        ColourRecompute::Apply(saved, work, {});
-    });
+    timed(state, 24, 1,
+          [](const TRasterBMP &saved, TRasterBMP &work) { ColourRecompute::Apply(saved, work, {}); });
 }
 
 static void BM_AdjustChannels(benchmark::State &state)
 {
-    timed(state, 24, int(state.range(0)), [](const TRasterBMP &, TRasterBMP &work) {
-        AdjustChannels(work, 40, -25, 90);
-    });
+    timed(state, 24, int(state.range(0)),
+          [](const TRasterBMP &, TRasterBMP &work) { AdjustChannels(work, 40, -25, 90); });
 }
 
 static void BM_AdjustLightness(benchmark::State &state)
 {
-    timed(state, 24, int(state.range(0)), [](const TRasterBMP &, TRasterBMP &work) {
-        AdjustLightness(work, 70);
-    });
+    timed(state, 24, int(state.range(0)),
+          [](const TRasterBMP &, TRasterBMP &work) { AdjustLightness(work, 70); });
 }
 
 static void BM_AdjustContrast(benchmark::State &state)
 {
-    timed(state, 24, int(state.range(0)), [](const TRasterBMP &, TRasterBMP &work) {
-        AdjustContrast(work, 90);
-    });
+    timed(state, 24, int(state.range(0)),
+          [](const TRasterBMP &, TRasterBMP &work) { AdjustContrast(work, 90); });
 }
 
 static void BM_AdjustSaturation(benchmark::State &state)
 {
-    timed(state, 24, int(state.range(0)), [](const TRasterBMP &, TRasterBMP &work) {
-        AdjustSaturation(work, 400);
-    });
+    timed(state, 24, int(state.range(0)),
+          [](const TRasterBMP &, TRasterBMP &work) { AdjustSaturation(work, 400); });
 }
 
 static void BM_SharpenAtDistance(benchmark::State &state)
 {
     const int d = int(state.range(0));
-    timed(state, 24, int(state.range(1)), [d](const TRasterBMP &, TRasterBMP &work) { SharpenAtDistance(work, d); });
+    timed(state, 24, int(state.range(1)),
+          [d](const TRasterBMP &, TRasterBMP &work) { SharpenAtDistance(work, d); });
 }
 
 // Distance 1 one row after the other (paired:0) or two rows at a time with
@@ -195,9 +189,8 @@ static void BM_Recompute(benchmark::State &state)
     s.contrast = 60;
     s.saturation = 350;
     s.sharpen = int(state.range(2));
-    timed(state, megapixels, threads, [s](const TRasterBMP &saved, TRasterBMP &work) {
-        ColourRecompute::Apply(saved, work, s);
-    });
+    timed(state, megapixels, threads,
+          [s](const TRasterBMP &saved, TRasterBMP &work) { ColourRecompute::Apply(saved, work, s); });
 }
 
 // The same steps as separate calls, for comparison with the fused pass.
@@ -216,30 +209,66 @@ static void BM_RecomputeUnfused(benchmark::State &state)
 
 BENCHMARK(BM_Memcpy)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NeutralRecompute)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AdjustChannels)->Arg(1)->Arg(2)->ArgName("threads")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AdjustLightness)->Arg(1)->Arg(2)->ArgName("threads")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AdjustContrast)->Arg(1)->Arg(2)->ArgName("threads")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AdjustSaturation)->Arg(1)->Arg(2)->ArgName("threads")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdjustChannels)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("threads")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdjustLightness)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("threads")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdjustContrast)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("threads")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdjustSaturation)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("threads")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SharpenAtDistance)
     ->ArgNames({"distance", "threads"})
-    ->Args({1, 1})->Args({2, 1})->Args({5, 1})->Args({10, 1})->Args({1, 2})->Args({2, 2})
-   ->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({5, 1})
+    ->Args({10, 1})
+    ->Args({1, 2})
+    ->Args({2, 2})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SharpenDistanceOneRows)
     ->ArgNames({"paired", "mp"})
-    ->Args({0, 24})->Args({1, 24})->Args({0, 0})->Args({1, 0})
-    ->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Args({0, 24})
+    ->Args({1, 24})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MirrorRows)->Arg(1)->Arg(2)->ArgName("threads")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recompute)
     ->ArgNames({"mp", "threads", "sharpen"})
-    ->Args({24, 1, 1})->Args({24, 2, 1})->Args({12, 2, 1})->Args({24, 1, 0})->Args({24, 2, 0})
-    ->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Args({24, 1, 1})
+    ->Args({24, 2, 1})
+    ->Args({12, 2, 1})
+    ->Args({24, 1, 0})
+    ->Args({24, 2, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecomputeUnfused)->Arg(2)->ArgName("threads")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 #ifdef QUENDA_BENCH_OPENCV
 // OpenCV on the same bytes, in place like the effects.
 static cv::Mat wrap(TRasterBMP &work)
 {
-    return cv::Mat(work.Height(), work.Width(), CV_8UC3, work.Bits(), static_cast<std::size_t>(work.RowStride()));
+    return cv::Mat(work.Height(), work.Width(), CV_8UC3, work.Bits(),
+                   static_cast<std::size_t>(work.RowStride()));
 }
 
 static void BM_OpenCvLut(benchmark::State &state)
@@ -280,7 +309,12 @@ static void BM_OpenCvFlip(benchmark::State &state)
 }
 
 BENCHMARK(BM_OpenCvLut)->Arg(1)->Arg(2)->ArgName("threads")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenCvLutPerChannel)->Arg(1)->Arg(2)->ArgName("threads")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCvLutPerChannel)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("threads")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCvFlip)->Arg(1)->Arg(2)->ArgName("threads")->UseManualTime()->Unit(benchmark::kMillisecond);
 #endif
 

@@ -7,8 +7,8 @@
 #include "Picture24.h"
 
 #include <QImage>
-#include <benchmark/benchmark.h>
 
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <string>
 
@@ -45,8 +45,14 @@ void detect(benchmark::State &state, int width, int height)
     state.counters["found"] = found ? 1 : 0;
 }
 
-void BM_Detect24MP(benchmark::State &state) { detect(state, 6000, 4000); }
-void BM_Detect1MP(benchmark::State &state) { detect(state, 1155, 866); }
+void BM_Detect24MP(benchmark::State &state)
+{
+    detect(state, 6000, 4000);
+}
+void BM_Detect1MP(benchmark::State &state)
+{
+    detect(state, 1155, 866);
+}
 
 void BM_FitCached24MP(benchmark::State &state)
 {

@@ -55,7 +55,8 @@ std::string HairCatalogue::PickedHairId(const std::string &path)
     return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
 }
 
-int HairCatalogue::ImportCategory(int shownPage, int compositionCategory, int lastPage, int mainCategory, int count)
+int HairCatalogue::ImportCategory(int shownPage, int compositionCategory, int lastPage, int mainCategory,
+                                  int count)
 {
     for (const int code : {shownPage, compositionCategory, lastPage, mainCategory})
         if (code >= 0 && code < count)

@@ -34,5 +34,6 @@ public:
      * the main window. Each is a code 0 ... count - 1, or -1 when there is
      * none; the result is 0 when none is.
      */
-    static int ImportCategory(int shownPage, int compositionCategory, int lastPage, int mainCategory, int count);
+    static int ImportCategory(int shownPage, int compositionCategory, int lastPage, int mainCategory,
+                              int count);
 };

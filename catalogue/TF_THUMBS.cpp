@@ -1,15 +1,14 @@
 #include "TF_THUMBS.h"
 
-#include "HairImportHost.h"
-#include "TBitBtn.h"
-
 #include "BusyCursor.h"
 #include "CatalogueHost.h"
 #include "EConvertError.h"
 #include "FileFormatCheck.h"
 #include "HairCatalogue.h"
 #include "HairFiles.h"
+#include "HairImportHost.h"
 #include "MessageBoxes.h"
+#include "TBitBtn.h"
 #include "TLanguage.h"
 #include "TTabSheet.h"
 #include "TThumbGrid.h"
@@ -20,13 +19,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QLayout>
+#include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TF_THUMBS *F_THUMBS = nullptr;
@@ -88,8 +87,8 @@ TF_THUMBS::TF_THUMBS(CatalogueHost &host, QWidget *parent) : QWidget(parent, Qt:
         QVBoxLayout *page = clientLayout(TabSheet[code + 1]);
         page->addWidget(grid);
         // The salon's own hairs join the page they are imported from.
-        auto *import = new TBitBtn(QStringLiteral("BT_Importar%1").arg(code + 1), QStringLiteral("&Importar Cabelo..."),
-                                   TabSheet[code + 1]);
+        auto *import = new TBitBtn(QStringLiteral("BT_Importar%1").arg(code + 1),
+                                   QStringLiteral("&Importar Cabelo..."), TabSheet[code + 1]);
         import->setEnabled(false); // until a main window can import
         auto *row = new QHBoxLayout;
         row->setContentsMargins(4, 2, 4, 4);

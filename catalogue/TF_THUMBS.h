@@ -31,7 +31,7 @@ public:
     QTabWidget *PageControl1 = nullptr;
     TTabSheet *TabSheet[8] = {};                ///< TabSheet1 .. TabSheet8
     TThumbGrid *ThumbGrid[kCategoryCount] = {}; ///< ThumbGrid1 .. ThumbGrid7
-    TBitBtn *BT_Importar[kCategoryCount] = {}; ///< BT_Importar1 .. BT_Importar7, one per hair page
+    TBitBtn *BT_Importar[kCategoryCount] = {};  ///< BT_Importar1 .. BT_Importar7, one per hair page
 
     /** Who imports a picture as a new hair of a page (the main window). */
     void SetImportHost(HairImportHost *host);

@@ -87,8 +87,7 @@ void ByteKernels::lightness(std::uint8_t *bytes, int count, int amount)
 
 // One half (8 lanes) of the contrast curve: v -/+ q with q rounded toward
 // zero, so only the magnitude is multiplied and the sign applied after.
-static inline __m128i contrastLanes(__m128i v, __m128i magnitude, __m128i negateBelow,
-                                    __m128i negateAbove)
+static inline __m128i contrastLanes(__m128i v, __m128i magnitude, __m128i negateBelow, __m128i negateAbove)
 {
     const __m128i mid = _mm_set1_epi16(128);
     const __m128i diff = _mm_sub_epi16(v, mid);
@@ -96,8 +95,8 @@ static inline __m128i contrastLanes(__m128i v, __m128i magnitude, __m128i negate
     const __m128i q = _mm_srli_epi16(_mm_mullo_epi16(dist, magnitude), 8);
     // Values 127 and up take +q, values below take -q (for a positive amount).
     const __m128i above = _mm_cmpgt_epi16(diff, _mm_set1_epi16(-2));
-    const __m128i negate = _mm_or_si128(_mm_and_si128(above, negateAbove),
-                                        _mm_andnot_si128(above, negateBelow));
+    const __m128i negate =
+        _mm_or_si128(_mm_and_si128(above, negateAbove), _mm_andnot_si128(above, negateBelow));
     const __m128i signedQ = _mm_sub_epi16(_mm_xor_si128(q, negate), negate);
     return _mm_add_epi16(v, signedQ);
 }
@@ -158,8 +157,7 @@ static inline int scaleValue(int v, int amount)
     return (v * amount) >> 8;
 }
 
-void ByteKernels::saturation(const std::uint8_t *source, std::uint8_t *target, int pixels,
-                             int amount)
+void ByteKernels::saturation(const std::uint8_t *source, std::uint8_t *target, int pixels, int amount)
 {
     const bool split = amount > 256;
     const __m128i low = _mm_set1_epi16(static_cast<short>(amount));

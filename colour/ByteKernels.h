@@ -29,8 +29,7 @@ public:
     /** Saturation from `source` into `target` (distinct rows of `pixels`
      *  pixels); `source` must allow kSourceMargin bytes of reading on both
      *  sides. 0 <= amount <= kMaxSaturation. */
-    static void saturation(const std::uint8_t *source, std::uint8_t *target, int pixels,
-                           int amount);
+    static void saturation(const std::uint8_t *source, std::uint8_t *target, int pixels, int amount);
     /** Replaces every byte by its table entry. */
     static void table(std::uint8_t *bytes, int count, const std::uint8_t *table);
     /** Replaces blue, green and red by their own tables' entries. */

@@ -30,14 +30,16 @@ void ShiftHSV(Picture24 &picture, int deltaHue, int deltaSat, int deltaVal)
     for (int r = 0; r < picture.height(); ++r) {
         std::uint8_t *p = picture.row(r);
         for (int x = 0; x < picture.width(); ++x, p += 3) {
-            const std::uint32_t in = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
+            const std::uint32_t in =
+                std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
             const std::size_t slot = ((in * 2654435761u) >> 20) & (kEntries - 1);
             if (inputs[slot] != (in | 0x1000000u)) {
                 const HsvColour c = RGBtoHSV(p[2], p[1], p[0]);
                 const RgbColour out = HSVtoRGB(shifted(c.hue, deltaHue, 359), shifted(c.sat, deltaSat, 99),
                                                shifted(c.val, deltaVal, 99));
                 inputs[slot] = in | 0x1000000u;
-                outputs[slot] = std::uint32_t(out.blue) | (std::uint32_t(out.green) << 8) | (std::uint32_t(out.red) << 16);
+                outputs[slot] = std::uint32_t(out.blue) | (std::uint32_t(out.green) << 8) |
+                                (std::uint32_t(out.red) << 16);
             }
             const std::uint32_t out = outputs[slot];
             p[0] = std::uint8_t(out);

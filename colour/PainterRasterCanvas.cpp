@@ -8,8 +8,7 @@
 #include <algorithm>
 
 void PainterRasterCanvas::drawBlock(const TRasterRGB &source, int x, int y, int width, int height,
-                                    int sourceLeft, int sourceTop, int sourceWidth,
-                                    int sourceHeight)
+                                    int sourceLeft, int sourceTop, int sourceWidth, int sourceHeight)
 {
     if (source.IsEmpty() || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return;

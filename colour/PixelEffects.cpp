@@ -86,9 +86,8 @@ void MirrorRows(TRasterRGB &bitmap)
     if (bitmap.IsEmpty())
         return;
     const int w = bitmap.Width();
-    ParallelRows::run(bitmap.Height(), static_cast<std::size_t>(bitmap.ByteCount()),
-                      [&](int begin, int end) {
-                          for (int r = begin; r < end; ++r)
-                              mirrorRow(bitmap.Rows(r), w);
-                      });
+    ParallelRows::run(bitmap.Height(), static_cast<std::size_t>(bitmap.ByteCount()), [&](int begin, int end) {
+        for (int r = begin; r < end; ++r)
+            mirrorRow(bitmap.Rows(r), w);
+    });
 }

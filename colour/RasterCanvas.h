@@ -20,6 +20,6 @@ public:
      * sampling (no smoothing). Parts of the block outside the picture draw
      * nothing.
      */
-    virtual void drawBlock(const TRasterRGB &source, int x, int y, int width, int height,
-                           int sourceLeft, int sourceTop, int sourceWidth, int sourceHeight) = 0;
+    virtual void drawBlock(const TRasterRGB &source, int x, int y, int width, int height, int sourceLeft,
+                           int sourceTop, int sourceWidth, int sourceHeight) = 0;
 };

@@ -26,8 +26,8 @@ void SharpenKernel::plainRow(TRasterRGB &bitmap, int r, int d)
         const int xc = x * 3;
         int next[3];
         for (int k = 0; k < 3; ++k) {
-            const int s = below[xl + k] + below[xc + k] + below[xr + k] + mid[xl + k] + mid[xr + k]
-                          + above[xl + k] + above[xc + k] + above[xr + k];
+            const int s = below[xl + k] + below[xc + k] + below[xr + k] + mid[xl + k] + mid[xr + k] +
+                          above[xl + k] + above[xc + k] + above[xr + k];
             const int v = (256 * mid[xc + k] - 16 * s) / 128;
             next[k] = v < 0 ? 0 : (v > 255 ? 255 : v);
         }
@@ -47,10 +47,10 @@ static inline void innerLanes(const std::uint16_t *columns, const std::uint8_t *
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(columns + j - off));
         s = _mm_add_epi16(s, _mm_loadu_si128(reinterpret_cast<const __m128i *>(columns + j)));
         s = _mm_add_epi16(s, _mm_loadu_si128(reinterpret_cast<const __m128i *>(columns + j + off)));
-        const __m128i right = _mm_unpacklo_epi8(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i *>(mid + j + off)), zero);
-        const __m128i centre = _mm_unpacklo_epi8(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i *>(mid + j)), zero);
+        const __m128i right =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(mid + j + off)), zero);
+        const __m128i centre =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(mid + j)), zero);
         const __m128i v = _mm_sub_epi16(_mm_slli_epi16(centre, 4), _mm_add_epi16(s, right));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(fixed + j), _mm_max_epi16(v, zero));
     }
@@ -66,9 +66,8 @@ static inline void innerLanes(const std::uint16_t *columns, const std::uint8_t *
 // pixels x0 .. x1-1; without `inner` only for the pixels whose samples
 // clamp at the row's ends. Both buffers are indexed by byte position in the
 // row.
-static void fixedPart(const std::uint8_t *below, const std::uint8_t *mid, const std::uint8_t *above,
-                      int w, int d, int x0, int x1, std::uint16_t *columns, std::uint16_t *fixed,
-                      bool inner = true)
+static void fixedPart(const std::uint8_t *below, const std::uint8_t *mid, const std::uint8_t *above, int w,
+                      int d, int x0, int x1, std::uint16_t *columns, std::uint16_t *fixed, bool inner = true)
 {
     const __m128i zero = _mm_setzero_si128();
     // Column sums of the lower and upper rows, d pixels beyond either side.
@@ -200,8 +199,7 @@ static void recurrence(const std::uint16_t *columns, std::uint16_t *fixed, std::
 }
 
 // Distances beyond the unrolled ones keep the results in memory.
-static void recurrenceAny(const std::uint16_t *fixed, std::uint8_t *mid, int d, int w,
-                          std::uint16_t *results)
+static void recurrenceAny(const std::uint16_t *fixed, std::uint8_t *mid, int d, int w, std::uint16_t *results)
 {
     for (int x = 0; x < w; ++x) {
         for (int k = 0; k < 3; ++k) {
@@ -246,17 +244,39 @@ static void sharpenRow(TRasterRGB &bitmap, int r, int d, SharpenRowState &st)
     const int innerBegin = interleaved ? std::min(d, w) : 0;
     const int innerEnd = interleaved ? std::max(innerBegin, w - d) : 0;
     switch (d) {
-    case 1: recurrence<1>(c, f, mid, w, innerBegin, innerEnd); break;
-    case 2: recurrence<2>(c, f, mid, w, innerBegin, innerEnd); break;
-    case 3: recurrence<3>(c, f, mid, w, innerBegin, innerEnd); break;
-    case 4: recurrence<4>(c, f, mid, w, innerBegin, innerEnd); break;
-    case 5: recurrence<5>(c, f, mid, w, innerBegin, innerEnd); break;
-    case 6: recurrence<6>(c, f, mid, w, innerBegin, innerEnd); break;
-    case 7: recurrence<7>(c, f, mid, w, innerBegin, innerEnd); break;
-    case 8: recurrence<8>(c, f, mid, w, innerBegin, innerEnd); break;
-    case 9: recurrence<9>(c, f, mid, w, innerBegin, innerEnd); break;
-    case 10: recurrence<10>(c, f, mid, w, innerBegin, innerEnd); break;
-    default: recurrenceAny(f, mid, d, w, st.results.data()); break;
+    case 1:
+        recurrence<1>(c, f, mid, w, innerBegin, innerEnd);
+        break;
+    case 2:
+        recurrence<2>(c, f, mid, w, innerBegin, innerEnd);
+        break;
+    case 3:
+        recurrence<3>(c, f, mid, w, innerBegin, innerEnd);
+        break;
+    case 4:
+        recurrence<4>(c, f, mid, w, innerBegin, innerEnd);
+        break;
+    case 5:
+        recurrence<5>(c, f, mid, w, innerBegin, innerEnd);
+        break;
+    case 6:
+        recurrence<6>(c, f, mid, w, innerBegin, innerEnd);
+        break;
+    case 7:
+        recurrence<7>(c, f, mid, w, innerBegin, innerEnd);
+        break;
+    case 8:
+        recurrence<8>(c, f, mid, w, innerBegin, innerEnd);
+        break;
+    case 9:
+        recurrence<9>(c, f, mid, w, innerBegin, innerEnd);
+        break;
+    case 10:
+        recurrence<10>(c, f, mid, w, innerBegin, innerEnd);
+        break;
+    default:
+        recurrenceAny(f, mid, d, w, st.results.data());
+        break;
     }
 }
 
@@ -320,8 +340,8 @@ static void sharpenRowPair(TRasterRGB &bitmap, int r, SharpenRowState &lower, Sh
         // Row r + 1's block k - 2: row r is done up to pixel (k - 1) x kBlock.
         const int f = k - 2;
         if (f >= 0 && f < blocks)
-            fixedPart(mid0, mid1, above1, w, 1, f * kBlock, std::min(w, (f + 1) * kBlock), upper.columns.data(),
-                      upper.fixed.data());
+            fixedPart(mid0, mid1, above1, w, 1, f * kBlock, std::min(w, (f + 1) * kBlock),
+                      upper.columns.data(), upper.fixed.data());
         const int x0 = k * kBlock;
         const int x1 = (k - kLag) * kBlock;
         if (k < blocks && k > kLag && x0 + kBlock < w) {

@@ -15,8 +15,7 @@ TRasterBMP::TRasterBMP(int width, int height)
     SetDimensions(width, height);
 }
 
-TRasterBMP::TRasterBMP(const TRasterBMP &other)
-    : TRasterRGB(), m_picture(other.m_picture)
+TRasterBMP::TRasterBMP(const TRasterBMP &other) : TRasterRGB(), m_picture(other.m_picture)
 {
     setGeometry(other.Width(), other.Height(), m_picture.isNull() ? nullptr : m_picture.bits());
 }
@@ -125,9 +124,8 @@ void TRasterBMP::DrawPart(RasterCanvas &dc, int x, int y, int width, int height,
     DrawPartStretched(dc, x, y, width, height, sourceX, sourceY, width, height);
 }
 
-void TRasterBMP::DrawPartStretched(RasterCanvas &dc, int x, int y, int width, int height,
-                                   int sourceX, int sourceY, int sourceWidth,
-                                   int sourceHeight) const
+void TRasterBMP::DrawPartStretched(RasterCanvas &dc, int x, int y, int width, int height, int sourceX,
+                                   int sourceY, int sourceWidth, int sourceHeight) const
 {
     if (IsEmpty() || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return;
@@ -238,16 +236,16 @@ void TRasterBMP::ScaleBilinearInto(TRasterRGB &destination) const
             const int a = (fxf * wt) / 32768;
             const int b = static_cast<int>((static_cast<std::int64_t>(fxf) * fyf) / 32768);
             for (int k = 0; k < 3; ++k) {
-                const int v = p1[c + k] * (wt - a) + p1[c + 3 + k] * a + p2[c + k] * (fyf - b)
-                              + p2[c + 3 + k] * b;
+                const int v =
+                    p1[c + k] * (wt - a) + p1[c + 3 + k] * a + p2[c + k] * (fyf - b) + p2[c + 3 + k] * b;
                 dst[k] = static_cast<std::uint8_t>(v / 32768);
             }
         }
     }
 }
 
-void TRasterBMP::CopyBlockInto(TRasterRGB &destination, int destX, int destY, int width,
-                               int height, int sourceX, int sourceY) const
+void TRasterBMP::CopyBlockInto(TRasterRGB &destination, int destX, int destY, int width, int height,
+                               int sourceX, int sourceY) const
 {
     if (destX < 0) {
         sourceX -= destX;

@@ -53,13 +53,13 @@ public:
     void DrawStretched(RasterCanvas &dc, int x, int y, int width, int height) const override;
     void DrawPart(RasterCanvas &dc, int x, int y, int width, int height, int sourceX,
                   int sourceY) const override;
-    void DrawPartStretched(RasterCanvas &dc, int x, int y, int width, int height, int sourceX,
-                           int sourceY, int sourceWidth, int sourceHeight) const override;
+    void DrawPartStretched(RasterCanvas &dc, int x, int y, int width, int height, int sourceX, int sourceY,
+                           int sourceWidth, int sourceHeight) const override;
     void DrawTiled(RasterCanvas &dc, int x, int y, int width, int height) const override;
     void ScaleNearestInto(TRasterRGB &destination) const override;
     void ScaleBilinearInto(TRasterRGB &destination) const override;
-    void CopyBlockInto(TRasterRGB &destination, int destX, int destY, int width, int height,
-                       int sourceX, int sourceY) const override;
+    void CopyBlockInto(TRasterRGB &destination, int destX, int destY, int width, int height, int sourceX,
+                       int sourceY) const override;
     void TileInto(TRasterRGB &destination) const override;
 
 private:

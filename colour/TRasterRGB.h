@@ -50,9 +50,8 @@ public:
                           int sourceY) const = 0;
     /** As DrawPart, scaling the sourceWidth x sourceHeight block into the
      *  destination rectangle without smoothing. */
-    virtual void DrawPartStretched(RasterCanvas &dc, int x, int y, int width, int height,
-                                   int sourceX, int sourceY, int sourceWidth,
-                                   int sourceHeight) const = 0;
+    virtual void DrawPartStretched(RasterCanvas &dc, int x, int y, int width, int height, int sourceX,
+                                   int sourceY, int sourceWidth, int sourceHeight) const = 0;
     /** Fills the rectangle by repeating the picture; nothing when empty. */
     virtual void DrawTiled(RasterCanvas &dc, int x, int y, int width, int height) const = 0;
     /** Fills the destination, at its own size, by nearest-neighbour sampling. */
@@ -62,8 +61,8 @@ public:
     virtual void ScaleBilinearInto(TRasterRGB &destination) const = 0;
     /** Copies a block of pixels, clipped to both bitmaps. Coordinates count
      *  rows in memory order (from the bottom). */
-    virtual void CopyBlockInto(TRasterRGB &destination, int destX, int destY, int width,
-                               int height, int sourceX, int sourceY) const = 0;
+    virtual void CopyBlockInto(TRasterRGB &destination, int destX, int destY, int width, int height,
+                               int sourceX, int sourceY) const = 0;
     /** Fills the whole destination by repeating this picture from its origin. */
     virtual void TileInto(TRasterRGB &destination) const = 0;
 

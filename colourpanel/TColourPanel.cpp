@@ -99,7 +99,8 @@ bool TColourPanel::sliderDragged() const
 
 bool TColourPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == GradientPanel1 && m_escape && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    if (watched == GradientPanel1 && m_escape &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         m_escape->setEnabled(event->type() == QEvent::Show);
     // A panel hidden under a dragged slider never hears the release: the
     // drag ends here, and the photo shows its whole picture again.
@@ -126,7 +127,8 @@ void TColourPanel::place(const ColourPanelTarget &t)
         return;
     using P = ColourPanelPlacement;
     const auto inHolder = [holder](const QWidget *w) {
-        return P::Rect{w->mapTo(holder, QPoint(0, 0)).x(), w->mapTo(holder, QPoint(0, 0)).y(), w->width(), w->height()};
+        return P::Rect{w->mapTo(holder, QPoint(0, 0)).x(), w->mapTo(holder, QPoint(0, 0)).y(), w->width(),
+                       w->height()};
     };
     P::Rect area{0, 0, holder->width(), holder->height()};
     const QWidget *window = t.photo;
@@ -141,18 +143,20 @@ void TColourPanel::place(const ColourPanelTarget &t)
         const QWidget *client = t.photo->ClientArea();
         const QPoint from = client->mapTo(holder, QPoint(t.photo->PictureToClientX(int(found->face.x)),
                                                          t.photo->PictureToClientY(int(found->face.y))));
-        const QPoint to = client->mapTo(
-            holder, QPoint(t.photo->PictureToClientX(int(found->face.x + found->face.width)),
-                           t.photo->PictureToClientY(int(found->face.y + found->face.height))));
+        const QPoint to =
+            client->mapTo(holder, QPoint(t.photo->PictureToClientX(int(found->face.x + found->face.width)),
+                                         t.photo->PictureToClientY(int(found->face.y + found->face.height))));
         // Only the part in sight counts: a big photo's face may lie partly
         // beyond the window, where the panel hides nothing of it.
         const P::Rect shown = inHolder(window);
-        const QRect seen = QRect(from, to).intersected(QRect(shown.left, shown.top, shown.width, shown.height));
+        const QRect seen =
+            QRect(from, to).intersected(QRect(shown.left, shown.top, shown.width, shown.height));
         if (!seen.isEmpty())
             face = {seen.x(), seen.y(), seen.width(), seen.height()};
     }
-    const P::Point at = P::Place(area, inHolder(window), face, GradientPanel1->width(), GradientPanel1->height(),
-                                 P::Point{GradientPanel1->x(), GradientPanel1->y()});
+    const P::Point at =
+        P::Place(area, inHolder(window), face, GradientPanel1->width(), GradientPanel1->height(),
+                 P::Point{GradientPanel1->x(), GradientPanel1->y()});
     GradientPanel1->move(at.x, at.y);
 }
 

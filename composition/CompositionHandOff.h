@@ -13,10 +13,10 @@
  */
 struct CompositionHandOff
 {
-    QString AppDir;                          ///< program folder, ending in "/"
+    QString AppDir; ///< program folder, ending in "/"
     QString CatalogueFolder = QStringLiteral("Quenda5");
-    QString HairType = QStringLiteral("0");  ///< "0".."6", or "7" after the photos page
-    int CaptureCount = 0;                    ///< photos taken from the clipboard so far
+    QString HairType = QStringLiteral("0"); ///< "0".."6", or "7" after the photos page
+    int CaptureCount = 0;                   ///< photos taken from the clipboard so far
     bool ClosingAll = false;
     bool FromFile = false;
     bool FromClipboard = false;

@@ -35,8 +35,8 @@ OverlayBounds FaceFit::Fit(const FaceRect &hairFace, int hairWidth, int hairHeig
     return {left, top, width, height};
 }
 
-FaceRect FaceFit::Recorded(const OverlayBounds &placed, int hairWidth, int hairHeight, const FaceRect &photoFace,
-                           const ViewMapping &view)
+FaceRect FaceFit::Recorded(const OverlayBounds &placed, int hairWidth, int hairHeight,
+                           const FaceRect &photoFace, const ViewMapping &view)
 {
     const FaceRect face = view.toClient(photoFace);
     if (placed.width <= 0 || placed.height <= 0 || hairWidth <= 0 || hairHeight <= 0)

@@ -11,8 +11,8 @@ class Picture24;
  *  client = picture × zoom / 100 + origin. */
 struct ViewMapping
 {
-    double zoom = 100;   ///< percent
-    double originX = 0;  ///< client position of picture pixel 0 (offset − scroll)
+    double zoom = 100;  ///< percent
+    double originX = 0; ///< client position of picture pixel 0 (offset − scroll)
     double originY = 0;
 
     FaceRect toClient(const FaceRect &picture) const;
@@ -35,8 +35,7 @@ struct OverlayBounds
  * is known in picture pixels. Fitting scales the whole hair evenly so the two
  * faces have one width and puts their centres on each other.
  */
-namespace FaceFit
-{
+namespace FaceFit {
 /** The smallest side a fitted hair may get (as the resize handle allows). */
 constexpr int kMinimumSide = 5;
 
@@ -64,8 +63,7 @@ FaceRect Recorded(const OverlayBounds &placed, int hairWidth, int hairHeight, co
  *  - the face is as tall as wide and starts a tenth of its width below the
  *    hairline (the brows), centred on the run.
  */
-template <typename IsHair>
-FaceRect Estimate(int width, int height, IsHair isHair);
+template <typename IsHair> FaceRect Estimate(int width, int height, IsHair isHair);
 
 /** Estimate for a hair picture whose background is its bottom-left colour. */
 FaceRect EstimateFromPicture(const Picture24 &hair);
@@ -73,8 +71,7 @@ FaceRect EstimateFromPicture(const Picture24 &hair);
 
 // ------------------------------------------------------------------ inline
 
-template <typename IsHair>
-FaceRect FaceFit::Estimate(int width, int height, IsHair isHair)
+template <typename IsHair> FaceRect FaceFit::Estimate(int width, int height, IsHair isHair)
 {
     int left = width, right = -1, top = height, bottom = -1;
     for (int y = 0; y < height; ++y)

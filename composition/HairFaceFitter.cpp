@@ -54,7 +54,8 @@ FaceRect HairFaceFitter::HairFace(TF_FILHO *c, bool *fromFile)
 {
     if (fromFile)
         *fromFile = false;
-    if (auto place = FaceFile::Find(QFile::encodeName(FacesFilePath(c)).toStdString(), c->CurrentHairNumber())) {
+    if (auto place =
+            FaceFile::Find(QFile::encodeName(FacesFilePath(c)).toStdString(), c->CurrentHairNumber())) {
         if (fromFile)
             *fromFile = true;
         return *place;

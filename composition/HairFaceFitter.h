@@ -3,6 +3,7 @@
 #include "FaceDetector.h"
 
 #include <QString>
+
 #include <optional>
 
 class TF_FILHO;

@@ -4,17 +4,17 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-QString HairFiles::HairFilePath(const QString &appDir, const QString &hairFolder,
-                                const QString &categoryName, int hairNumber)
+QString HairFiles::HairFilePath(const QString &appDir, const QString &hairFolder, const QString &categoryName,
+                                int hairNumber)
 {
-    return appDir + hairFolder + QLatin1Char('/') + categoryName + QLatin1Char('/')
-           + QString::number(hairNumber) + QStringLiteral(".GIF");
+    return appDir + hairFolder + QLatin1Char('/') + categoryName + QLatin1Char('/') +
+           QString::number(hairNumber) + QStringLiteral(".GIF");
 }
 
 QString HairFiles::TempPhotoPath(const QString &appDir, const QString &catalogueFolder, int number)
 {
-    return appDir + catalogueFolder + QStringLiteral("/Temp") + QString::number(number)
-           + QStringLiteral(".BMP");
+    return appDir + catalogueFolder + QStringLiteral("/Temp") + QString::number(number) +
+           QStringLiteral(".BMP");
 }
 
 QString HairFiles::Resolve(const QString &base, const QString &path)
@@ -26,7 +26,8 @@ QString HairFiles::Resolve(const QString &base, const QString &path)
     QString resolved = base;
     const QStringList parts = path.mid(base.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
-        const QString exact = resolved + (resolved.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + part;
+        const QString exact =
+            resolved + (resolved.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + part;
         if (QFileInfo::exists(exact)) {
             resolved = exact;
             continue;

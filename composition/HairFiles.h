@@ -13,8 +13,8 @@ class HairFiles
 {
 public:
     /** AppDir + hair folder + "/" + category name + "/" + number + ".GIF". */
-    static QString HairFilePath(const QString &appDir, const QString &hairFolder,
-                                const QString &categoryName, int hairNumber);
+    static QString HairFilePath(const QString &appDir, const QString &hairFolder, const QString &categoryName,
+                                int hairNumber);
 
     /**
      * The existing file or folder that `path` names, matching every part

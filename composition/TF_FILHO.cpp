@@ -261,7 +261,8 @@ void TF_FILHO::FormCreate()
     if (!hair) {
         // The photo is shown without hair; the user is told why.
         Image2->hide();
-        m_host->ShowFileMessage(QString::fromStdString(hair.message), HairFilePath(), QStringLiteral("QUENDA"));
+        m_host->ShowFileMessage(QString::fromStdString(hair.message), HairFilePath(),
+                                QStringLiteral("QUENDA"));
     } else if (h.ReplayPending || h.InsertPending) {
         Image2->move(h.SourceHairLeft, h.SourceHairTop);
         Image2->show();
@@ -291,7 +292,8 @@ ImageStatus TF_FILHO::ReloadOverlayFromFile()
 {
     const QString resolved = HairFiles::Resolve(m_host->HandOff().AppDir, HairFilePath());
     Picture24 hair;
-    const ImageStatus status = m_host->LoadHairThroughScratch(resolved.isEmpty() ? HairFilePath() : resolved, hair);
+    const ImageStatus status =
+        m_host->LoadHairThroughScratch(resolved.isEmpty() ? HairFilePath() : resolved, hair);
     if (status) {
         Image2->SetPicture(std::move(hair));
         // The file's picture, which a retouched master no longer is.
@@ -388,12 +390,23 @@ void TF_FILHO::recordPreset(int number)
 void TF_FILHO::ApplyPresetNumber(int number)
 {
     switch (number) {
-    case 1: PresetAmarelo(); break;
-    case 2: PresetMarrom(); break;
-    case 3: PresetVermelho(); break;
-    case 4: PresetPreto(); break;
-    case 5: PresetNormal(); break;
-    default: break;
+    case 1:
+        PresetAmarelo();
+        break;
+    case 2:
+        PresetMarrom();
+        break;
+    case 3:
+        PresetVermelho();
+        break;
+    case 4:
+        PresetPreto();
+        break;
+    case 5:
+        PresetNormal();
+        break;
+    default:
+        break;
     }
 }
 
@@ -710,7 +723,8 @@ void TF_FILHO::ChangeHair(int newNumber)
     setWindowTitle(QString::number(HairNumber));
     const ImageStatus status = LoadHair(HairFilePath());
     if (!status) {
-        m_host->ShowFileMessage(QString::fromStdString(status.message), HairFilePath(), QStringLiteral("QUENDA"));
+        m_host->ShowFileMessage(QString::fromStdString(status.message), HairFilePath(),
+                                QStringLiteral("QUENDA"));
     }
     Image2->move(L.toInt(), T.toInt());
     if (status)

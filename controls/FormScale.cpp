@@ -8,8 +8,8 @@ FormScaleResult FormScale::Compute(int clientWidth, int clientHeight, int outerW
     r.clientHeight = clientHeight;
     const int frameW = outerWidth - clientWidth;
     const int frameH = outerHeight - clientHeight;
-    if (screenWidth > 0 && screenHeight > 0
-        && (screenWidth != kDesignWidth || screenHeight != kDesignHeight)) {
+    if (screenWidth > 0 && screenHeight > 0 &&
+        (screenWidth != kDesignWidth || screenHeight != kDesignHeight)) {
         r.clientHeight = clientHeight * screenHeight / kDesignHeight;
         r.clientWidth = clientWidth * screenWidth / kDesignWidth;
         r.scaleContents = true;

@@ -29,16 +29,14 @@ long double ratioOf(int position, int extent, int top)
 
 } // namespace
 
-HsvBoxModel::HsvBoxModel(int width, int height, std::uint32_t background)
-    : m_background(background)
+HsvBoxModel::HsvBoxModel(int width, int height, std::uint32_t background) : m_background(background)
 {
     resize(width, height);
 }
 
 std::uint32_t HsvBoxModel::Color() const
 {
-    return std::uint32_t(m_rgb.red) | (std::uint32_t(m_rgb.green) << 8)
-           | (std::uint32_t(m_rgb.blue) << 16);
+    return std::uint32_t(m_rgb.red) | (std::uint32_t(m_rgb.green) << 8) | (std::uint32_t(m_rgb.blue) << 16);
 }
 
 void HsvBoxModel::recomputeColour()
@@ -154,18 +152,15 @@ void HsvBoxModel::PaintBarAndGap()
 
 HsvBoxModel::MarkerRect HsvBoxModel::hueMarker() const
 {
-    const long long y = roundHalfEven(
-        static_cast<long double>((m_height - 1) * (359 - m_hue)) / 359);
+    const long long y = roundHalfEven(static_cast<long double>((m_height - 1) * (359 - m_hue)) / 359);
     const int yy = static_cast<int>(y);
     return {m_width - kBarWidth, yy - 2, m_width, yy + 2};
 }
 
 HsvBoxModel::MarkerRect HsvBoxModel::svMarker() const
 {
-    const int x = static_cast<int>(
-        roundHalfEven(static_cast<long double>(m_sat) / 99 * (squareWidth() - 1)));
-    const int g = static_cast<int>(
-        roundHalfEven(static_cast<long double>((m_height - 1) * m_val) / 99));
+    const int x = static_cast<int>(roundHalfEven(static_cast<long double>(m_sat) / 99 * (squareWidth() - 1)));
+    const int g = static_cast<int>(roundHalfEven(static_cast<long double>((m_height - 1) * m_val) / 99));
     return {x - 3, m_height - g - 4, x + 3, m_height - g + 2};
 }
 

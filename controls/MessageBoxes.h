@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+
 #include <exception>
 #include <functional>
 
@@ -31,6 +32,7 @@ public:
     /** A question with the buttons Sim and Não (Não is the default, so a
      *  stray Enter keeps things as they are); true for Sim. */
     static bool Question(QWidget *parent, const QString &text, const QString &caption,
-                         const QString &yes = QStringLiteral("Sim"), const QString &no = QStringLiteral("Não"));
+                         const QString &yes = QStringLiteral("Sim"),
+                         const QString &no = QStringLiteral("Não"));
     static void SetQuestionSink(QuestionSink sink);
 };

@@ -8,8 +8,7 @@
  * control draws. `Owner` has DrawItem(QPainter &, QRect, int row, bool
  * selected) and ItemHeight().
  */
-template <typename Owner>
-class OwnerDrawnItemDelegate : public QStyledItemDelegate
+template <typename Owner> class OwnerDrawnItemDelegate : public QStyledItemDelegate
 {
 public:
     explicit OwnerDrawnItemDelegate(Owner *owner) : QStyledItemDelegate(owner), m_owner(owner) {}

@@ -5,14 +5,14 @@
 
 Bounds HandleBoundsFor(const Bounds &control)
 {
-    return {control.left - FrameLead, control.top - FrameLead,
-            control.width + FrameLead + FrameTrail, control.height + FrameLead + FrameTrail};
+    return {control.left - FrameLead, control.top - FrameLead, control.width + FrameLead + FrameTrail,
+            control.height + FrameLead + FrameTrail};
 }
 
 Bounds FramedArea(const Bounds &handle)
 {
-    return {handle.left + FrameLead, handle.top + FrameLead,
-            handle.width - FrameLead - FrameTrail, handle.height - FrameLead - FrameTrail};
+    return {handle.left + FrameLead, handle.top + FrameLead, handle.width - FrameLead - FrameTrail,
+            handle.height - FrameLead - FrameTrail};
 }
 
 Bounds WidenHandleBounds(const Bounds &handle, const Bounds &control)
@@ -106,8 +106,8 @@ int SnapToGridValue(int value, int grid)
     return grid * (value / grid);
 }
 
-Bounds DraggedBounds(GrabZone zone, const Bounds &handle, PixelPoint start, PixelPoint pointer,
-                     int gridX, int gridY)
+Bounds DraggedBounds(GrabZone zone, const Bounds &handle, PixelPoint start, PixelPoint pointer, int gridX,
+                     int gridY)
 {
     // Worked on the framed area rather than on the handle itself: the grid
     // then lines up the controls' edges, and a drag by (dx, dy) moves those
@@ -118,15 +118,32 @@ Bounds DraggedBounds(GrabZone zone, const Bounds &handle, PixelPoint start, Pixe
 
     bool movesLeft = false, movesTop = false, movesRight = false, movesBottom = false;
     switch (zone) {
-    case GrabZone::Body: break;
-    case GrabZone::TopLeft: movesLeft = movesTop = true; break;
-    case GrabZone::TopRight: movesRight = movesTop = true; break;
-    case GrabZone::BottomLeft: movesLeft = movesBottom = true; break;
-    case GrabZone::BottomRight: movesRight = movesBottom = true; break;
-    case GrabZone::Top: movesTop = true; break;
-    case GrabZone::Left: movesLeft = true; break;
-    case GrabZone::Bottom: movesBottom = true; break;
-    case GrabZone::Right: movesRight = true; break;
+    case GrabZone::Body:
+        break;
+    case GrabZone::TopLeft:
+        movesLeft = movesTop = true;
+        break;
+    case GrabZone::TopRight:
+        movesRight = movesTop = true;
+        break;
+    case GrabZone::BottomLeft:
+        movesLeft = movesBottom = true;
+        break;
+    case GrabZone::BottomRight:
+        movesRight = movesBottom = true;
+        break;
+    case GrabZone::Top:
+        movesTop = true;
+        break;
+    case GrabZone::Left:
+        movesLeft = true;
+        break;
+    case GrabZone::Bottom:
+        movesBottom = true;
+        break;
+    case GrabZone::Right:
+        movesRight = true;
+        break;
     }
 
     Bounds next = area;
@@ -159,8 +176,7 @@ Bounds NudgedBounds(const Bounds &handle, int dx, int dy)
 
 Bounds FollowHandle(const Bounds &control, const Bounds &oldHandle, const Bounds &newHandle)
 {
-    return {control.left + newHandle.left - oldHandle.left,
-            control.top + newHandle.top - oldHandle.top,
+    return {control.left + newHandle.left - oldHandle.left, control.top + newHandle.top - oldHandle.top,
             std::max(1, control.width + newHandle.width - oldHandle.width),
             std::max(1, control.height + newHandle.height - oldHandle.height)};
 }

@@ -19,8 +19,8 @@ struct Bounds
     int width = 0;
     int height = 0;
 
-    int right() const { return left + width; }   ///< first column past the rectangle
-    int bottom() const { return top + height; }  ///< first row past the rectangle
+    int right() const { return left + width; }  ///< first column past the rectangle
+    int bottom() const { return top + height; } ///< first row past the rectangle
     bool contains(int x, int y) const { return x >= left && x < right() && y >= top && y < bottom(); }
     bool operator==(const Bounds &) const = default;
 };
@@ -34,8 +34,7 @@ struct PixelPoint
 };
 
 /** Where a press on the handle grabs it: the body or one of the eight grips. */
-enum class GrabZone
-{
+enum class GrabZone {
     Body = 0,
     TopLeft = 1,
     TopRight = 2,
@@ -48,8 +47,7 @@ enum class GrabZone
 };
 
 /** The pointer shape that tells the user what a press in a zone would do. */
-enum class GripCursor
-{
+enum class GripCursor {
     Default,
     DiagonalDown, ///< north-west / south-east
     DiagonalUp,   ///< north-east / south-west
@@ -110,8 +108,8 @@ int SnapToGridValue(int value, int grid);
  * narrower or lower than MinimumFramedSize, and the edges the zone does not
  * move stay where they are unless that minimum pushes them.
  */
-Bounds DraggedBounds(GrabZone zone, const Bounds &handle, PixelPoint start, PixelPoint pointer,
-                     int gridX, int gridY);
+Bounds DraggedBounds(GrabZone zone, const Bounds &handle, PixelPoint start, PixelPoint pointer, int gridX,
+                     int gridY);
 
 /** @p handle moved by (@p dx, @p dy), as the arrow keys do. */
 Bounds NudgedBounds(const Bounds &handle, int dx, int dy);

@@ -1,7 +1,6 @@
 #include "TBitBtn.h"
 
-TBitBtn::TBitBtn(const QString &name, const QString &caption, QWidget *parent)
-    : QPushButton(caption, parent)
+TBitBtn::TBitBtn(const QString &name, const QString &caption, QWidget *parent) : QPushButton(caption, parent)
 {
     setObjectName(name);
 }

@@ -32,9 +32,9 @@ void TFormScaler::scale()
     const QSize client = m_window->size();
     const QSize outer = m_window->frameGeometry().size();
     const int dpi = qRound(screen->logicalDotsPerInch());
-    const FormScaleResult r = FormScale::Compute(client.width(), client.height(), outer.width(),
-                                                 outer.height(), screenSize.width(),
-                                                 screenSize.height(), dpi);
+    const FormScaleResult r =
+        FormScale::Compute(client.width(), client.height(), outer.width(), outer.height(), screenSize.width(),
+                           screenSize.height(), dpi);
     if (r.scaleContents) {
         QFont font = m_window->font();
         if (font.pointSizeF() > 0)

@@ -1,8 +1,8 @@
 #include "THSVBox.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <cstring>
@@ -12,8 +12,7 @@ namespace {
 std::uint32_t packColour(const QColor &c)
 {
     const QColor rgb = c.toRgb();
-    return std::uint32_t(rgb.red()) | (std::uint32_t(rgb.green()) << 8)
-           | (std::uint32_t(rgb.blue()) << 16);
+    return std::uint32_t(rgb.red()) | (std::uint32_t(rgb.green()) << 8) | (std::uint32_t(rgb.blue()) << 16);
 }
 
 // Picture24 rows are blue-green-red, padded to 4 bytes and stored bottom-up;
@@ -32,9 +31,8 @@ QImage toImage(const Picture24 &picture)
 } // namespace
 
 THSVBox::THSVBox(QWidget *parent)
-    : QWidget(parent)
-    , m_model(HsvBoxModel::kDefaultSize, HsvBoxModel::kDefaultSize,
-              packColour(palette().color(QPalette::Button)))
+    : QWidget(parent), m_model(HsvBoxModel::kDefaultSize, HsvBoxModel::kDefaultSize,
+                               packColour(palette().color(QPalette::Button)))
 {
     // The picture covers every pixel, so there is no background to erase.
     setAttribute(Qt::WA_OpaquePaintEvent);

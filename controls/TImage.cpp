@@ -71,7 +71,8 @@ void TImage::rebuildCache()
     // form has the same bytes and is drawn without a conversion.
     m_cache = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
     if (m_softEdges && m_transparent) {
-        HairSoftEdge::SoftCache(m_picture, TransparentColour(), reinterpret_cast<std::uint32_t *>(m_cache.bits()),
+        HairSoftEdge::SoftCache(m_picture, TransparentColour(),
+                                reinterpret_cast<std::uint32_t *>(m_cache.bits()),
                                 int(m_cache.bytesPerLine() / 4));
         return;
     }

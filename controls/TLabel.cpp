@@ -1,7 +1,6 @@
 #include "TLabel.h"
 
-TLabel::TLabel(const QString &name, const QString &caption, QWidget *parent)
-    : QLabel(caption, parent)
+TLabel::TLabel(const QString &name, const QString &caption, QWidget *parent) : QLabel(caption, parent)
 {
     setObjectName(name);
 }

@@ -21,11 +21,16 @@ QRect toRect(const Bounds &b)
 Qt::CursorShape shapeFor(GripCursor cursor)
 {
     switch (cursor) {
-    case GripCursor::DiagonalDown: return Qt::SizeFDiagCursor;
-    case GripCursor::DiagonalUp: return Qt::SizeBDiagCursor;
-    case GripCursor::Vertical: return Qt::SizeVerCursor;
-    case GripCursor::Horizontal: return Qt::SizeHorCursor;
-    case GripCursor::Default: break;
+    case GripCursor::DiagonalDown:
+        return Qt::SizeFDiagCursor;
+    case GripCursor::DiagonalUp:
+        return Qt::SizeBDiagCursor;
+    case GripCursor::Vertical:
+        return Qt::SizeVerCursor;
+    case GripCursor::Horizontal:
+        return Qt::SizeHorCursor;
+    case GripCursor::Default:
+        break;
     }
     return Qt::ArrowCursor;
 }
@@ -218,7 +223,8 @@ void TResizeHandle::updateCursorFor(QPoint handlePos)
 QPoint TResizeHandle::clampedParentPoint(QPointF globalPos) const
 {
     const QWidget *p = parentWidget();
-    const QPoint inParent = p ? p->mapFromGlobal(globalPos.toPoint()) : mapToParent(mapFromGlobal(globalPos.toPoint()));
+    const QPoint inParent =
+        p ? p->mapFromGlobal(globalPos.toPoint()) : mapToParent(mapFromGlobal(globalPos.toPoint()));
     const int w = p ? p->width() : 0;
     const int h = p ? p->height() : 0;
     const PixelPoint c = ClampToArea({inParent.x(), inParent.y()}, w, h);
@@ -258,8 +264,8 @@ QWidget *TResizeHandle::widgetBelow(QPoint parentPos) const
     // Topmost first: the children list runs in stacking order.
     for (auto it = kids.crbegin(); it != kids.crend(); ++it) {
         auto *w = qobject_cast<QWidget *>(*it);
-        if (!w || w->isWindow() || !w->isVisible() || qobject_cast<TResizeHandle *>(w)
-            || w->testAttribute(Qt::WA_TransparentForMouseEvents))
+        if (!w || w->isWindow() || !w->isVisible() || qobject_cast<TResizeHandle *>(w) ||
+            w->testAttribute(Qt::WA_TransparentForMouseEvents))
             continue;
         if (!w->geometry().contains(parentPos))
             continue;
@@ -440,11 +446,20 @@ void TResizeHandle::keyPressEvent(QKeyEvent *event)
 {
     int dx = 0, dy = 0;
     switch (event->key()) {
-    case Qt::Key_Left: dx = -1; break;
-    case Qt::Key_Right: dx = 1; break;
-    case Qt::Key_Up: dy = -1; break;
-    case Qt::Key_Down: dy = 1; break;
-    default: break;
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = -1;
+        break;
+    case Qt::Key_Down:
+        dy = 1;
+        break;
+    default:
+        break;
     }
     const bool arrow = dx != 0 || dy != 0;
     if (arrow && Attached())

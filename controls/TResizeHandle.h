@@ -124,10 +124,10 @@ private:
 
     GrabZone m_zone = GrabZone::Body;
     bool m_dragging = false;
-    QPoint m_dragStart;               // handle coordinates
-    QRect m_outline;                  // parent coordinates; empty when none
+    QPoint m_dragStart; // handle coordinates
+    QRect m_outline;    // parent coordinates; empty when none
     QPointer<QRubberBand> m_band;
-    QPointer<QWidget> m_passedTo;     // receiver of a press handed on, until its release
+    QPointer<QWidget> m_passedTo; // receiver of a press handed on, until its release
     bool m_holdsGrab = false;
     /** The grab was let go while another window (a question) was active. */
     bool m_grabLent = false;

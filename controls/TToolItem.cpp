@@ -1,7 +1,7 @@
 #include "TToolItem.h"
 
-TToolItem::TToolItem(const QString &name, const QString &section, const QString &caption,
-                     const QString &hint, QObject *parent)
+TToolItem::TToolItem(const QString &name, const QString &section, const QString &caption, const QString &hint,
+                     QObject *parent)
     : QAction(parent), m_section(section)
 {
     setObjectName(name);

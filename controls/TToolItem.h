@@ -15,8 +15,8 @@ class TToolItem : public QAction
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
 
 public:
-    TToolItem(const QString &name, const QString &section, const QString &caption,
-              const QString &hint, QObject *parent);
+    TToolItem(const QString &name, const QString &section, const QString &caption, const QString &hint,
+              QObject *parent);
 
     QString Caption() const { return m_caption; }
     void SetCaption(const QString &caption);

@@ -18,7 +18,7 @@ const std::vector<std::string> &ThumbviewFiles::Extensions()
     // The view's own six first; salon photos also come as .jpeg and .png,
     // and every photo the open dialog opens belongs on the photos page,
     // phone photos (HEIC, WebP) included.
-    static const std::vector<std::string> list = {".bmp", ".jpg",  ".wmf", ".emf",  ".ico",  ".gif",  ".jpeg",
+    static const std::vector<std::string> list = {".bmp", ".jpg", ".wmf",  ".emf", ".ico",  ".gif",  ".jpeg",
                                                   ".png", ".tif", ".tiff", ".pcx", ".heic", ".heif", ".webp"};
     return list;
 }

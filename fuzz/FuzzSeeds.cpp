@@ -66,8 +66,8 @@ int main(int argc, char **argv)
         std::filesystem::create_directories(dir);
         const Picture24 picture = sample(16, 16, 40);
         std::vector<std::uint8_t> png, bmp;
-        if (ImageFile::encode(picture, ImageFormat::Png, {}, png)
-            && ImageFile::encode(picture, ImageFormat::Bmp, {}, bmp) && bmp.size() > 14 + 40) {
+        if (ImageFile::encode(picture, ImageFormat::Png, {}, png) &&
+            ImageFile::encode(picture, ImageFormat::Bmp, {}, bmp) && bmp.size() > 14 + 40) {
             std::vector<std::uint8_t> dib(bmp.begin() + 14, bmp.end());
             dib[8] = 32; // height 16 -> 32
             dib.insert(dib.end(), 4 * 16, 0);
@@ -82,7 +82,8 @@ int main(int argc, char **argv)
                 put32(22);
                 ico.insert(ico.end(), payload->begin(), payload->end());
                 std::ofstream out(dir / ("seed" + std::to_string(n++) + ".ico"), std::ios::binary);
-                out.write(reinterpret_cast<const char *>(ico.data()), static_cast<std::streamsize>(ico.size()));
+                out.write(reinterpret_cast<const char *>(ico.data()),
+                          static_cast<std::streamsize>(ico.size()));
                 ++written;
             }
         }

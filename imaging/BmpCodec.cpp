@@ -26,8 +26,8 @@ std::uint16_t read16(const std::uint8_t *p)
 
 std::uint32_t read32(const std::uint8_t *p)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-           | (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
 }
 
 void put16(std::uint8_t *p, std::uint32_t v)
@@ -175,8 +175,7 @@ ImageStatus BmpCodec::decodeDib(const std::uint8_t *d, std::size_t size, std::si
 
     const bool core = headerSize == 12;
     // OS/2 2.x headers run from 16 to 64 bytes; Windows uses 40, 52, 56, 108 and 124.
-    const bool os2 = !core && headerSize <= 64 && headerSize != 40 && headerSize != 52
-                     && headerSize != 56;
+    const bool os2 = !core && headerSize <= 64 && headerSize != 40 && headerSize != 52 && headerSize != 56;
     std::int64_t width = 0;
     std::int64_t height = 0;
     int bits = 0;

@@ -2,16 +2,15 @@
 
 #include "Picture24.h"
 
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#include <opencv2/objdetect.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <list>
 #include <mutex>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/objdetect.hpp>
 #include <utility>
 #include <vector>
 
@@ -103,7 +102,8 @@ cv::Mat greyCopy(const Picture24 &photo, int left, int top, int width, int heigh
     return out;
 }
 
-bool pickPair(const std::vector<cv::Rect> &eyes, int columns, int left, int top, int factor, FaceFound &found);
+bool pickPair(const std::vector<cv::Rect> &eyes, int columns, int left, int top, int factor,
+              FaceFound &found);
 
 bool findEyes(const Picture24 &photo, const FaceRect &box, FaceFound &found)
 {
@@ -187,8 +187,9 @@ std::optional<FaceFound> FaceDetector::Detect(const Picture24 &photo)
         cascades().face.detectMultiScale(grey, faces, 1.12, 4, 0, cv::Size(minFace, minFace));
         if (faces.empty())
             return std::nullopt;
-        const cv::Rect largest = *std::max_element(
-            faces.begin(), faces.end(), [](const cv::Rect &a, const cv::Rect &b) { return a.area() < b.area(); });
+        const cv::Rect largest =
+            *std::max_element(faces.begin(), faces.end(),
+                              [](const cv::Rect &a, const cv::Rect &b) { return a.area() < b.area(); });
         FaceFound found;
         found.detectorBox = {double(largest.x) * factor, double(largest.y) * factor,
                              double(largest.width) * factor, double(largest.height) * factor};

@@ -122,8 +122,8 @@ ImageFormat FileFormatCheck::checkBytes(const std::uint8_t *d, std::size_t size)
         return ImageFormat::Wmf; // placeable metafile
     // A plain metafile header: type 1 (memory) or 2 (disk), 9 words long,
     // version 1.0 or 3.0.
-    if (size >= 6 && (read16(d) == 1 || read16(d) == 2) && read16(d + 2) == 9
-        && (read16(d + 4) == 0x0100 || read16(d + 4) == 0x0300))
+    if (size >= 6 && (read16(d) == 1 || read16(d) == 2) && read16(d + 2) == 9 &&
+        (read16(d + 4) == 0x0100 || read16(d + 4) == 0x0300))
         return ImageFormat::Wmf;
     if (size >= 44 && read32(d) == 1 && std::memcmp(d + 40, " EMF", 4) == 0)
         return ImageFormat::Emf;

@@ -19,14 +19,14 @@ std::uint16_t read16(const std::uint8_t *p)
 
 std::uint32_t read32(const std::uint8_t *p)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-           | (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
 }
 
 std::uint32_t read32be(const std::uint8_t *p)
 {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8)
-           | std::uint32_t(p[3]);
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
 }
 
 struct Candidate
@@ -87,8 +87,7 @@ std::uint8_t blend(std::uint8_t fore, std::uint8_t back, unsigned alpha)
     return static_cast<std::uint8_t>((fore * alpha + back * (255u - alpha) + 127u) / 255u);
 }
 
-ImageStatus decodeDibIcon(const std::uint8_t *p, std::size_t size, Picture24 &out,
-                          std::uint32_t background)
+ImageStatus decodeDibIcon(const std::uint8_t *p, std::size_t size, Picture24 &out, std::uint32_t background)
 {
     BmpCodec::Dib dib;
     ImageStatus status = BmpCodec::decodeDib(p, size, 0, true, dib);
@@ -101,8 +100,8 @@ ImageStatus decodeDibIcon(const std::uint8_t *p, std::size_t size, Picture24 &ou
     const std::uint8_t bgG = std::uint8_t(background >> 8);
     const std::uint8_t bgR = std::uint8_t(background >> 16);
 
-    const bool useAlpha = std::any_of(dib.alpha.begin(), dib.alpha.end(),
-                                      [](std::uint8_t a) { return a != 0; });
+    const bool useAlpha =
+        std::any_of(dib.alpha.begin(), dib.alpha.end(), [](std::uint8_t a) { return a != 0; });
     if (useAlpha) {
         for (int y = 0; y < h; ++y) {
             std::uint8_t *q = picture.scanLine(y);

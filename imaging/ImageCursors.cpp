@@ -7,15 +7,24 @@
 const char *ImageCursors::name(int id)
 {
     switch (id) {
-    case ZoomOut: return "ZOOMOUT";
-    case ZoomIn: return "ZOOMIN";
-    case Cross: return "CROSS";
-    case Dropper: return "DROPPER";
-    case Hand: return "HAND";
-    case Pen: return "PEN";
-    case Cross1: return "CROSS1";
-    case Cross2: return "CROSS2";
-    default: return "";
+    case ZoomOut:
+        return "ZOOMOUT";
+    case ZoomIn:
+        return "ZOOMIN";
+    case Cross:
+        return "CROSS";
+    case Dropper:
+        return "DROPPER";
+    case Hand:
+        return "HAND";
+    case Pen:
+        return "PEN";
+    case Cross1:
+        return "CROSS1";
+    case Cross2:
+        return "CROSS2";
+    default:
+        return "";
     }
 }
 
@@ -123,7 +132,7 @@ void hand(QPainter &p)
 void pen(QPainter &p)
 {
     QPainterPath body;
-    body.moveTo(1, 30);       // tip
+    body.moveTo(1, 30); // tip
     body.lineTo(4, 22);
     body.lineTo(23, 3);
     body.lineTo(28, 8);
@@ -141,7 +150,7 @@ void pen(QPainter &p)
 void dropper(QPainter &p)
 {
     QPainterPath tube;
-    tube.moveTo(1, 30);       // tip
+    tube.moveTo(1, 30); // tip
     tube.lineTo(3, 25);
     tube.lineTo(17, 11);
     tube.lineTo(20, 14);

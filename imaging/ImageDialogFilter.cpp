@@ -31,7 +31,8 @@ QString ImageDialogFilter::InPortuguese(const QString &designed)
         // "JPEG files (*.jpg;*.jpeg)": the format's name, then " files".
         const qsizetype at = description.indexOf(files);
         if (at > 0)
-            description = QStringLiteral("Arquivos ") + description.left(at) + description.mid(at + files.size());
+            description =
+                QStringLiteral("Arquivos ") + description.left(at) + description.mid(at + files.size());
     }
     return parts.join(QLatin1Char('|'));
 }

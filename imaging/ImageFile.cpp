@@ -266,39 +266,40 @@ ImageStatus ImageFile::encode(const Picture24 &picture, ImageFormat format, cons
 {
     if (picture.isNull())
         return ImageStatus::failure(ImageMessages::kNothingToSave);
-    return guarded(ImageMessages::kCannotWrite, ImageMessages::kCannotWrite, std::string(), [&]() -> ImageStatus {
-        std::vector<std::uint8_t> bytes;
-        ImageStatus status;
-        switch (format) {
-        case ImageFormat::Bmp:
-            status = BmpCodec::encode(picture, bytes);
-            break;
-        case ImageFormat::Jpeg:
-            status = JpegCodec::encode(picture, options.jpegQuality, bytes);
-            break;
-        case ImageFormat::Png:
-            status = PngCodec::encode(picture, bytes);
-            break;
-        case ImageFormat::Tiff:
-            status = TiffCodec::encode(picture, bytes);
-            break;
-        case ImageFormat::Pcx:
-            status = PcxCodec::encode(picture, bytes);
-            break;
-        case ImageFormat::Gif:
-            status = GifCodec::encode(picture, bytes);
-            break;
-        default:
-            status = ImageStatus::failure(ImageMessages::kUnknownExtension);
-            break;
-        }
-        if (!status)
+    return guarded(
+        ImageMessages::kCannotWrite, ImageMessages::kCannotWrite, std::string(), [&]() -> ImageStatus {
+            std::vector<std::uint8_t> bytes;
+            ImageStatus status;
+            switch (format) {
+            case ImageFormat::Bmp:
+                status = BmpCodec::encode(picture, bytes);
+                break;
+            case ImageFormat::Jpeg:
+                status = JpegCodec::encode(picture, options.jpegQuality, bytes);
+                break;
+            case ImageFormat::Png:
+                status = PngCodec::encode(picture, bytes);
+                break;
+            case ImageFormat::Tiff:
+                status = TiffCodec::encode(picture, bytes);
+                break;
+            case ImageFormat::Pcx:
+                status = PcxCodec::encode(picture, bytes);
+                break;
+            case ImageFormat::Gif:
+                status = GifCodec::encode(picture, bytes);
+                break;
+            default:
+                status = ImageStatus::failure(ImageMessages::kUnknownExtension);
+                break;
+            }
+            if (!status)
+                return status;
+            if (bytes.empty())
+                return ImageStatus::failure(ImageMessages::kCannotWrite, "encoder produced nothing");
+            out.swap(bytes);
             return status;
-        if (bytes.empty())
-            return ImageStatus::failure(ImageMessages::kCannotWrite, "encoder produced nothing");
-        out.swap(bytes);
-        return status;
-    });
+        });
 }
 
 std::string ImageFile::savePathFor(const std::string &path)
@@ -314,30 +315,31 @@ std::string ImageFile::savePathFor(const std::string &path)
 
 ImageStatus ImageFile::save(const std::string &path, const Picture24 &picture, const SaveOptions &options)
 {
-    return guarded(ImageMessages::kCannotWrite, ImageMessages::kCannotWrite, std::string(), [&]() -> ImageStatus {
-        if (picture.isNull())
-            return ImageStatus::failure(ImageMessages::kNothingToSave);
-        const std::string target = savePathFor(path);
-        const ImageFormat format = saveFormatForPath(target);
-        if (format == ImageFormat::Unknown) {
-            // WMF, EMF, ICO, CUR and AVI are in the save list too: say what
-            // can be written rather than call a known extension unknown.
-            switch (imageFormatForPath(target)) {
-            case ImageFormat::Wmf:
-            case ImageFormat::Emf:
-            case ImageFormat::Ico:
-            case ImageFormat::Cur:
-            case ImageFormat::Avi:
-                return ImageStatus::failure(ImageMessages::kReadOnlyFormat, target);
-            default:
-                break;
-            }
-            return ImageStatus::failure(ImageMessages::kUnknownExtension, target);
-        }
-        std::vector<std::uint8_t> bytes;
-        ImageStatus status = encode(picture, format, options, bytes);
-        if (!status)
-            return status;
-        return writeAtomically(fs::path(target), bytes);
-    });
+    return guarded(ImageMessages::kCannotWrite, ImageMessages::kCannotWrite, std::string(),
+                   [&]() -> ImageStatus {
+                       if (picture.isNull())
+                           return ImageStatus::failure(ImageMessages::kNothingToSave);
+                       const std::string target = savePathFor(path);
+                       const ImageFormat format = saveFormatForPath(target);
+                       if (format == ImageFormat::Unknown) {
+                           // WMF, EMF, ICO, CUR and AVI are in the save list too: say what
+                           // can be written rather than call a known extension unknown.
+                           switch (imageFormatForPath(target)) {
+                           case ImageFormat::Wmf:
+                           case ImageFormat::Emf:
+                           case ImageFormat::Ico:
+                           case ImageFormat::Cur:
+                           case ImageFormat::Avi:
+                               return ImageStatus::failure(ImageMessages::kReadOnlyFormat, target);
+                           default:
+                               break;
+                           }
+                           return ImageStatus::failure(ImageMessages::kUnknownExtension, target);
+                       }
+                       std::vector<std::uint8_t> bytes;
+                       ImageStatus status = encode(picture, format, options, bytes);
+                       if (!status)
+                           return status;
+                       return writeAtomically(fs::path(target), bytes);
+                   });
 }

@@ -42,8 +42,8 @@ public:
                             ImageFormat &usedFormat);
 
     /** Decodes bytes of a known format (used by load, the fuzzers and tests). */
-    static ImageStatus decode(const std::uint8_t *data, std::size_t size, ImageFormat format,
-                              Picture24 &out, const LoadOptions &options = {});
+    static ImageStatus decode(const std::uint8_t *data, std::size_t size, ImageFormat format, Picture24 &out,
+                              const LoadOptions &options = {});
 
     /**
      * Loads the first image of a GIF file for the hair overlay: every pixel

@@ -6,20 +6,34 @@
 const char *imageFormatName(ImageFormat format)
 {
     switch (format) {
-    case ImageFormat::Bmp: return "BMP";
-    case ImageFormat::Jpeg: return "JPEG";
-    case ImageFormat::Png: return "PNG";
-    case ImageFormat::Gif: return "GIF";
-    case ImageFormat::Tiff: return "TIFF";
-    case ImageFormat::Pcx: return "PCX";
-    case ImageFormat::Ico: return "ICO";
-    case ImageFormat::Cur: return "CUR";
-    case ImageFormat::Wmf: return "WMF";
-    case ImageFormat::Emf: return "EMF";
-    case ImageFormat::Avi: return "AVI";
-    case ImageFormat::Heif: return "HEIF";
-    case ImageFormat::Webp: return "WEBP";
-    case ImageFormat::Unknown: break;
+    case ImageFormat::Bmp:
+        return "BMP";
+    case ImageFormat::Jpeg:
+        return "JPEG";
+    case ImageFormat::Png:
+        return "PNG";
+    case ImageFormat::Gif:
+        return "GIF";
+    case ImageFormat::Tiff:
+        return "TIFF";
+    case ImageFormat::Pcx:
+        return "PCX";
+    case ImageFormat::Ico:
+        return "ICO";
+    case ImageFormat::Cur:
+        return "CUR";
+    case ImageFormat::Wmf:
+        return "WMF";
+    case ImageFormat::Emf:
+        return "EMF";
+    case ImageFormat::Avi:
+        return "AVI";
+    case ImageFormat::Heif:
+        return "HEIF";
+    case ImageFormat::Webp:
+        return "WEBP";
+    case ImageFormat::Unknown:
+        break;
     }
     return "UNKNOWN";
 }

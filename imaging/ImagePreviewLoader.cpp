@@ -5,6 +5,7 @@
 #include "TImageIO.h"
 
 #include <QMetaObject>
+
 #include <mutex>
 #include <thread>
 
@@ -19,7 +20,8 @@ struct ImagePreviewLoader::Shared
     bool running = false;
 };
 
-ImagePreviewLoader::ImagePreviewLoader(QObject *parent) : QObject(parent), m_shared(std::make_shared<Shared>())
+ImagePreviewLoader::ImagePreviewLoader(QObject *parent)
+    : QObject(parent), m_shared(std::make_shared<Shared>())
 {
     m_shared->owner = this;
 }

@@ -74,7 +74,7 @@ struct DecodeJob
     std::size_t size = 0;
     Picture24 *picture = nullptr;
     int orientation = 1;
-    int boxWidth = 0;  ///< with a box, decode at a reduced DCT scale
+    int boxWidth = 0; ///< with a box, decode at a reduced DCT scale
     int boxHeight = 0;
     int uprightWidth = 0; ///< the picture's own size, turned upright
     int uprightHeight = 0;
@@ -174,8 +174,8 @@ bool runDecode(DecodeJob *job)
     // leaves every later row to be invented as grey: a few hundred bytes
     // would claim a picture of hundreds of megabytes. (A file short of a few
     // bits at its very end still opens.)
-    if (err.dataRanOut && !cinfo.buffered_image && !jpeg_has_multiple_scans(&cinfo)
-        && cinfo.output_height > JDIMENSION(cinfo.max_v_samp_factor * DCTSIZE)) {
+    if (err.dataRanOut && !cinfo.buffered_image && !jpeg_has_multiple_scans(&cinfo) &&
+        cinfo.output_height > JDIMENSION(cinfo.max_v_samp_factor * DCTSIZE)) {
         std::snprintf(job->message, sizeof job->message, "image data ends in its first rows");
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -373,7 +373,8 @@ int JpegCodec::scaleEighths(int width, int height, int boxWidth, int boxHeight)
     const double s = std::min(static_cast<double>(boxWidth) / width, static_cast<double>(boxHeight) / height);
     // The reduced picture's sides, rounded up so the decoded one never falls short.
     const std::int64_t needW = std::min<std::int64_t>(width, static_cast<std::int64_t>(std::ceil(width * s)));
-    const std::int64_t needH = std::min<std::int64_t>(height, static_cast<std::int64_t>(std::ceil(height * s)));
+    const std::int64_t needH =
+        std::min<std::int64_t>(height, static_cast<std::int64_t>(std::ceil(height * s)));
     for (int n = 1; n < 8; ++n) {
         const std::int64_t w = (std::int64_t(width) * n + 7) / 8;
         const std::int64_t h = (std::int64_t(height) * n + 7) / 8;

@@ -30,7 +30,8 @@ public:
      * uprightHeight when given. On failure `out` is untouched.
      */
     static ImageStatus decodeScaled(const std::uint8_t *data, std::size_t size, int boxWidth, int boxHeight,
-                                    Picture24 &out, int *uprightWidth = nullptr, int *uprightHeight = nullptr);
+                                    Picture24 &out, int *uprightWidth = nullptr,
+                                    int *uprightHeight = nullptr);
 
     /** The scale numerator (of 8) that decodeScaled uses for a picture of
      *  width x height as stored (already upright sides). */

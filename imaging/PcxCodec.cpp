@@ -27,10 +27,22 @@ struct Rgb
 
 // Colours of files that carry no palette (version 3 and blank headers).
 constexpr std::array<Rgb, 16> kDefaultEga = {{
-    {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170},
-    {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
-    {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255},
-    {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+    {0, 0, 0},
+    {0, 0, 170},
+    {0, 170, 0},
+    {0, 170, 170},
+    {170, 0, 0},
+    {170, 0, 170},
+    {170, 85, 0},
+    {170, 170, 170},
+    {85, 85, 85},
+    {85, 85, 255},
+    {85, 255, 85},
+    {85, 255, 255},
+    {255, 85, 85},
+    {255, 85, 255},
+    {255, 255, 85},
+    {255, 255, 255},
 }};
 
 ImageStatus corrupt()
@@ -158,9 +170,8 @@ ImageStatus PcxCodec::decode(const std::uint8_t *data, std::size_t size, Picture
         for (int i = 0; i < 48; ++i)
             blank = blank && data[16 + i] == 0;
         for (int i = 0; i < 16; ++i)
-            palette[i] = (version == 3 || blank)
-                             ? kDefaultEga[i]
-                             : Rgb{data[16 + 3 * i], data[17 + 3 * i], data[18 + 3 * i]};
+            palette[i] = (version == 3 || blank) ? kDefaultEga[i]
+                                                 : Rgb{data[16 + 3 * i], data[17 + 3 * i], data[18 + 3 * i]};
     }
 
     // Every encoded byte yields at most 63, so a short file cannot claim a
@@ -210,8 +221,8 @@ ImageStatus PcxCodec::decode(const std::uint8_t *data, std::size_t size, Picture
     }
     // What follows an 8-bit picture without a whole palette: a marker there
     // means the palette was cut off, and grey levels would be a wrong guess.
-    if (kind == Kind::Indexed8 && streamEnd == size && reader.position() < streamEnd - kHeaderSize
-        && data[kHeaderSize + reader.position()] == 0x0C)
+    if (kind == Kind::Indexed8 && streamEnd == size && reader.position() < streamEnd - kHeaderSize &&
+        data[kHeaderSize + reader.position()] == 0x0C)
         return corrupt();
     out.swap(picture);
     return ImageStatus::success();

@@ -10,8 +10,7 @@ Picture24::Picture24(int width, int height)
 
 bool Picture24::sizeAcceptable(std::int64_t width, std::int64_t height)
 {
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide
-           && width * height <= kMaxPixels;
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
 void Picture24::reset(int width, int height)

@@ -66,14 +66,26 @@ ViewPoint PolygonSelection::constrain(ViewPoint a, ViewPoint p)
 
     ViewPoint r = p;
     const bool taller = dy > dx;
-    if (p.x > a.x && p.y > a.y) {          // right and below
-        if (taller) r.x = p.x + e; else r.y = p.y + e;
-    } else if (p.x < a.x && p.y < a.y) {   // left and above: the longer leg shrinks
-        if (taller) r.y = p.y + e; else r.x = p.x + e;
-    } else if (p.x < a.x && p.y >= a.y) {  // left, not above
-        if (taller) r.x = p.x - e; else r.y = p.y + e;
-    } else if (p.x >= a.x && p.y < a.y) {  // not left, above
-        if (taller) r.x = p.x + e; else r.y = p.y - e;
+    if (p.x > a.x && p.y > a.y) { // right and below
+        if (taller)
+            r.x = p.x + e;
+        else
+            r.y = p.y + e;
+    } else if (p.x < a.x && p.y < a.y) { // left and above: the longer leg shrinks
+        if (taller)
+            r.y = p.y + e;
+        else
+            r.x = p.x + e;
+    } else if (p.x < a.x && p.y >= a.y) { // left, not above
+        if (taller)
+            r.x = p.x - e;
+        else
+            r.y = p.y + e;
+    } else if (p.x >= a.x && p.y < a.y) { // not left, above
+        if (taller)
+            r.x = p.x + e;
+        else
+            r.y = p.y - e;
     }
     return r;
 }
@@ -95,7 +107,10 @@ std::vector<ViewPoint> PolygonSelection::edgePixels(ViewPoint from, ViewPoint to
         int err = 2 * dy - dx;
         for (int i = 0; i < steps; ++i) {
             pixels.push_back({x, y});
-            if (err > 0) { y += sy; err -= 2 * dx; }
+            if (err > 0) {
+                y += sy;
+                err -= 2 * dx;
+            }
             err += 2 * dy;
             x += sx;
         }
@@ -103,7 +118,10 @@ std::vector<ViewPoint> PolygonSelection::edgePixels(ViewPoint from, ViewPoint to
         int err = 2 * dx - dy;
         for (int i = 0; i < steps; ++i) {
             pixels.push_back({x, y});
-            if (err > 0) { x += sx; err -= 2 * dy; }
+            if (err > 0) {
+                x += sx;
+                err -= 2 * dy;
+            }
             err += 2 * dx;
             y += sy;
         }
@@ -111,8 +129,8 @@ std::vector<ViewPoint> PolygonSelection::edgePixels(ViewPoint from, ViewPoint to
     return pixels;
 }
 
-std::vector<OutlinePixel> PolygonSelection::outlinePixels(const std::vector<ViewPoint> &points,
-                                                          bool closed, int phase)
+std::vector<OutlinePixel> PolygonSelection::outlinePixels(const std::vector<ViewPoint> &points, bool closed,
+                                                          int phase)
 {
     std::vector<OutlinePixel> out;
     if (points.size() < 2)

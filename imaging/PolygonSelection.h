@@ -80,8 +80,8 @@ public:
      * only when closed is true. The colour counter starts at phase and runs
      * on across edges: 0-2 black, 3-5 white.
      */
-    static std::vector<OutlinePixel> outlinePixels(const std::vector<ViewPoint> &points,
-                                                   bool closed, int phase);
+    static std::vector<OutlinePixel> outlinePixels(const std::vector<ViewPoint> &points, bool closed,
+                                                   int phase);
 
     /** The pixels of one edge, start included, end excluded. */
     static std::vector<ViewPoint> edgePixels(ViewPoint from, ViewPoint to);

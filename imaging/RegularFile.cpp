@@ -92,7 +92,8 @@ long long readUpTo(int fd, std::uint8_t *out, std::size_t size)
 
 } // namespace
 
-ImageStatus RegularFile::read(const std::string &path, std::uint64_t maxBytes, std::vector<std::uint8_t> &bytes)
+ImageStatus RegularFile::read(const std::string &path, std::uint64_t maxBytes,
+                              std::vector<std::uint8_t> &bytes)
 {
     struct stat info = {};
     const char *refusal = nullptr;

@@ -25,7 +25,8 @@ public:
      * kUnreadable (not a regular file, a pseudo file, a read error), kEmpty
      * or kTooLarge (larger than @p maxBytes); @p bytes is left as it was.
      */
-    static ImageStatus read(const std::string &path, std::uint64_t maxBytes, std::vector<std::uint8_t> &bytes);
+    static ImageStatus read(const std::string &path, std::uint64_t maxBytes,
+                            std::vector<std::uint8_t> &bytes);
 
     /** Reads at most @p size bytes from the start of @p path; 0 for anything
      *  read would refuse. */

@@ -27,10 +27,9 @@ int &sessionCount()
 
 bool equalsNoCase(const std::string &a, const std::string &b)
 {
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-                  return std::tolower(x) == std::tolower(y);
-              });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 bool containsNoCase(const std::string &text, const std::string &part)
@@ -41,7 +40,6 @@ bool containsNoCase(const std::string &text, const std::string &part)
 }
 
 constexpr const char *kBadData = "Formato de dados do dispositivo não suportado.";
-
 
 ImageStatus failed(const char *message, SANE_Status status, const std::string &context = {})
 {
@@ -146,7 +144,8 @@ int SaneDevice::findOption(const std::string &option) const
     if (!m_handle)
         return -1;
     SANE_Int count = 0;
-    if (sane_control_option(handleOf(m_handle), 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
+    if (sane_control_option(handleOf(m_handle), 0, SANE_ACTION_GET_VALUE, &count, nullptr) !=
+        SANE_STATUS_GOOD)
         return -1;
     for (SANE_Int i = 1; i < count; ++i) {
         const SANE_Option_Descriptor *d = sane_get_option_descriptor(handleOf(m_handle), i);
@@ -168,7 +167,8 @@ bool SaneDevice::hasOption(const std::string &option) const
 ImageStatus SaneDevice::applyValue(int index, void *value)
 {
     SANE_Int info = 0;
-    const SANE_Status status = sane_control_option(handleOf(m_handle), index, SANE_ACTION_SET_VALUE, value, &info);
+    const SANE_Status status =
+        sane_control_option(handleOf(m_handle), index, SANE_ACTION_SET_VALUE, value, &info);
     if (status != SANE_STATUS_GOOD)
         return failed(kBadValue, status);
     return ImageStatus::success();
@@ -176,13 +176,15 @@ ImageStatus SaneDevice::applyValue(int index, void *value)
 
 namespace {
 // The descriptor of a settable option, or the reason there is none.
-const SANE_Option_Descriptor *settable(void *handle, int index, const std::string &option, ImageStatus &status)
+const SANE_Option_Descriptor *settable(void *handle, int index, const std::string &option,
+                                       ImageStatus &status)
 {
     if (!handle) {
         status = ImageStatus::failure(SaneDevice::kNotOpen);
         return nullptr;
     }
-    const SANE_Option_Descriptor *d = index < 0 ? nullptr : sane_get_option_descriptor(handleOf(handle), index);
+    const SANE_Option_Descriptor *d =
+        index < 0 ? nullptr : sane_get_option_descriptor(handleOf(handle), index);
     if (!d) {
         status = ImageStatus::failure(SaneDevice::kNoOption, option + ": no such option");
         return nullptr;
@@ -240,8 +242,8 @@ ImageStatus SaneDevice::setNumberOption(const std::string &option, double value)
         value = std::clamp(value, lo, hi);
         if (quant > 0)
             value = std::clamp(lo + std::round((value - lo) / quant) * quant, lo, hi);
-    } else if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST && d->constraint.word_list
-               && d->constraint.word_list[0] > 0) {
+    } else if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST && d->constraint.word_list &&
+               d->constraint.word_list[0] > 0) {
         const SANE_Word *list = d->constraint.word_list;
         double best = toDouble(list[1]);
         for (SANE_Int i = 2; i <= list[0]; ++i) {
@@ -276,11 +278,14 @@ ImageStatus SaneDevice::optionValue(const std::string &option, std::string &valu
     if (!m_handle)
         return ImageStatus::failure(kNotOpen);
     const int index = findOption(option);
-    const SANE_Option_Descriptor *d = index < 0 ? nullptr : sane_get_option_descriptor(handleOf(m_handle), index);
+    const SANE_Option_Descriptor *d =
+        index < 0 ? nullptr : sane_get_option_descriptor(handleOf(m_handle), index);
     if (!d || !SANE_OPTION_IS_ACTIVE(d->cap))
         return ImageStatus::failure(kNoOption, option);
-    std::vector<unsigned char> buffer(std::max<std::size_t>(std::size_t(std::max(d->size, 0)), sizeof(SANE_Word)) + 1, 0);
-    const SANE_Status status = sane_control_option(handleOf(m_handle), index, SANE_ACTION_GET_VALUE, buffer.data(), nullptr);
+    std::vector<unsigned char> buffer(
+        std::max<std::size_t>(std::size_t(std::max(d->size, 0)), sizeof(SANE_Word)) + 1, 0);
+    const SANE_Status status =
+        sane_control_option(handleOf(m_handle), index, SANE_ACTION_GET_VALUE, buffer.data(), nullptr);
     if (status != SANE_STATUS_GOOD)
         return failed(kBadValue, status, option);
     SANE_Word word;
@@ -312,9 +317,10 @@ ImageStatus SaneDevice::prepareColourPicture(int dpi)
     if (!m_handle)
         return ImageStatus::failure(kNotOpen);
     const int mode = findOption("mode");
-    const SANE_Option_Descriptor *d = mode < 0 ? nullptr : sane_get_option_descriptor(handleOf(m_handle), mode);
-    if (d && d->type == SANE_TYPE_STRING && d->constraint_type == SANE_CONSTRAINT_STRING_LIST
-        && SANE_OPTION_IS_ACTIVE(d->cap) && SANE_OPTION_IS_SETTABLE(d->cap)) {
+    const SANE_Option_Descriptor *d =
+        mode < 0 ? nullptr : sane_get_option_descriptor(handleOf(m_handle), mode);
+    if (d && d->type == SANE_TYPE_STRING && d->constraint_type == SANE_CONSTRAINT_STRING_LIST &&
+        SANE_OPTION_IS_ACTIVE(d->cap) && SANE_OPTION_IS_SETTABLE(d->cap)) {
         // Backends name their colour mode in their own words ("Color",
         // "24bit Color", "Colour"); the standard word wins when present.
         std::string colour;
@@ -382,11 +388,21 @@ ImageStatus SaneDevice::acquire(Picture24 &out, const std::atomic<bool> *cancel,
 
         SaneFrameAssembler::Layout layout;
         switch (p.format) {
-        case SANE_FRAME_GRAY: layout.kind = SaneFrameAssembler::Kind::Gray; break;
-        case SANE_FRAME_RGB: layout.kind = SaneFrameAssembler::Kind::Rgb; break;
-        case SANE_FRAME_RED: layout.kind = SaneFrameAssembler::Kind::Red; break;
-        case SANE_FRAME_GREEN: layout.kind = SaneFrameAssembler::Kind::Green; break;
-        case SANE_FRAME_BLUE: layout.kind = SaneFrameAssembler::Kind::Blue; break;
+        case SANE_FRAME_GRAY:
+            layout.kind = SaneFrameAssembler::Kind::Gray;
+            break;
+        case SANE_FRAME_RGB:
+            layout.kind = SaneFrameAssembler::Kind::Rgb;
+            break;
+        case SANE_FRAME_RED:
+            layout.kind = SaneFrameAssembler::Kind::Red;
+            break;
+        case SANE_FRAME_GREEN:
+            layout.kind = SaneFrameAssembler::Kind::Green;
+            break;
+        case SANE_FRAME_BLUE:
+            layout.kind = SaneFrameAssembler::Kind::Blue;
+            break;
         default:
             return stop(ImageStatus::failure(kBadData, "frame format " + std::to_string(int(p.format))));
         }
@@ -400,10 +416,10 @@ ImageStatus SaneDevice::acquire(Picture24 &out, const std::atomic<bool> *cancel,
         if (ImageStatus begun = assembler.beginFrame(layout); !begun)
             return stop(begun);
         if (progress && assembler.frames() == 1 && p.lines > 0) {
-            const int frames = layout.kind == SaneFrameAssembler::Kind::Gray
-                                       || layout.kind == SaneFrameAssembler::Kind::Rgb
-                                   ? 1
-                                   : 3;
+            const int frames =
+                layout.kind == SaneFrameAssembler::Kind::Gray || layout.kind == SaneFrameAssembler::Kind::Rgb
+                    ? 1
+                    : 3;
             progress->bytesExpected = std::int64_t(p.lines) * p.bytes_per_line * frames;
         }
 
@@ -442,7 +458,9 @@ ImageStatus SaneDevice::acquire(Picture24 &out, const std::atomic<bool> *cancel,
 
 #else // no SANE on this system: capture reports that it is unavailable
 
-SaneDevice::Session::Session() : m_status(ImageStatus::failure(kNoSupport)) {}
+SaneDevice::Session::Session() : m_status(ImageStatus::failure(kNoSupport))
+{
+}
 SaneDevice::Session::~Session() = default;
 SaneDevice::SaneDevice() = default;
 SaneDevice::~SaneDevice() = default;
@@ -451,17 +469,49 @@ ImageStatus SaneDevice::listDevices(std::vector<Info> &out)
     out.clear();
     return ImageStatus::failure(kNoSupport);
 }
-ImageStatus SaneDevice::open(const std::string &) { return ImageStatus::failure(kNoSupport); }
-void SaneDevice::close() {}
-int SaneDevice::findOption(const std::string &) const { return -1; }
-bool SaneDevice::hasOption(const std::string &) const { return false; }
-ImageStatus SaneDevice::applyValue(int, void *) { return ImageStatus::failure(kNoSupport); }
-ImageStatus SaneDevice::setStringOption(const std::string &, const std::string &) { return ImageStatus::failure(kNotOpen); }
-ImageStatus SaneDevice::setNumberOption(const std::string &, double) { return ImageStatus::failure(kNotOpen); }
-ImageStatus SaneDevice::setBoolOption(const std::string &, bool) { return ImageStatus::failure(kNotOpen); }
-ImageStatus SaneDevice::optionValue(const std::string &, std::string &) const { return ImageStatus::failure(kNotOpen); }
-ImageStatus SaneDevice::prepareColourPicture(int) { return ImageStatus::failure(kNotOpen); }
-ImageStatus SaneDevice::announcedSize(int &, int &) const { return ImageStatus::failure(kNotOpen); }
+ImageStatus SaneDevice::open(const std::string &)
+{
+    return ImageStatus::failure(kNoSupport);
+}
+void SaneDevice::close()
+{
+}
+int SaneDevice::findOption(const std::string &) const
+{
+    return -1;
+}
+bool SaneDevice::hasOption(const std::string &) const
+{
+    return false;
+}
+ImageStatus SaneDevice::applyValue(int, void *)
+{
+    return ImageStatus::failure(kNoSupport);
+}
+ImageStatus SaneDevice::setStringOption(const std::string &, const std::string &)
+{
+    return ImageStatus::failure(kNotOpen);
+}
+ImageStatus SaneDevice::setNumberOption(const std::string &, double)
+{
+    return ImageStatus::failure(kNotOpen);
+}
+ImageStatus SaneDevice::setBoolOption(const std::string &, bool)
+{
+    return ImageStatus::failure(kNotOpen);
+}
+ImageStatus SaneDevice::optionValue(const std::string &, std::string &) const
+{
+    return ImageStatus::failure(kNotOpen);
+}
+ImageStatus SaneDevice::prepareColourPicture(int)
+{
+    return ImageStatus::failure(kNotOpen);
+}
+ImageStatus SaneDevice::announcedSize(int &, int &) const
+{
+    return ImageStatus::failure(kNotOpen);
+}
 ImageStatus SaneDevice::acquire(Picture24 &, const std::atomic<bool> *, Progress *)
 {
     return ImageStatus::failure(kNotOpen);

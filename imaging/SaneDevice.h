@@ -28,10 +28,10 @@ public:
     /** What the device list says about a device. */
     struct Info
     {
-        std::string name;   ///< the name to open it by, e.g. "test:0"
+        std::string name; ///< the name to open it by, e.g. "test:0"
         std::string vendor;
         std::string model;
-        std::string type;   ///< "flatbed scanner", "virtual device", ...
+        std::string type; ///< "flatbed scanner", "virtual device", ...
     };
 
     /** Keeps SANE initialised while alive. The first session in the process

@@ -42,13 +42,13 @@ ImageStatus SaneFrameAssembler::checkLayout(const Layout &layout)
         return ImageStatus::failure(kBadData, "unsupported depth " + std::to_string(layout.depth));
     if (layout.pixelsPerLine <= 0)
         return ImageStatus::failure(kBadData, "no pixels per line");
-    if (!Picture24::sizeAcceptable(layout.pixelsPerLine, 1)
-        || (layout.lines > 0 && !Picture24::sizeAcceptable(layout.pixelsPerLine, layout.lines)))
+    if (!Picture24::sizeAcceptable(layout.pixelsPerLine, 1) ||
+        (layout.lines > 0 && !Picture24::sizeAcceptable(layout.pixelsPerLine, layout.lines)))
         return ImageStatus::failure(ImageMessages::kTooLarge);
     if (layout.bytesPerLine < minimumBytesPerLine(layout) || layout.bytesPerLine > kMaxBytesPerLine)
-        return ImageStatus::failure(kBadData, "bytes per line " + std::to_string(layout.bytesPerLine)
-                                                  + " does not fit " + std::to_string(layout.pixelsPerLine)
-                                                  + " pixels");
+        return ImageStatus::failure(kBadData, "bytes per line " + std::to_string(layout.bytesPerLine) +
+                                                  " does not fit " + std::to_string(layout.pixelsPerLine) +
+                                                  " pixels");
     return ImageStatus::success();
 }
 
@@ -64,8 +64,8 @@ ImageStatus SaneFrameAssembler::beginFrame(const Layout &layout)
     if (m_frames > 0) {
         // Only band frames may follow one another, all of the same width.
         const bool band = layout.kind == Kind::Red || layout.kind == Kind::Green || layout.kind == Kind::Blue;
-        const bool previousBand = m_layout.kind == Kind::Red || m_layout.kind == Kind::Green
-                                  || m_layout.kind == Kind::Blue;
+        const bool previousBand =
+            m_layout.kind == Kind::Red || m_layout.kind == Kind::Green || m_layout.kind == Kind::Blue;
         if (!band || !previousBand)
             return ImageStatus::failure(kBadData, "a further frame after a complete picture");
         if (layout.pixelsPerLine != m_width)

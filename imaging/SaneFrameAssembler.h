@@ -33,10 +33,10 @@ public:
     struct Layout
     {
         Kind kind = Kind::Gray;
-        int depth = 8;          ///< bits per sample: 1, 8 or 16
+        int depth = 8; ///< bits per sample: 1, 8 or 16
         int pixelsPerLine = 0;
-        int bytesPerLine = 0;   ///< may exceed the samples' bytes (padding)
-        int lines = -1;         ///< -1 (or 0) when unknown in advance
+        int bytesPerLine = 0; ///< may exceed the samples' bytes (padding)
+        int lines = -1;       ///< -1 (or 0) when unknown in advance
     };
 
     /** Samples per pixel of a frame kind (3 for Rgb, else 1). */
@@ -76,8 +76,8 @@ private:
     bool m_inFrame = false;
     int m_frames = 0;
     int m_width = 0;
-    int m_rows = 0;        ///< lines of the picture so far
-    int m_frameRow = 0;    ///< next line of the current frame
-    std::vector<std::uint8_t> m_line;  ///< partial line carried between chunks
+    int m_rows = 0;                     ///< lines of the picture so far
+    int m_frameRow = 0;                 ///< next line of the current frame
+    std::vector<std::uint8_t> m_line;   ///< partial line carried between chunks
     std::vector<std::uint8_t> m_pixels; ///< top-down lines, Picture24 stride
 };

@@ -4,8 +4,7 @@
 
 #include <QFile>
 
-TImageIO::TImageIO(const QString &name, TImageView *view, QObject *parent)
-    : QObject(parent), m_view(view)
+TImageIO::TImageIO(const QString &name, TImageView *view, QObject *parent) : QObject(parent), m_view(view)
 {
     setObjectName(name);
 }

@@ -10,8 +10,7 @@
 #include <QImage>
 #include <QMimeData>
 
-TImageProc::TImageProc(const QString &name, TImageView *view, QObject *parent)
-    : QObject(parent), m_view(view)
+TImageProc::TImageProc(const QString &name, TImageView *view, QObject *parent) : QObject(parent), m_view(view)
 {
     setObjectName(name);
 }

@@ -26,13 +26,12 @@ QColor inverse(const QColor &c)
 }
 } // namespace
 
-TImageView::TImageView(QWidget *parent)
-    : TViewBase(parent)
+TImageView::TImageView(QWidget *parent) : TViewBase(parent)
 {
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ImageViewClient"));
     m_client->setAttribute(Qt::WA_OpaquePaintEvent);
-    m_client->setMouseTracking(true);  // the rubber line follows a free pointer
+    m_client->setMouseTracking(true); // the rubber line follows a free pointer
     m_client->installEventFilter(this);
 
     m_hBar = new QScrollBar(Qt::Horizontal, this);
@@ -361,19 +360,32 @@ void TImageView::paintBackground(QImage &frame) const
         p.fillRect(all, QBrush(bg, style));
     };
     switch (m_backgroundStyle) {
-    case bsSolid: p.fillRect(all, bg); break;
-    case bsHorizontal: hatch(Qt::HorPattern); break;
-    case bsVertical: hatch(Qt::VerPattern); break;
-    case bsFDiagonal: hatch(Qt::FDiagPattern); break;
-    case bsBDiagonal: hatch(Qt::BDiagPattern); break;
-    case bsCross: hatch(Qt::CrossPattern); break;
-    case bsDiagCross: hatch(Qt::DiagCrossPattern); break;
+    case bsSolid:
+        p.fillRect(all, bg);
+        break;
+    case bsHorizontal:
+        hatch(Qt::HorPattern);
+        break;
+    case bsVertical:
+        hatch(Qt::VerPattern);
+        break;
+    case bsFDiagonal:
+        hatch(Qt::FDiagPattern);
+        break;
+    case bsBDiagonal:
+        hatch(Qt::BDiagPattern);
+        break;
+    case bsCross:
+        hatch(Qt::CrossPattern);
+        break;
+    case bsDiagCross:
+        hatch(Qt::DiagCrossPattern);
+        break;
     case bsChessboard: {
         constexpr int kSquare = 16;
         for (int row = 0; row * kSquare < frame.height(); ++row)
             for (int col = 0; col * kSquare < frame.width(); ++col)
-                p.fillRect(col * kSquare, row * kSquare, kSquare, kSquare,
-                           ((row + col) % 2 == 0) ? bg : inv);
+                p.fillRect(col * kSquare, row * kSquare, kSquare, kSquare, ((row + col) % 2 == 0) ? bg : inv);
         break;
     }
     case bsDiagonals:
@@ -449,8 +461,7 @@ ViewPoint TImageView::constrainedToLast(ViewPoint pointer) const
     if (m_selection.isEmpty())
         return pointer;
     const ViewPoint last = m_selection.points().back();
-    return PolygonSelection::constrain({PictureToClientX(last.x), PictureToClientY(last.y)},
-                                       pointer);
+    return PolygonSelection::constrain({PictureToClientX(last.x), PictureToClientY(last.y)}, pointer);
 }
 
 void TImageView::paintRubberLine(QPainter &painter) const
@@ -587,7 +598,7 @@ void TImageView::clientMouseMove(QMouseEvent *event)
             m_client->update();
             emit OnSelectionChange();
         } else if (m_selection.inProgress()) {
-            m_client->update();  // the rubber line moves
+            m_client->update(); // the rubber line moves
         }
     }
     emit MouseMove(event->buttons(), event->modifiers(), pos.x(), pos.y());
@@ -612,8 +623,8 @@ void TImageView::clientDoubleClick(QMouseEvent *event)
     // first (and adds its point), then the double click takes the point back
     // and closes the polygon.
     clientMousePress(event);
-    if ((m_mouseInteract & miSelectPolygon) && event->button() == Qt::LeftButton
-        && m_selection.closeByDoubleClick()) {
+    if ((m_mouseInteract & miSelectPolygon) && event->button() == Qt::LeftButton &&
+        m_selection.closeByDoubleClick()) {
         m_client->update();
         emit OnSelectionChange();
     }

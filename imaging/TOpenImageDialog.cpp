@@ -60,12 +60,13 @@ bool TOpenImageDialog::Execute()
         preview->clear();
         loader->Request(path);
     });
-    QObject::connect(loader, &ImagePreviewLoader::Loaded, preview, [preview](const QString &, const QImage &image) {
-        if (image.isNull())
-            return;
-        preview->setPixmap(
-            QPixmap::fromImage(image).scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    });
+    QObject::connect(loader, &ImagePreviewLoader::Loaded, preview,
+                     [preview](const QString &, const QImage &image) {
+                         if (image.isNull())
+                             return;
+                         preview->setPixmap(QPixmap::fromImage(image).scaled(
+                             preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                     });
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;

@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
 #include <algorithm>
 
 namespace {
@@ -165,15 +166,17 @@ bool TSaveImageDialog::Execute()
     dialog.setNameFilters(entries);
     dialog.setIconProvider(&icons);
     FileDialogColumns::Fit(dialog);
-    const int start = (m_filterIndex >= 1 && m_filterIndex <= entries.size()) ? m_filterIndex : kBmpFilterIndex;
+    const int start =
+        (m_filterIndex >= 1 && m_filterIndex <= entries.size()) ? m_filterIndex : kBmpFilterIndex;
     if (start <= entries.size())
         dialog.selectNameFilter(entries.at(start - 1));
     // The dialog adds the suffix before it checks for an existing file, so
     // "foto" is asked about when "foto.bmp" is there.
     dialog.setDefaultSuffix(ExtensionFor(m_filter, start, m_defaultExt));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [this, &dialog, entries](const QString &f) {
-        dialog.setDefaultSuffix(ExtensionFor(m_filter, int(entries.indexOf(f)) + 1, m_defaultExt));
-    });
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog, [this, &dialog, entries](const QString &f) {
+            dialog.setDefaultSuffix(ExtensionFor(m_filter, int(entries.indexOf(f)) + 1, m_defaultExt));
+        });
     if (!m_fileName.isEmpty())
         dialog.selectFile(m_fileName);
 

@@ -3,9 +3,7 @@
 #include <QPainter>
 #include <QPalette>
 
-TViewBase::TViewBase(QWidget *parent)
-    : QWidget(parent)
-    , m_background(palette().color(QPalette::Button))
+TViewBase::TViewBase(QWidget *parent) : QWidget(parent), m_background(palette().color(QPalette::Button))
 {
     setContentsMargins(kBorderWidth, kBorderWidth, kBorderWidth, kBorderWidth);
 }
@@ -27,8 +25,7 @@ void TViewBase::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     // Inside first, so that the frame is never painted over.
-    painter.fillRect(rect().adjusted(kBorderWidth, kBorderWidth, -kBorderWidth, -kBorderWidth),
-                     m_background);
+    painter.fillRect(rect().adjusted(kBorderWidth, kBorderWidth, -kBorderWidth, -kBorderWidth), m_background);
     painter.setPen(QPen(palette().color(QPalette::Shadow), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

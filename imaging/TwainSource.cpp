@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
 #include <atomic>
 #include <thread>
 
@@ -141,7 +142,8 @@ void TwainSource::CancelAcquire()
 
 const char *TwainSource::HintFor(const std::string &failure)
 {
-    return failure == SaneDevice::kNoDevice || failure == SaneDevice::kUnknownDevice ? kChooseDevice : nullptr;
+    return failure == SaneDevice::kNoDevice || failure == SaneDevice::kUnknownDevice ? kChooseDevice
+                                                                                     : nullptr;
 }
 
 ImageStatus TwainSource::Acquire(QWidget *parent, Picture24 &out)

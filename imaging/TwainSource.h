@@ -6,9 +6,10 @@
 
 #include <QObject>
 #include <QString>
-#include <string>
+
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QWidget;

@@ -9,7 +9,7 @@
 namespace {
 // Far inside int so that offsets added to a rounded value cannot overflow.
 constexpr double kRoundLimit = 1'000'000'000.0;
-}
+} // namespace
 
 int ViewLayout::Round(double value)
 {

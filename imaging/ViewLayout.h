@@ -14,10 +14,7 @@ struct ViewRect
     int height = 0;
 
     bool isEmpty() const { return width <= 0 || height <= 0; }
-    bool contains(int px, int py) const
-    {
-        return px >= x && py >= y && px < x + width && py < y + height;
-    }
+    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
     bool operator==(const ViewRect &) const = default;
 };
 
@@ -61,14 +58,30 @@ public:
      *  length is 0 or less. */
     static std::vector<int> stretchIndices(int srcStart, int srcLen, int dstLen);
 
-    void setBitmapSize(int width, int height) { m_bitmapWidth = width; m_bitmapHeight = height; }
-    void setClientSize(int width, int height) { m_clientWidth = width; m_clientHeight = height; }
-    void setOuterSize(int width, int height) { m_outerWidth = width; m_outerHeight = height; }
+    void setBitmapSize(int width, int height)
+    {
+        m_bitmapWidth = width;
+        m_bitmapHeight = height;
+    }
+    void setClientSize(int width, int height)
+    {
+        m_clientWidth = width;
+        m_clientHeight = height;
+    }
+    void setOuterSize(int width, int height)
+    {
+        m_outerWidth = width;
+        m_outerHeight = height;
+    }
     /** Zoom in percent; values of 0 or less are kept out by the view. */
     void setZoom(int zoom) { m_zoom = zoom; }
     void setCenter(bool center) { m_center = center; }
     /** Stores the offsets as given; use clampViewX/Y first. */
-    void setView(int viewX, int viewY) { m_viewX = viewX; m_viewY = viewY; }
+    void setView(int viewX, int viewY)
+    {
+        m_viewX = viewX;
+        m_viewY = viewY;
+    }
 
     int bitmapWidth() const { return m_bitmapWidth; }
     int bitmapHeight() const { return m_bitmapHeight; }

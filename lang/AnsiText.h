@@ -15,7 +15,8 @@ public:
     /** True when @p bytes is well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF). */
     static bool isValidUtf8(std::string_view bytes);
 
-    /** Converts Windows-1252 bytes to UTF-8. The five bytes the code page leaves undefined map to the C1 controls of the same value. */
+    /** Converts Windows-1252 bytes to UTF-8. The five bytes the code page leaves undefined map to the C1
+     * controls of the same value. */
     static std::string windows1252ToUtf8(std::string_view bytes);
 
     /**

@@ -34,8 +34,8 @@ std::u32string foldedName(std::string_view utf8)
 
 std::u32string_view withoutQuotes(std::u32string_view value)
 {
-    if (value.size() >= 2 && (value.front() == U'"' || value.front() == U'\'')
-        && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == U'"' || value.front() == U'\'') &&
+        value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
 }

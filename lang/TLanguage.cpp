@@ -97,7 +97,9 @@ QString currentText(const QObject *object, const QMetaProperty &property, const 
 
 } // namespace
 
-TLanguage::TLanguage(QObject *parent) : QObject(parent) {}
+TLanguage::TLanguage(QObject *parent) : QObject(parent)
+{
+}
 
 TLanguage::~TLanguage() = default;
 
@@ -172,7 +174,8 @@ int TLanguage::toInteger(const QString &text)
     // toLongLong would accept its own sign and blanks; only plain digits may remain.
     bool plain = !digits.isEmpty();
     for (QChar c : digits) {
-        if (!(c.isDigit() && c.unicode() < 128) && !(base == 16 && QStringLiteral("abcdefABCDEF").contains(c)))
+        if (!(c.isDigit() && c.unicode() < 128) &&
+            !(base == 16 && QStringLiteral("abcdefABCDEF").contains(c)))
             plain = false;
     }
     if (plain && digits.size() <= 16)

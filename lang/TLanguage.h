@@ -100,7 +100,8 @@ public:
 
     /**
      * The object a dotted path of names leads to from the application's
-     * top-level objects, or nullptr; no names at all means the application object. @p names excludes the property part.
+     * top-level objects, or nullptr; no names at all means the application object. @p names excludes the
+     * property part.
      */
     static QObject *resolve(const QStringList &names);
 

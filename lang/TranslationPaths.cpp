@@ -16,14 +16,46 @@ QStringList buildHair()
 {
     QStringList p{QStringLiteral("F_HAIR.Arquivo1.Caption")};
     const char *const captions[] = {
-        "AbrirFoto1", "Fechar1", "FecharTudo1", "Salvar1", "Salvarcomo1",
-        "ConfigurarImpressora1", "Imprimir1", "PrintPreview1", "ImprimirColeo1", "Sair1",
-        "Editar1", "Copiar1", "Colar1", "Inserir1", "ApagarCabelo1",
-        "Redimensionar1", "Imagem1", "Replay1", "Zoom1", "Zoom2",
-        "tamanhoOriginal1", "CapturaTWAIN1", "SelecionarCapturaTWAIN1", "Visualizador50", "Visualizador42",
-        "AjustedeImagem1", "Foto1", "Cabelo1", "Tonalidade1", "Amarelo1",
-        "Marrom1", "Vermelho1", "Preto1", "Normal1", "Desenho1",
-        "RetoqueCabelo1", "RetoqueFoto1", "Janela1", "ArranjarIcones1", "Ajuda1",
+        "AbrirFoto1",
+        "Fechar1",
+        "FecharTudo1",
+        "Salvar1",
+        "Salvarcomo1",
+        "ConfigurarImpressora1",
+        "Imprimir1",
+        "PrintPreview1",
+        "ImprimirColeo1",
+        "Sair1",
+        "Editar1",
+        "Copiar1",
+        "Colar1",
+        "Inserir1",
+        "ApagarCabelo1",
+        "Redimensionar1",
+        "Imagem1",
+        "Replay1",
+        "Zoom1",
+        "Zoom2",
+        "tamanhoOriginal1",
+        "CapturaTWAIN1",
+        "SelecionarCapturaTWAIN1",
+        "Visualizador50",
+        "Visualizador42",
+        "AjustedeImagem1",
+        "Foto1",
+        "Cabelo1",
+        "Tonalidade1",
+        "Amarelo1",
+        "Marrom1",
+        "Vermelho1",
+        "Preto1",
+        "Normal1",
+        "Desenho1",
+        "RetoqueCabelo1",
+        "RetoqueFoto1",
+        "Janela1",
+        "ArranjarIcones1",
+        "Ajuda1",
         "Ajuda2",
     };
     for (const char *name : captions)
@@ -32,10 +64,9 @@ QStringList buildHair()
     p.append(QStringLiteral("F_HAIR.SobreoPrograma1.CAPTION"));
     p.append(QStringLiteral("F_HAIR.CB_TIPO.Items"));
     const char *const hints[] = {
-        "BT_Abrir", "BT_Salvar", "BT_Imprimir", "BT_PREVIEW", "BT_Captura", "BT_Replay",
-        "BT_Original", "BT_Thumbs", "BT_Sair", "BT_CC", "BT_CE", "BT_MC",
-        "BT_ME", "BT_LC", "BT_LE", "BT_M", "BT_SCROLL", "BT_MOVE",
-        "BT_ZOOM", "BT_LACO", "BT_SLIDERS",
+        "BT_Abrir",  "BT_Salvar", "BT_Imprimir", "BT_PREVIEW", "BT_Captura", "BT_Replay", "BT_Original",
+        "BT_Thumbs", "BT_Sair",   "BT_CC",       "BT_CE",      "BT_MC",      "BT_ME",     "BT_LC",
+        "BT_LE",     "BT_M",      "BT_SCROLL",   "BT_MOVE",    "BT_ZOOM",    "BT_LACO",   "BT_SLIDERS",
     };
     for (const char *name : hints)
         p.append(QStringLiteral("F_HAIR.") + QLatin1String(name) + QStringLiteral(".Hint"));
@@ -61,8 +92,8 @@ QStringList buildDraw()
                                     "Edit1", "Undo1", "Cut1",  "Copy1",   "Paste1"};
     for (const char *name : captions)
         p.append(QStringLiteral("F_DRAW.") + QLatin1String(name) + QStringLiteral(".CAPTION"));
-    const char *const hints[] = {"PenButton",     "GotasButton",       "Shape1",
-                                 "UndoButton",    "QuendaButton1",     "ColorComboBoxEx1",
+    const char *const hints[] = {"PenButton",         "GotasButton",   "Shape1",
+                                 "UndoButton",        "QuendaButton1", "ColorComboBoxEx1",
                                  "LineWidthComboBox1"};
     for (const char *name : hints)
         p.append(QStringLiteral("F_DRAW.") + QLatin1String(name) + QStringLiteral(".Hint"));
@@ -93,7 +124,8 @@ const QStringList &TranslationPaths::thumbs()
 
 const QStringList &TranslationPaths::sobre()
 {
-    static const QStringList paths{QStringLiteral("F_SOBRE.CAPTION"), QStringLiteral("F_SOBRE.Version.Caption")};
+    static const QStringList paths{QStringLiteral("F_SOBRE.CAPTION"),
+                                   QStringLiteral("F_SOBRE.Version.Caption")};
     return paths;
 }
 
@@ -105,15 +137,16 @@ const QStringList &TranslationPaths::draw()
 
 const QStringList &TranslationPaths::impressao()
 {
-    static const QStringList paths{QStringLiteral("F_IMPRESSAO.Caption"), QStringLiteral("F_IMPRESSAO.BitBtn2.Caption"),
-                                   QStringLiteral("F_IMPRESSAO.BitBtn1.Caption"),
-                                   QStringLiteral("F_IMPRESSAO.Label1.Caption")};
+    static const QStringList paths{
+        QStringLiteral("F_IMPRESSAO.Caption"), QStringLiteral("F_IMPRESSAO.BitBtn2.Caption"),
+        QStringLiteral("F_IMPRESSAO.BitBtn1.Caption"), QStringLiteral("F_IMPRESSAO.Label1.Caption")};
     return paths;
 }
 
 const QStringList &TranslationPaths::preview2()
 {
-    static const QStringList paths{QStringLiteral("F_PREVIEW2.Caption"), QStringLiteral("F_PREVIEW2.Imprimir1.Caption"),
+    static const QStringList paths{QStringLiteral("F_PREVIEW2.Caption"),
+                                   QStringLiteral("F_PREVIEW2.Imprimir1.Caption"),
                                    QStringLiteral("F_PREVIEW2.Sair1.Caption")};
     return paths;
 }
@@ -149,9 +182,12 @@ const QStringList &TranslationPaths::added(const QString &windowName)
 {
     static const QStringList none;
     static const QStringList hairAdded{
-        QStringLiteral("F_HAIR.FotoInteira1.CAPTION"),   QStringLiteral("F_HAIR.LadoALado1.CAPTION"),
-        QStringLiteral("F_HAIR.Cascata1.CAPTION"),       QStringLiteral("F_HAIR.AjustarRosto1.CAPTION"),
-        QStringLiteral("F_HAIR.AjusteAutomatico1.CAPTION"), QStringLiteral("F_HAIR.GravarAjuste1.CAPTION"),
+        QStringLiteral("F_HAIR.FotoInteira1.CAPTION"),
+        QStringLiteral("F_HAIR.LadoALado1.CAPTION"),
+        QStringLiteral("F_HAIR.Cascata1.CAPTION"),
+        QStringLiteral("F_HAIR.AjustarRosto1.CAPTION"),
+        QStringLiteral("F_HAIR.AjusteAutomatico1.CAPTION"),
+        QStringLiteral("F_HAIR.GravarAjuste1.CAPTION"),
         QStringLiteral("F_HAIR.BordasSuaves1.CAPTION"),
         QStringLiteral("F_HAIR.SalvarAltaResolucao1.CAPTION"),
         QStringLiteral("F_HAIR.SalvarAntesDepois1.CAPTION"),
@@ -160,8 +196,10 @@ const QStringList &TranslationPaths::added(const QString &windowName)
     static const QStringList qstartAdded{QStringLiteral("F_QSTART.Label25.Caption"),
                                          QStringLiteral("F_QSTART.Label26.Caption")};
     static const QStringList drawAdded{
-        QStringLiteral("F_DRAW.View1.CAPTION"), QStringLiteral("F_DRAW.ZoomFit1.CAPTION"),
-        QStringLiteral("F_DRAW.ZoomIn1.CAPTION"), QStringLiteral("F_DRAW.ZoomOut1.CAPTION"),
+        QStringLiteral("F_DRAW.View1.CAPTION"),
+        QStringLiteral("F_DRAW.ZoomFit1.CAPTION"),
+        QStringLiteral("F_DRAW.ZoomIn1.CAPTION"),
+        QStringLiteral("F_DRAW.ZoomOut1.CAPTION"),
     };
     static const QStringList thumbsAdded{
         QStringLiteral("F_THUMBS.BT_Importar1.Caption"), QStringLiteral("F_THUMBS.BT_Importar2.Caption"),

@@ -31,7 +31,6 @@ public:
     /** The list of the window named @p windowName ("F_HAIR", ...; any case), empty for others. */
     static const QStringList &forWindow(const QString &windowName);
 
-
     /**
      * Separator the window sets on its TLanguage: "," for every window except
      * the first-steps window, which leaves it unset (empty QString returned).

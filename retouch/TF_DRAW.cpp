@@ -5,13 +5,13 @@
 #include "MessageBoxes.h"
 #include "PictureImage.h"
 #include "RetouchHost.h"
+#include "RetouchZoom.h"
 #include "TColorComboBoxEx.h"
 #include "TFormScaler.h"
 #include "TImageIO.h"
 #include "TImageView.h"
 #include "TLanguage.h"
 #include "TLineWidthComboBox.h"
-#include "RetouchZoom.h"
 #include "TMenuItem.h"
 #include "TShape.h"
 #include "TSpeedButton.h"
@@ -182,7 +182,8 @@ void TF_DRAW::buildMenus()
     // A photo larger than the window shows only a corner at 100 %; the keys
     // are those of the main window's whole photo and zoom.
     addMenu("View1", "E&xibir",
-            {{"ZoomFit1", "Ajustar à &Janela", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &TF_DRAW::ZoomFit1Click},
+            {{"ZoomFit1", "Ajustar à &Janela", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+              &TF_DRAW::ZoomFit1Click},
              {"ZoomIn1", "&Aumentar Zoom", QKeySequence(Qt::Key_F9), &TF_DRAW::ZoomIn1Click},
              {"ZoomOut1", "&Diminuir Zoom", QKeySequence(Qt::Key_F8), &TF_DRAW::ZoomOut1Click}});
     updatePrintEntry();

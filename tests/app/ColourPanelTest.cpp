@@ -308,7 +308,8 @@ private slots:
         s.red = red->value();
         Picture24 expected;
         parts(c)->Image1->Layout().renderDrawn(recomputed(photo, s), expected);
-        const QImage shot = parts(c)->Image1->ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shot =
+            parts(c)->Image1->ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const ViewRect drawn = parts(c)->Image1->Layout().drawnRect();
         QCOMPARE(expected.width(), drawn.width);
         for (int y = 0; y < drawn.height; y += 7)

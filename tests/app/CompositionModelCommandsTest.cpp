@@ -133,7 +133,8 @@ private:
     // The overlay's client rectangle in a grab of the window.
     static QRect overlayInWindow(TF_FILHO *c)
     {
-        return parts(c)->Image2->geometry().translated(parts(c)->Image1->ClientArea()->mapTo(c, QPoint(0, 0)));
+        return parts(c)->Image2->geometry().translated(
+            parts(c)->Image1->ClientArea()->mapTo(c, QPoint(0, 0)));
     }
 
 private slots:
@@ -219,7 +220,8 @@ private slots:
                 c->SetHairBounds(QRect(35, 40, 93, 71));
             const QRect g = overlayInWindow(c);
             QCOMPARE(CompositionRenderer::HairRect(c->Model().Placement(), c->ViewOfPhoto()),
-                     (TargetRect{parts(c)->Image2->x(), parts(c)->Image2->y(), parts(c)->Image2->width(), parts(c)->Image2->height()}));
+                     (TargetRect{parts(c)->Image2->x(), parts(c)->Image2->y(), parts(c)->Image2->width(),
+                                 parts(c)->Image2->height()}));
             // Without soft edges: the same pixels as the window on screen.
             const QImage shown = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
             const Picture24 drawn = c->ViewSnapshot();

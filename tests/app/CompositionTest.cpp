@@ -252,8 +252,8 @@ private slots:
     {
         const QString dir = m_salon->AppDir() + QStringLiteral("Quenda5/Curtos e Claros/");
         QVERIFY(QFile::rename(dir + QStringLiteral("2.GIF"), dir + QStringLiteral("2.gif")));
-        QVERIFY(QDir(m_salon->AppDir() + QStringLiteral("Quenda5")).rename(QStringLiteral("Curtos e Claros"),
-                                                                          QStringLiteral("CURTOS E CLAROS")));
+        QVERIFY(QDir(m_salon->AppDir() + QStringLiteral("Quenda5"))
+                    .rename(QStringLiteral("Curtos e Claros"), QStringLiteral("CURTOS E CLAROS")));
         TF_FILHO *c = openPhoto();
         QVERIFY(c);
         QCOMPARE(pictureOf(parts(c)->Image2), TestSalon::HairPicture(0, 1));

@@ -231,7 +231,11 @@ private slots:
         QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
         const QRect again = parts(other)->Image2->geometry();
         QVERIFY2(std::abs(again.x() - placed.x()) <= 1 && std::abs(again.y() - placed.y()) <= 1,
-                 qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(again.x()).arg(again.y()).arg(placed.x()).arg(placed.y())));
+                 qPrintable(QStringLiteral("%1,%2 vs %3,%4")
+                                .arg(again.x())
+                                .arg(again.y())
+                                .arg(placed.x())
+                                .arg(placed.y())));
         QVERIFY(std::abs(again.width() - placed.width()) <= 1);
     }
 
@@ -274,11 +278,12 @@ private slots:
         {
             FifoRelease watch(name);
             bool fromFile = true;
-            const OverlayBounds wanted = FaceFit::Fit(
-                FaceFit::EstimateFromPicture(parts(c)->ImageAux2->Bitmap()), parts(c)->ImageAux2->Bitmap().width(),
-                parts(c)->ImageAux2->Bitmap().height(), HairFaceFitter::PhotoFace(c)->face,
-                {double(parts(c)->Image1->Zoom()), double(parts(c)->Image1->PictureToClientX(0)),
-                 double(parts(c)->Image1->PictureToClientY(0))});
+            const OverlayBounds wanted =
+                FaceFit::Fit(FaceFit::EstimateFromPicture(parts(c)->ImageAux2->Bitmap()),
+                             parts(c)->ImageAux2->Bitmap().width(), parts(c)->ImageAux2->Bitmap().height(),
+                             HairFaceFitter::PhotoFace(c)->face,
+                             {double(parts(c)->Image1->Zoom()), double(parts(c)->Image1->PictureToClientX(0)),
+                              double(parts(c)->Image1->PictureToClientY(0))});
             HairFaceFitter::HairFace(c, &fromFile);
             QVERIFY(!fromFile);
             QCOMPARE(boundsOf(c), wanted);

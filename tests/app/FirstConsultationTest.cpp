@@ -629,7 +629,8 @@ private slots:
         parts(zoomed)->Image1->SetZoom(300);
         parts(zoomed)->Image1->SetViewXY(200, 150);
         parts(zoomed)->Image2->move(40, 30);
-        const QPoint hairOnPhoto(parts(zoomed)->Image1->ClientToPictureX(40), parts(zoomed)->Image1->ClientToPictureY(30));
+        const QPoint hairOnPhoto(parts(zoomed)->Image1->ClientToPictureX(40),
+                                 parts(zoomed)->Image1->ClientToPictureY(30));
         QVERIFY(openWithHair());
         QVERIFY(openWithHair());
         F_HAIR->MenuItem(QStringLiteral("LadoALado1"))->trigger();

@@ -153,7 +153,8 @@ private slots:
             QCOMPARE(F_HAIR->MenuEntry(2, i)->objectName(), ruled[i]);
         QCOMPARE(F_HAIR->MenuEntry(2, 5)->objectName(), QStringLiteral("CapturaTWAIN1"));
         const QList<QAction *> imagem = F_HAIR->MenuAction(2)->menu()->actions();
-        QVERIFY(imagem.indexOf(F_HAIR->MenuItem("FotoInteira1")) > imagem.indexOf(F_HAIR->MenuItem("Visualizador42")));
+        QVERIFY(imagem.indexOf(F_HAIR->MenuItem("FotoInteira1")) >
+                imagem.indexOf(F_HAIR->MenuItem("Visualizador42")));
 
         F_HAIR->FormActivate();
         QVERIFY(!F_HAIR->MenuItem("Replay1")->isEnabled());

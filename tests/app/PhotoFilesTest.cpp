@@ -158,7 +158,8 @@ private slots:
         for (const QString &message : std::as_const(m_messages)) {
             const QStringList lines = message.split(QLatin1Char('\n'));
             QCOMPARE(lines.size(), 2);
-            QVERIFY2(lines[0] == QLatin1String("Could not write.") || lines[0] == QLatin1String("Unknown extension."),
+            QVERIFY2(lines[0] == QLatin1String("Could not write.") ||
+                         lines[0] == QLatin1String("Unknown extension."),
                      qPrintable(message));
         }
         QCOMPARE(m_messages[0].section(QLatin1Char('\n'), 1), QDir::toNativeSeparators(missing));

@@ -43,19 +43,16 @@ class StartupTest : public QObject, protected MainWindowFixture
     Q_OBJECT
 
 private:
-    void openPhoto()
-    {
-        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
-    }
+    void openPhoto() { F_HAIR->OpenPhotoFile(m_salon->PhotoPath()); }
 
     // Every entry and item that needs a composition, as the rule lists them.
     QList<QAction *> ruledCommands() const
     {
         QList<QAction *> list;
-        for (const char *name : {"Fechar1", "FecharTudo1", "Salvar1", "Salvarcomo1", "Imprimir1",
-                                 "PrintPreview1", "Undo1", "Copiar1", "Inserir1", "ApagarCabelo1",
-                                 "Redimensionar1", "Replay1", "Zoom1", "Zoom2", "tamanhoOriginal1",
-                                 "AjustedeImagem1", "Desenho1", "VirtualColor1"})
+        for (const char *name :
+             {"Fechar1", "FecharTudo1", "Salvar1", "Salvarcomo1", "Imprimir1", "PrintPreview1", "Undo1",
+              "Copiar1", "Inserir1", "ApagarCabelo1", "Redimensionar1", "Replay1", "Zoom1", "Zoom2",
+              "tamanhoOriginal1", "AjustedeImagem1", "Desenho1", "VirtualColor1"})
             list << F_HAIR->MenuItem(QString::fromLatin1(name));
         for (const char *name : {"BT_Salvar", "BT_Imprimir", "BT_Replay", "BT_Original", "BT_ZOOM",
                                  "BT_PREVIEW", "BT_SCROLL", "BT_MOVE", "BT_LACO", "BT_SLIDERS"})
@@ -125,7 +122,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("key");
-        const struct {
+        const struct
+        {
             int menu, entry;
             const char *name, *caption, *key;
         } rows[] = {
@@ -176,7 +174,7 @@ private slots:
         };
         for (const auto &r : rows)
             QTest::addRow("%s", r.name) << r.menu << r.entry << QString::fromUtf8(r.name)
-                                         << QString::fromUtf8(r.caption) << QString::fromLatin1(r.key);
+                                        << QString::fromUtf8(r.caption) << QString::fromLatin1(r.key);
     }
 
     void menuBarHasEveryEntryInPlace()
@@ -213,7 +211,8 @@ private slots:
 
     void toolbarItemsInOrderWithSectionsAndHints()
     {
-        const struct {
+        const struct
+        {
             const char *name, *section, *caption, *hint;
         } rows[] = {
             {"BT_Abrir", "ARQUIVO", "Abrir", "Abrir Foto"},
@@ -396,8 +395,8 @@ private slots:
             return true;
         });
         F_HAIR->AbrirFoto1Click();
-        QCOMPARE(m_messages, QStringList({QStringLiteral("Arquivo não encontrado.\n") + m_salon->AppDir()
-                                          + QStringLiteral("nao-existe.jpg")}));
+        QCOMPARE(m_messages, QStringList({QStringLiteral("Arquivo não encontrado.\n") + m_salon->AppDir() +
+                                          QStringLiteral("nao-existe.jpg")}));
         QCOMPARE(F_HAIR->CompositionCount(), 0);
         QVERIFY(!F_HAIR->HandOff().FromFile);
     }
@@ -427,8 +426,8 @@ private slots:
         QCoreApplication::sendEvent(F_HAIR, &drop);
         QCOMPARE(F_HAIR->CompositionCount(), 1);
         QCOMPARE(parts(F_HAIR->Compositions()[0])->lblFilename, m_salon->PhotoPath());
-        QCOMPARE(m_messages, QStringList({QStringLiteral("Arquivo não encontrado.\n") + m_salon->AppDir()
-                                          + QStringLiteral("sumiu.jpg")}));
+        QCOMPARE(m_messages, QStringList({QStringLiteral("Arquivo não encontrado.\n") + m_salon->AppDir() +
+                                          QStringLiteral("sumiu.jpg")}));
         QVERIFY(!F_HAIR->HandOff().FromFile);
         delete mime;
     }
@@ -445,7 +444,8 @@ private slots:
         F_HAIR->QuickStartClick();
         QCOMPARE(F_QSTART->PageControl1->currentIndex(), 2);
         for (int i = 1; i <= 24; ++i)
-            QVERIFY2(F_QSTART->findChild<QLabel *>(QStringLiteral("Label%1").arg(i)), qPrintable(QString::number(i)));
+            QVERIFY2(F_QSTART->findChild<QLabel *>(QStringLiteral("Label%1").arg(i)),
+                     qPrintable(QString::number(i)));
     }
 
     void colourPanelKeepsItsSize()
@@ -531,8 +531,9 @@ private slots:
         QApplication::clipboard()->setImage(picture);
         F_HAIR->MenuItem(QStringLiteral("Colar1"))->trigger();
         QFile::setPermissions(catalogue, before);
-        QCOMPARE(m_messages, QStringList({QStringLiteral("A pasta do salão não permite gravação. Inicie o Quenda "
-                                                         "com --home e uma pasta onde seja possível gravar.")}));
+        QCOMPARE(m_messages,
+                 QStringList({QStringLiteral("A pasta do salão não permite gravação. Inicie o Quenda "
+                                             "com --home e uma pasta onde seja possível gravar.")}));
         QVERIFY(!F_HAIR->ActiveComposition());
     }
 
@@ -541,7 +542,8 @@ private slots:
         const CommandLine plain = CommandLine::Parse({"quenda"}, QStringLiteral("/opt/q"));
         QCOMPARE(plain.appDir, QStringLiteral("/opt/q/"));
         QVERIFY(plain.error.isEmpty());
-        const CommandLine home = CommandLine::Parse({"quenda", "--home", m_salon->AppDir(), "a.jpg"}, "/opt/q");
+        const CommandLine home =
+            CommandLine::Parse({"quenda", "--home", m_salon->AppDir(), "a.jpg"}, "/opt/q");
         QCOMPARE(home.appDir, m_salon->AppDir());
         QCOMPARE(home.photos.size(), 1);
         QVERIFY2(home.photos[0].endsWith(QStringLiteral("/a.jpg")), qPrintable(home.photos[0]));

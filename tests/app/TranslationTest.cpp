@@ -46,7 +46,8 @@ private:
         for (int i = 0; i < meta->propertyCount(); ++i) {
             if (QString::fromLatin1(meta->property(i).name()).compare(property, Qt::CaseInsensitive) == 0) {
                 const QVariant v = meta->property(i).read(object);
-                return v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(',')) : v.toString();
+                return v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(','))
+                                                            : v.toString();
             }
         }
         return QStringLiteral("<no property %1>").arg(property);
@@ -68,7 +69,8 @@ private slots:
         QStringList unresolved;
         int checked = 0;
         for (const QString &window : ProgramWindows::CreationOrder()) {
-            for (const QString &path : TranslationPaths::forWindow(window) + TranslationPaths::added(window)) {
+            for (const QString &path :
+                 TranslationPaths::forWindow(window) + TranslationPaths::added(window)) {
                 QStringList parts;
                 for (const QString &p : path.split(QLatin1Char('.')))
                     parts << p.trimmed();
@@ -107,10 +109,12 @@ private slots:
     {
         // A salon that renamed its folders translates the list too.
         QByteArray english = englishFile();
-        english.replace("F_HAIR.CB_TIPO.Items=\r\n", "F_HAIR.CB_TIPO.Items=Short and Light,Short and Dark,Medium and Light,"
-                                                     "Medium and Dark,Long and Light,Long and Dark,Men\r\n");
-        english.replace("F_HAIR.CB_TIPO.Items=\n", "F_HAIR.CB_TIPO.Items=Short and Light,Short and Dark,Medium and Light,"
-                                                   "Medium and Dark,Long and Light,Long and Dark,Men\n");
+        english.replace("F_HAIR.CB_TIPO.Items=\r\n",
+                        "F_HAIR.CB_TIPO.Items=Short and Light,Short and Dark,Medium and Light,"
+                        "Medium and Dark,Long and Light,Long and Dark,Men\r\n");
+        english.replace("F_HAIR.CB_TIPO.Items=\n",
+                        "F_HAIR.CB_TIPO.Items=Short and Light,Short and Dark,Medium and Light,"
+                        "Medium and Dark,Long and Light,Long and Dark,Men\n");
         writeLanguageFile(english);
         // English copies of the catalogue folders.
         ProgramWindows::Create(m_salon->AppDir());
@@ -119,7 +123,8 @@ private slots:
         QCOMPARE(names[0], QStringLiteral("Short and Light"));
         for (int c = 0; c < 7; ++c) {
             QDir().mkpath(m_salon->AppDir() + QStringLiteral("Quenda5/") + names[c]);
-            QVERIFY(m_salon->WriteHair(QStringLiteral("Quenda5/%1/1.GIF").arg(names[c]), TestSalon::HairPicture(6 - c, 2)));
+            QVERIFY(m_salon->WriteHair(QStringLiteral("Quenda5/%1/1.GIF").arg(names[c]),
+                                       TestSalon::HairPicture(6 - c, 2)));
         }
         F_HAIR->show();
         F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
@@ -139,8 +144,9 @@ private slots:
         QCOMPARE(F_HAIR->MenuItem("AbrirFoto1")->Caption(), QStringLiteral("&Abrir Foto"));
         F_HAIR->OpenPhotoFile(m_salon->AppDir() + QStringLiteral("nada.jpg"));
         // The translated text, then the file it is about.
-        QCOMPARE(m_messages, QStringList({QStringLiteral("File not found.\n")
-                                          + QDir::toNativeSeparators(m_salon->AppDir() + QStringLiteral("nada.jpg"))}));
+        QCOMPARE(m_messages,
+                 QStringList({QStringLiteral("File not found.\n") +
+                              QDir::toNativeSeparators(m_salon->AppDir() + QStringLiteral("nada.jpg"))}));
         // A message without an entry shows as written; the file is read at
         // every message, so an edit shows at once.
         F_HAIR->InsertHair(QStringLiteral("1"));
@@ -183,8 +189,9 @@ private slots:
         const QString unmade = SalonFolder::Choose(bin, false, dir.filePath(QStringLiteral("b/quenda")),
                                                    dir.filePath(QStringLiteral("share/quenda")))
                                    .message;
-        const QString unwritable = QStringLiteral("A pasta do salão não permite gravação. Inicie o Quenda com "
-                                                  "--home e uma pasta onde seja possível gravar.");
+        const QString unwritable =
+            QStringLiteral("A pasta do salão não permite gravação. Inicie o Quenda com "
+                           "--home e uma pasta onde seja possível gravar.");
         for (const QString &text : {missing, unmade, unwritable}) {
             QVERIFY(!text.isEmpty());
             QVERIFY2(language.TranslateText(text) != text, qPrintable(text));

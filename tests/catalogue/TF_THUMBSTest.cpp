@@ -313,8 +313,9 @@ private slots:
         QCOMPARE(F_HAIR->CompositionCount(), 0);
         QCOMPARE(m_messages.size(), 1);
         // The engine's message, then the file it is about.
-        QCOMPARE(m_messages.first(), QString::fromUtf8(ImageMessages::kCorrupt) + QLatin1Char('\n') +
-                                         QDir::toNativeSeparators(m_salon->AppDir() + QStringLiteral("Avaria.jpg")));
+        QCOMPARE(m_messages.first(),
+                 QString::fromUtf8(ImageMessages::kCorrupt) + QLatin1Char('\n') +
+                     QDir::toNativeSeparators(m_salon->AppDir() + QStringLiteral("Avaria.jpg")));
     }
 };
 

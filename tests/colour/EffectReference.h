@@ -6,14 +6,20 @@
 
 #include "TRasterBMP.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace ref {
 
-inline int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-inline int clampRange(int v, int low, int high) { return v > high ? high : (v < low ? low : v); }
+inline int clampByte(int v)
+{
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+inline int clampRange(int v, int low, int high)
+{
+    return v > high ? high : (v < low ? low : v);
+}
 inline long long floorDiv(long long a, long long b)
 {
     long long q = a / b;

@@ -1,13 +1,15 @@
 #include "HsvModel.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 
-RgbColour grey(std::uint8_t level) { return {level, level, level}; }
+RgbColour grey(std::uint8_t level)
+{
+    return {level, level, level};
+}
 
 } // namespace
 

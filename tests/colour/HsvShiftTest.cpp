@@ -1,16 +1,22 @@
-#include "HsvModel.h"
 #include "HsvShift.h"
+
+#include "HsvModel.h"
 #include "Picture24.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 
 namespace {
 
-std::uint32_t rgb(int r, int g, int b) { return (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b); }
+std::uint32_t rgb(int r, int g, int b)
+{
+    return (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b);
+}
 
-std::uint32_t rgb(const RgbColour &c) { return rgb(c.red, c.green, c.blue); }
+std::uint32_t rgb(const RgbColour &c)
+{
+    return rgb(c.red, c.green, c.blue);
+}
 
 } // namespace
 

@@ -1,14 +1,13 @@
+#include "PixelEffects.h"
+
 #include "ColourRecompute.h"
 #include "EffectReference.h"
 #include "ParallelRows.h"
-#include "PixelEffects.h"
 #include "TestPictures.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -34,7 +33,10 @@ static TRasterBMP allValues()
     return bmp;
 }
 
-static int valueAfter(const TRasterBMP &bmp, int v) { return bmp.Rows(0)[3 * v]; }
+static int valueAfter(const TRasterBMP &bmp, int v)
+{
+    return bmp.Rows(0)[3 * v];
+}
 
 TEST(TableEffects, ContrastExamples)
 {
@@ -358,8 +360,8 @@ TEST(Recompute, MatchesTheSequentialEffects)
             ColourRecompute::Apply(saved, work, s);
             sequentialRecompute(saved, expected, s);
             ASSERT_TRUE(samePixels(work, expected))
-                << s.red << " " << s.green << " " << s.blue << " " << s.lightness << " "
-                << s.contrast << " " << s.saturation << " " << s.sharpen;
+                << s.red << " " << s.green << " " << s.blue << " " << s.lightness << " " << s.contrast << " "
+                << s.saturation << " " << s.sharpen;
         }
     }
 }

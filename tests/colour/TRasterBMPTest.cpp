@@ -1,15 +1,15 @@
+#include "TRasterBMP.h"
+
 #include "BmpCodec.h"
 #include "RasterCanvas.h"
-#include "TRasterBMP.h"
 #include "TestPictures.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <vector>
 
 static std::uint32_t pixelAt(const TRasterRGB &bmp, int x, int row)
@@ -181,8 +181,8 @@ static int bilinearByte(const TRasterBMP &src, int dw, int dh, int i, int j, int
     const long long fxf = fx % 32768;
     const long long a = fxf * wt / 32768, b = fxf * fyf / 32768;
     const auto at = [&](int r, int col) { return static_cast<long long>(src.Rows(r)[3 * col + k]); };
-    return static_cast<int>((at(row, c) * (wt - a) + at(row, c + 1) * a + at(row2, c) * (fyf - b)
-                             + at(row2, c + 1) * b) / 32768);
+    return static_cast<int>(
+        (at(row, c) * (wt - a) + at(row, c + 1) * a + at(row2, c) * (fyf - b) + at(row2, c + 1) * b) / 32768);
 }
 
 TEST(ScaleBilinear, FollowsTheFixedPointFormula)
@@ -333,8 +333,8 @@ class BitmapFileTest : public ::testing::Test
 {
 protected:
     // Each test case runs as a process of its own, possibly two at once.
-    std::filesystem::path dir = std::filesystem::temp_directory_path()
-                                / ("quenda_colour_test_" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quenda_colour_test_" + std::to_string(::getpid()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 };
@@ -345,8 +345,8 @@ TEST_F(BitmapFileTest, ReadsABitmapFile)
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(BmpCodec::encode(original.Picture(), bytes));
     const auto path = (dir / "Test.BMP").string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     TRasterBMP bmp;
     ASSERT_TRUE(bmp.LoadFromBitmapFile(path));
     ASSERT_EQ(bmp.Width(), 7);

@@ -68,6 +68,5 @@ inline bool samePixels(const TRasterBMP &a, const TRasterBMP &b)
 }
 
 /** Sizes from one pixel up to past the vector widths, mostly odd. */
-inline constexpr int kSizes[][2] = {{1, 1}, {1, 7}, {2, 3}, {3, 5}, {4, 4}, {5, 1}, {7, 9},
-                                    {13, 11}, {17, 16}, {21, 3}, {33, 7}, {47, 13}, {101, 37},
-                                    {257, 19}};
+inline constexpr int kSizes[][2] = {{1, 1},   {1, 7},   {2, 3},  {3, 5},  {4, 4},   {5, 1},    {7, 9},
+                                    {13, 11}, {17, 16}, {21, 3}, {33, 7}, {47, 13}, {101, 37}, {257, 19}};

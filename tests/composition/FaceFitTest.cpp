@@ -1,9 +1,9 @@
 // Fit geometry, the estimate for hairs without an entry, and the face file.
 #include "FaceFit.h"
+
 #include "FacePlaces.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -31,7 +31,8 @@ struct FitCase
 };
 
 class FitTest : public ::testing::TestWithParam<FitCase>
-{};
+{
+};
 
 // Whatever the zoom and scroll, the hair's face rectangle lands centred on
 // the face, one width with it (to a rounding pixel), scaled evenly.
@@ -82,7 +83,8 @@ TEST(FitTest, EmptyInputsLeaveTheNaturalSize)
 TEST(RecordTest, FitReproducesARecordedPlacement)
 {
     const FaceRect photoFace{310, 240, 180, 170};
-    for (const ViewMapping view : {ViewMapping{100, 0, 0}, ViewMapping{60, -20, -45}, ViewMapping{175, -300, 10}}) {
+    for (const ViewMapping view :
+         {ViewMapping{100, 0, 0}, ViewMapping{60, -20, -45}, ViewMapping{175, -300, 10}}) {
         const OverlayBounds placed{-37, 15, 532, 610}; // 400 x 458 hair, even scale 1.33
         const FaceRect recorded = FaceFit::Recorded(placed, 400, 458, photoFace, view);
         const OverlayBounds again = FaceFit::Fit(recorded, 400, 458, photoFace, view);
@@ -167,7 +169,7 @@ TEST(EstimateTest, NoHairAtAll)
 TEST(FacePlacesTest, ReadsItsSectionsWithTheProfileRules)
 {
     const std::string text = "; comment\n[3]\n esquerda = 10\nTOPO=20\nLargura=150.5\nAltura=\"140\"\n"
-                             "[4]\nEsquerda=1\nTopo=2\nLargura=3\n"          // incomplete
+                             "[4]\nEsquerda=1\nTopo=2\nLargura=3\n"           // incomplete
                              "[5]\nEsquerda=1\nTopo=2\nLargura=0\nAltura=9\n" // empty
                              "[6]\nEsquerda=x\nTopo=2\nLargura=3\nAltura=4\n" // not a number
                              "[3]\nEsquerda=99\nTopo=99\nLargura=99\nAltura=99\n";

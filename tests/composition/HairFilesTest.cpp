@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,11 +32,12 @@ TEST(HairFiles, ResolvesEachPartWithoutCase)
     const QString base = dir.path() + QLatin1Char('/');
     ASSERT_TRUE(QDir(base).mkpath(QStringLiteral("quenda5/MÉDIOS E CLAROS")));
     touch(base + QStringLiteral("quenda5/MÉDIOS E CLAROS/7.gif"));
-    const QString asked = HairFiles::HairFilePath(base, QStringLiteral("Quenda5"), QStringLiteral("Médios e Claros"), 7);
+    const QString asked =
+        HairFiles::HairFilePath(base, QStringLiteral("Quenda5"), QStringLiteral("Médios e Claros"), 7);
     EXPECT_EQ(HairFiles::Resolve(base, asked), base + QStringLiteral("quenda5/MÉDIOS E CLAROS/7.gif"));
     EXPECT_TRUE(HairFiles::Exists(base, asked));
     EXPECT_FALSE(HairFiles::Exists(base, HairFiles::HairFilePath(base, QStringLiteral("Quenda5"),
-                                                                QStringLiteral("Médios e Claros"), 8)));
+                                                                 QStringLiteral("Médios e Claros"), 8)));
 }
 
 TEST(HairFiles, ExactNameWinsAndFoldersAreNotFiles)
@@ -44,7 +46,8 @@ TEST(HairFiles, ExactNameWinsAndFoldersAreNotFiles)
     const QString base = dir.path() + QLatin1Char('/');
     ASSERT_TRUE(QDir(base).mkpath(QStringLiteral("Q/A")));
     touch(base + QStringLiteral("Q/A/1.GIF"));
-    EXPECT_EQ(HairFiles::Resolve(base, base + QStringLiteral("Q/A/1.GIF")), base + QStringLiteral("Q/A/1.GIF"));
+    EXPECT_EQ(HairFiles::Resolve(base, base + QStringLiteral("Q/A/1.GIF")),
+              base + QStringLiteral("Q/A/1.GIF"));
     EXPECT_FALSE(HairFiles::Exists(base, base + QStringLiteral("Q/A")));
     EXPECT_TRUE(HairFiles::Resolve(base, base + QStringLiteral("Q/B/1.GIF")).isEmpty());
     // Outside the base nothing is guessed.
@@ -67,6 +70,7 @@ TEST(HairFiles, WritableFolderIsTriedNotGuessed)
         ASSERT_TRUE(QDir(base).mkdir(QStringLiteral("fechada")));
         QFile::setPermissions(base + QStringLiteral("fechada"), QFile::ReadOwner | QFile::ExeOwner);
         EXPECT_FALSE(HairFiles::CanWriteIn(base + QStringLiteral("fechada")));
-        QFile::setPermissions(base + QStringLiteral("fechada"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(base + QStringLiteral("fechada"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 }

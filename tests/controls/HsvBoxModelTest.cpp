@@ -1,8 +1,8 @@
 #include "HsvBoxModel.h"
+
 #include "HsvModel.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <utility>
 
@@ -42,8 +42,8 @@ std::set<Point> outline(int left, int top, int right, int bottom)
     std::set<Point> out;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
-            if ((y == top || y == bottom - 1 || x == left || x == right - 1) && x >= 0
-                && x < kW && y >= 0 && y < kH)
+            if ((y == top || y == bottom - 1 || x == left || x == right - 1) && x >= 0 && x < kW && y >= 0 &&
+                y < kH)
                 out.insert({x, y});
     return out;
 }

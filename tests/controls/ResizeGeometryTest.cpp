@@ -1,7 +1,6 @@
 #include "ResizeGeometry.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 static std::ostream &operator<<(std::ostream &os, const Bounds &b)
@@ -51,8 +50,14 @@ TEST(ResizeGrips, CornersAndEdgeMiddles)
     // The frame rectangle of kControl in handle coordinates.
     const auto squares = GripSquares({0, 0, 104, 54});
     const std::array<Bounds, 8> expected{{
-        {0, 0, 10, 10}, {94, 0, 10, 10}, {0, 44, 10, 10}, {94, 44, 10, 10},
-        {50, 0, 5, 5}, {0, 25, 5, 5}, {50, 49, 5, 5}, {99, 25, 5, 5},
+        {0, 0, 10, 10},
+        {94, 0, 10, 10},
+        {0, 44, 10, 10},
+        {94, 44, 10, 10},
+        {50, 0, 5, 5},
+        {0, 25, 5, 5},
+        {50, 49, 5, 5},
+        {99, 25, 5, 5},
     }};
     for (std::size_t i = 0; i < squares.size(); ++i)
         EXPECT_EQ(squares[i], expected[i]) << "square " << i;
@@ -61,8 +66,8 @@ TEST(ResizeGrips, CornersAndEdgeMiddles)
 TEST(ResizeGrips, OddSizesDropTheHalfPixel)
 {
     const auto squares = GripSquares({4, 6, 11, 9});
-    EXPECT_EQ(squares[4], (Bounds{7, 6, 5, 5}));  // 4 + 11/2 - 2
-    EXPECT_EQ(squares[5], (Bounds{4, 8, 5, 5}));  // 6 + 9/2 - 2
+    EXPECT_EQ(squares[4], (Bounds{7, 6, 5, 5})); // 4 + 11/2 - 2
+    EXPECT_EQ(squares[5], (Bounds{4, 8, 5, 5})); // 6 + 9/2 - 2
 }
 
 struct ZoneCase
@@ -71,7 +76,9 @@ struct ZoneCase
     GrabZone zone;
 };
 
-class GrabZoneTable : public ::testing::TestWithParam<ZoneCase> {};
+class GrabZoneTable : public ::testing::TestWithParam<ZoneCase>
+{
+};
 
 TEST_P(GrabZoneTable, ZoneUnderPointer)
 {
@@ -79,32 +86,27 @@ TEST_P(GrabZoneTable, ZoneUnderPointer)
     EXPECT_EQ(GrabZoneAt(c.x, c.y, c.w, c.h), c.zone) << "at " << c.x << "," << c.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(LargeHandle, GrabZoneTable, ::testing::Values(
-    ZoneCase{0, 0, 105, 55, GrabZone::TopLeft},
-    ZoneCase{9, 9, 105, 55, GrabZone::TopLeft},
-    ZoneCase{10, 0, 105, 55, GrabZone::Body},
-    ZoneCase{105, 55, 105, 55, GrabZone::BottomRight},
-    ZoneCase{96, 46, 105, 55, GrabZone::BottomRight},
-    ZoneCase{104, 0, 105, 55, GrabZone::TopRight},
-    ZoneCase{0, 54, 105, 55, GrabZone::BottomLeft},
-    ZoneCase{52, 0, 105, 55, GrabZone::Top},
-    ZoneCase{54, 4, 105, 55, GrabZone::Top},
-    ZoneCase{55, 0, 105, 55, GrabZone::Body},
-    ZoneCase{50, 51, 105, 55, GrabZone::Bottom},
-    ZoneCase{0, 27, 105, 55, GrabZone::Left},
-    ZoneCase{105, 25, 105, 55, GrabZone::Right},
-    ZoneCase{50, 27, 105, 55, GrabZone::Body}));
+INSTANTIATE_TEST_SUITE_P(
+    LargeHandle, GrabZoneTable,
+    ::testing::Values(
+        ZoneCase{0, 0, 105, 55, GrabZone::TopLeft}, ZoneCase{9, 9, 105, 55, GrabZone::TopLeft},
+        ZoneCase{10, 0, 105, 55, GrabZone::Body}, ZoneCase{105, 55, 105, 55, GrabZone::BottomRight},
+        ZoneCase{96, 46, 105, 55, GrabZone::BottomRight}, ZoneCase{104, 0, 105, 55, GrabZone::TopRight},
+        ZoneCase{0, 54, 105, 55, GrabZone::BottomLeft}, ZoneCase{52, 0, 105, 55, GrabZone::Top},
+        ZoneCase{54, 4, 105, 55, GrabZone::Top}, ZoneCase{55, 0, 105, 55, GrabZone::Body},
+        ZoneCase{50, 51, 105, 55, GrabZone::Bottom}, ZoneCase{0, 27, 105, 55, GrabZone::Left},
+        ZoneCase{105, 25, 105, 55, GrabZone::Right}, ZoneCase{50, 27, 105, 55, GrabZone::Body}));
 
 // On a tiny handle every test hits; the later ones in the order win.
-INSTANTIATE_TEST_SUITE_P(SmallHandle, GrabZoneTable, ::testing::Values(
-    ZoneCase{5, 0, 10, 10, GrabZone::Top},
-    ZoneCase{5, 10, 10, 10, GrabZone::Bottom},
-    ZoneCase{0, 5, 10, 10, GrabZone::Left},
-    ZoneCase{10, 5, 10, 10, GrabZone::Right},
-    ZoneCase{1, 1, 10, 10, GrabZone::BottomLeft},
-    ZoneCase{9, 1, 10, 10, GrabZone::BottomLeft},
-    ZoneCase{1, 1, 10, 30, GrabZone::TopRight},
-    ZoneCase{9, 9, 10, 10, GrabZone::BottomLeft}));
+INSTANTIATE_TEST_SUITE_P(SmallHandle, GrabZoneTable,
+                         ::testing::Values(ZoneCase{5, 0, 10, 10, GrabZone::Top},
+                                           ZoneCase{5, 10, 10, 10, GrabZone::Bottom},
+                                           ZoneCase{0, 5, 10, 10, GrabZone::Left},
+                                           ZoneCase{10, 5, 10, 10, GrabZone::Right},
+                                           ZoneCase{1, 1, 10, 10, GrabZone::BottomLeft},
+                                           ZoneCase{9, 1, 10, 10, GrabZone::BottomLeft},
+                                           ZoneCase{1, 1, 10, 30, GrabZone::TopRight},
+                                           ZoneCase{9, 9, 10, 10, GrabZone::BottomLeft}));
 
 TEST(ResizeDragPoint, ClampedToTheParentWithBothEndsIncluded)
 {
@@ -135,48 +137,55 @@ struct DragCase
     Bounds expected; // handle bounds after the drag, from kHandle
 };
 
-class DragTable : public ::testing::TestWithParam<DragCase> {};
+class DragTable : public ::testing::TestWithParam<DragCase>
+{
+};
 
 TEST_P(DragTable, NewBounds)
 {
     const DragCase c = GetParam();
     const PixelPoint start{40, 30};
-    const Bounds got = DraggedBounds(c.zone, kHandle, start, {start.x + c.dx, start.y + c.dy}, c.gridX, c.gridY);
+    const Bounds got =
+        DraggedBounds(c.zone, kHandle, start, {start.x + c.dx, start.y + c.dy}, c.gridX, c.gridY);
     EXPECT_EQ(got, c.expected);
     // The frame stays 2 before and 3 after whatever it frames.
     EXPECT_EQ(HandleBoundsFor(FramedArea(got)), got);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grid1, DragTable, ::testing::Values(
-    DragCase{"BodyStill", GrabZone::Body, 0, 0, 1, 1, kHandle},
-    DragCase{"BodyOnePixelRight", GrabZone::Body, 1, 0, 1, 1, {9, 18, 105, 55}},
-    DragCase{"BodyAnyWay", GrabZone::Body, 5, -3, 1, 1, {13, 15, 105, 55}},
-    DragCase{"BottomRight", GrabZone::BottomRight, 10, 20, 1, 1, {8, 18, 115, 75}},
-    DragCase{"TopLeft", GrabZone::TopLeft, 10, 5, 1, 1, {18, 23, 95, 50}},
-    DragCase{"TopRight", GrabZone::TopRight, 7, -4, 1, 1, {8, 14, 112, 59}},
-    DragCase{"BottomLeft", GrabZone::BottomLeft, -3, 6, 1, 1, {5, 18, 108, 61}},
-    DragCase{"TopIgnoresX", GrabZone::Top, 4, 4, 1, 1, {8, 22, 105, 51}},
-    DragCase{"LeftIgnoresY", GrabZone::Left, -4, 9, 1, 1, {4, 18, 109, 55}},
-    DragCase{"BottomIgnoresX", GrabZone::Bottom, 9, -10, 1, 1, {8, 18, 105, 45}},
-    DragCase{"RightIgnoresY", GrabZone::Right, -30, 3, 1, 1, {8, 18, 75, 55}}),
+INSTANTIATE_TEST_SUITE_P(
+    Grid1, DragTable,
+    ::testing::Values(DragCase{"BodyStill", GrabZone::Body, 0, 0, 1, 1, kHandle},
+                      DragCase{"BodyOnePixelRight", GrabZone::Body, 1, 0, 1, 1, {9, 18, 105, 55}},
+                      DragCase{"BodyAnyWay", GrabZone::Body, 5, -3, 1, 1, {13, 15, 105, 55}},
+                      DragCase{"BottomRight", GrabZone::BottomRight, 10, 20, 1, 1, {8, 18, 115, 75}},
+                      DragCase{"TopLeft", GrabZone::TopLeft, 10, 5, 1, 1, {18, 23, 95, 50}},
+                      DragCase{"TopRight", GrabZone::TopRight, 7, -4, 1, 1, {8, 14, 112, 59}},
+                      DragCase{"BottomLeft", GrabZone::BottomLeft, -3, 6, 1, 1, {5, 18, 108, 61}},
+                      DragCase{"TopIgnoresX", GrabZone::Top, 4, 4, 1, 1, {8, 22, 105, 51}},
+                      DragCase{"LeftIgnoresY", GrabZone::Left, -4, 9, 1, 1, {4, 18, 109, 55}},
+                      DragCase{"BottomIgnoresX", GrabZone::Bottom, 9, -10, 1, 1, {8, 18, 105, 45}},
+                      DragCase{"RightIgnoresY", GrabZone::Right, -30, 3, 1, 1, {8, 18, 75, 55}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Pulling a grip past the opposite side stops at the minimum; the grabbed
 // edge keeps following the pointer and carries the frame along.
-INSTANTIATE_TEST_SUITE_P(Minimum, DragTable, ::testing::Values(
-    DragCase{"TopLeftPastBottomRight", GrabZone::TopLeft, 200, 100, 1, 1, {208, 118, 10, 10}},
-    DragCase{"BottomRightPastTopLeft", GrabZone::BottomRight, -200, -100, 1, 1, {8, 18, 10, 10}},
-    DragCase{"RightExactlyToMinimum", GrabZone::Right, -95, 0, 1, 1, {8, 18, 10, 55}},
-    DragCase{"TopPastBottom", GrabZone::Top, 0, 60, 1, 1, {8, 78, 105, 10}}),
+INSTANTIATE_TEST_SUITE_P(
+    Minimum, DragTable,
+    ::testing::Values(
+        DragCase{"TopLeftPastBottomRight", GrabZone::TopLeft, 200, 100, 1, 1, {208, 118, 10, 10}},
+        DragCase{"BottomRightPastTopLeft", GrabZone::BottomRight, -200, -100, 1, 1, {8, 18, 10, 10}},
+        DragCase{"RightExactlyToMinimum", GrabZone::Right, -95, 0, 1, 1, {8, 18, 10, 55}},
+        DragCase{"TopPastBottom", GrabZone::Top, 0, 60, 1, 1, {8, 78, 105, 10}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The grid lines up the framed control's edges and sizes, not the frame's.
-INSTANTIATE_TEST_SUITE_P(Snapping, DragTable, ::testing::Values(
-    DragCase{"BodyGrid8", GrabZone::Body, 5, 0, 8, 8, {6, 14, 105, 55}},
-    DragCase{"BodyGrid8FarEnough", GrabZone::Body, 7, 13, 8, 8, {14, 30, 105, 55}},
-    DragCase{"BottomRightGrid8", GrabZone::BottomRight, 5, 5, 8, 8, {8, 18, 109, 53}},
-    DragCase{"TopLeftGrid8", GrabZone::TopLeft, 3, 3, 8, 8, {6, 14, 107, 59}},
-    DragCase{"GridXOnly", GrabZone::Body, 3, 3, 8, 1, {6, 21, 105, 55}}),
+INSTANTIATE_TEST_SUITE_P(
+    Snapping, DragTable,
+    ::testing::Values(DragCase{"BodyGrid8", GrabZone::Body, 5, 0, 8, 8, {6, 14, 105, 55}},
+                      DragCase{"BodyGrid8FarEnough", GrabZone::Body, 7, 13, 8, 8, {14, 30, 105, 55}},
+                      DragCase{"BottomRightGrid8", GrabZone::BottomRight, 5, 5, 8, 8, {8, 18, 109, 53}},
+                      DragCase{"TopLeftGrid8", GrabZone::TopLeft, 3, 3, 8, 8, {6, 14, 107, 59}},
+                      DragCase{"GridXOnly", GrabZone::Body, 3, 3, 8, 1, {6, 21, 105, 55}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ResizeFollow, ControlsTakeTheHandlesDifferences)

@@ -1,5 +1,6 @@
-#include "HsvModel.h"
 #include "THSVBox.h"
+
+#include "HsvModel.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -11,12 +12,15 @@ namespace {
 // A move with the left button held, delivered the way a drag delivers it.
 void dragTo(QWidget *widget, const QPoint &pos)
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(widget->mapToGlobal(pos)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(widget->mapToGlobal(pos)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
 
-QRgb qrgbOf(const RgbColour &c) { return qRgb(c.red, c.green, c.blue); }
+QRgb qrgbOf(const RgbColour &c)
+{
+    return qRgb(c.red, c.green, c.blue);
+}
 
 } // namespace
 

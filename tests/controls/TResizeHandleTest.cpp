@@ -45,7 +45,7 @@ private:
     void drag(QPoint fromInParent, QPoint toInParent);
 
     std::unique_ptr<QWidget> m_form;
-    QWidget *m_parent = nullptr;  // the framed controls' parent, inside the form
+    QWidget *m_parent = nullptr; // the framed controls' parent, inside the form
     QLabel *m_overlay = nullptr;
     QPushButton *m_button = nullptr;
     TResizeHandle *m_handle = nullptr;
@@ -371,13 +371,13 @@ void TResizeHandleTest::gripsArePaintedAndTheRestShowsThrough()
     QImage shot = m_parent->grab().toImage();
     const QRgb red = qRgb(255, 0, 0);
     const QRgb blue = qRgb(0, 0, 255);
-    QCOMPARE(shot.pixel(48, 58), red);          // top-left corner square
+    QCOMPARE(shot.pixel(48, 58), red); // top-left corner square
     QCOMPARE(shot.pixel(57, 67), red);
-    QCOMPARE(shot.pixel(151, 111), red);        // bottom-right corner square
-    QCOMPARE(shot.pixel(100, 58), red);         // top edge middle: 48 + 52 - 2 .. + 5
-    QCOMPARE(shot.pixel(48, 85), red);          // left edge middle
-    QCOMPARE(shot.pixel(100, 85), blue);        // the overlay shows through
-    QCOMPARE(shot.pixel(75, 60), blue);         // between corner and edge grip
+    QCOMPARE(shot.pixel(151, 111), red); // bottom-right corner square
+    QCOMPARE(shot.pixel(100, 58), red);  // top edge middle: 48 + 52 - 2 .. + 5
+    QCOMPARE(shot.pixel(48, 85), red);   // left edge middle
+    QCOMPARE(shot.pixel(100, 85), blue); // the overlay shows through
+    QCOMPARE(shot.pixel(75, 60), blue);  // between corner and edge grip
 
     auto *second = new QLabel(m_parent);
     second->setGeometry(200, 20, 30, 30);
@@ -386,7 +386,7 @@ void TResizeHandleTest::gripsArePaintedAndTheRestShowsThrough()
     const QRgb grey = qRgb(128, 128, 128);
     QCOMPARE(shot.pixel(48, 58), grey);
     QCOMPARE(shot.pixel(198, 18), grey);
-    QVERIFY(shot.pixel(100, 58) != grey); // no edge grips with several controls
+    QVERIFY(shot.pixel(100, 58) != grey);                // no edge grips with several controls
     QCOMPARE(shot.pixel(100, 58), shot.pixel(100, 150)); // just the parent's background
 }
 

@@ -1,9 +1,9 @@
-#include "BitmapTestBytes.h"
 #include "BmpCodec.h"
 
-#include <gtest/gtest.h>
+#include "BitmapTestBytes.h"
 
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -107,8 +107,7 @@ TEST(BmpDecode, IndexedDepthsReadTheirPalette)
     two.bits = 2;
     two.palette = {R, G, B, 0x808080};
     two.pixels = rows({{0x1B, 0x80}}); // 0 1 2 3 2
-    EXPECT_EQ(picturePixels(decodeOk(buildBmp(two))),
-              (std::vector<std::uint32_t>{R, G, B, 0x808080, B}));
+    EXPECT_EQ(picturePixels(decodeOk(buildBmp(two))), (std::vector<std::uint32_t>{R, G, B, 0x808080, B}));
 
     BmpLayout four;
     four.width = 3;
@@ -231,9 +230,9 @@ TEST(BmpDecode, Rle8RunsAbsoluteDeltaAndEscapes)
     const std::uint32_t navy = 0x000080;
     l.palette = {navy, R, G, B};
     l.pixels = {
-        3, 1, 0, 0,                // bottom: 1 1 1, last pixel skipped
+        3, 1, 0, 0,                   // bottom: 1 1 1, last pixel skipped
         0, 3, 2, 3, 2, 0, 1, 1, 0, 0, // absolute 2 3 2 (padded), then 1
-        0, 2, 2, 0, 2, 3, 0, 1,    // delta to x=2, two 3s, end of bitmap
+        0, 2, 2, 0, 2, 3, 0, 1,       // delta to x=2, two 3s, end of bitmap
     };
     EXPECT_EQ(picturePixels(decodeOk(buildBmp(l))),
               (std::vector<std::uint32_t>{navy, navy, B, B, G, B, G, R, R, R, R, navy}));
@@ -261,14 +260,14 @@ TEST(BmpDecode, Rle4NibblesOddAbsoluteRunAndDelta)
     for (std::uint32_t i = 0; i < 16; ++i)
         l.palette.push_back(i * 0x100000 + i);
     l.pixels = {
-        5, 0x12, 0, 0,                   // 1 2 1 2 1
-        0, 5, 0x34, 0x57, 0x80, 0, 0, 0, // absolute 3 4 5 7 8, 3 bytes + pad
-        0, 2, 4, 0, 1, 0x66, 0, 1,       // delta to x=4, one 6
+        5, 0x12, 0,    0,                      // 1 2 1 2 1
+        0, 5,    0x34, 0x57, 0x80, 0,    0, 0, // absolute 3 4 5 7 8, 3 bytes + pad
+        0, 2,    4,    0,    1,    0x66, 0, 1, // delta to x=4, one 6
     };
     auto c = [](std::uint32_t i) { return i * 0x100000 + i; };
     EXPECT_EQ(picturePixels(decodeOk(buildBmp(l))),
-              (std::vector<std::uint32_t>{c(0), c(0), c(0), c(0), c(6), c(3), c(4), c(5), c(7), c(8),
-                                          c(1), c(2), c(1), c(2), c(1)}));
+              (std::vector<std::uint32_t>{c(0), c(0), c(0), c(0), c(6), c(3), c(4), c(5), c(7), c(8), c(1),
+                                          c(2), c(1), c(2), c(1)}));
 }
 
 TEST(BmpDecode, RleRunsLeavingThePictureAreClipped)
@@ -519,10 +518,12 @@ TEST(BmpEncode, HeaderFieldsAndRoundTripAtEveryPadding)
             const std::size_t stride = ((w * 3 + 3) / 4) * 4;
             ASSERT_EQ(file.size(), 54 + stride * h);
             auto u32 = [&](std::size_t at) {
-                return std::uint32_t(file[at]) | std::uint32_t(file[at + 1]) << 8
-                       | std::uint32_t(file[at + 2]) << 16 | std::uint32_t(file[at + 3]) << 24;
+                return std::uint32_t(file[at]) | std::uint32_t(file[at + 1]) << 8 |
+                       std::uint32_t(file[at + 2]) << 16 | std::uint32_t(file[at + 3]) << 24;
             };
-            auto u16 = [&](std::size_t at) { return std::uint32_t(file[at]) | std::uint32_t(file[at + 1]) << 8; };
+            auto u16 = [&](std::size_t at) {
+                return std::uint32_t(file[at]) | std::uint32_t(file[at + 1]) << 8;
+            };
             EXPECT_EQ(file[0], 'B');
             EXPECT_EQ(file[1], 'M');
             EXPECT_EQ(u32(2), file.size());

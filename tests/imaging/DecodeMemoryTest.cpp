@@ -41,7 +41,8 @@ ProbeResult probe(const std::filesystem::path &file)
         ::close(out[1]);
         const rlimit limit = {kAddressSpace, kAddressSpace};
         ::setrlimit(RLIMIT_AS, &limit);
-        ::execl(QUENDA_DECODE_MEMORY_PROBE, QUENDA_DECODE_MEMORY_PROBE, file.c_str(), static_cast<char *>(nullptr));
+        ::execl(QUENDA_DECODE_MEMORY_PROBE, QUENDA_DECODE_MEMORY_PROBE, file.c_str(),
+                static_cast<char *>(nullptr));
         ::_exit(127);
     }
     ::close(out[1]);
@@ -83,9 +84,10 @@ std::vector<std::uint8_t> fromBase64(const std::string &text)
 // 256 x 256 palette picture whose tEXt chunk declares almost 2 GB.
 const std::vector<std::uint8_t> &forgedPng()
 {
-    static const std::vector<std::uint8_t> bytes = fromBase64(
-        "iVBORw0KGgoAAAANSUhEUgAAAQAAAAEAAQMAAABmvDolAAAAIGNIUk0AAHomAACAhIMAAPoAAACA6AAAdTAAAAJTAAAAWyV0RVh0ZG"
-        "F0ZTpjdEVYdGQAAAC+DSFCYII=");
+    static const std::vector<std::uint8_t> bytes =
+        fromBase64("iVBORw0KGgoAAAANSUhEUgAAAQAAAAEAAQMAAABmvDolAAAAIGNIUk0AAHomAACAhIMAAPoAAACA6AAAdTAAAAJTA"
+                   "AAAWyV0RVh0ZG"
+                   "F0ZTpjdEVYdGQAAAC+DSFCYII=");
     return bytes;
 }
 
@@ -170,10 +172,11 @@ TEST_F(DecodeMemory, ProbeSeesThePictureOfAGoodFile)
 TEST_F(DecodeMemory, JpegWhoseDataEndsInItsFirstRowsIsRefusedBeforeThePicture)
 {
     const ProbeResult result = load(
-        "short.jpg",
-        fromBase64("/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgtWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFgGBwYFC"
-                   "AddNDQ0Hyc5PTgyPC4zNDL/2wBDAQkJCQsMDBgNDRgyIRwhMjIyMjIyMjItNjg1OTU5NDAxKzIyMjIyMjIyMjIyMjJyMjIyMjIy"
-                   "MjIyMjIyMjIyMjL/wAARCAYB9/4DASMAAhEBAxEB+v/aAAwDAQACEQMRAD8A+f6KKKAP/9k="));
+        "short.jpg", fromBase64("/9j/4AAQSkZJRgABAQAAAQABAAD/"
+                                "2wBDAAgtWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFgGBwYFC"
+                                "AddNDQ0Hyc5PTgyPC4zNDL/"
+                                "2wBDAQkJCQsMDBgNDRgyIRwhMjIyMjIyMjItNjg1OTU5NDAxKzIyMjIyMjIyMjIyMjJyMjIyMjIy"
+                                "MjIyMjIyMjIyMjL/wAARCAYB9/4DASMAAhEBAxEB+v/aAAwDAQACEQMRAD8A+f6KKKAP/9k="));
     EXPECT_EQ(result.status, "failed");
     // The library's own row buffers, a band of 1537-pixel rows; the picture
     // would have been 290 MB.
@@ -186,9 +189,9 @@ TEST_F(DecodeMemory, JpegWhoseDataEndsInItsFirstRowsIsRefusedBeforeThePicture)
 TEST_F(DecodeMemory, GifScreenCostsThePictureAndNoMore)
 {
     const ProbeResult result = load(
-        "screen.gif",
-        fromBase64("R0lGOCEh8yGrISEhISEhISEhISEhISEhISEhISEhIUdJRjg3YQEAAQCAAAAAAAAAAAAsAAAAAAEAAQAAAgJEAQA7ISEhISEhId/aIS"
-                   "EhISEhISEhISEhITshISEhISEhITdhAQB6AQCAAAAAAAAAAAAsAAAAAAEAAQAA/v27AQA7"));
+        "screen.gif", fromBase64("R0lGOCEh8yGrISEhISEhISEhISEhISEhISEhISEhIUdJRjg3YQEAAQCAAAAAAAAAAAAsAAAAAAE"
+                                 "AAQAAAgJEAQA7ISEhISEhId/aIS"
+                                 "EhISEhISEhISEhITshISEhISEhITdhAQB6AQCAAAAAAAAAAAAsAAAAAAEAAQAA/v27AQA7"));
     EXPECT_EQ(result.status, "ok");
     const long long picture = 8691LL * 8619 * 3;
     EXPECT_GE(result.largest, picture);
@@ -201,8 +204,10 @@ TEST_F(DecodeMemory, RleBitmapThatStopsShortIsRefusedBeforeThePicture)
 {
     const ProbeResult result = load(
         "short.bmp",
-        fromBase64("Qk06AAAAAAIAADgAAAAoAAAAAQYAAO/oAAAAAAQAAgAAAAQmJiYmJiYzAAD//////////////////////////////////////////"
-                   "/////////////////////////////////////////////////8AAEJNAQAAAAAZAAAyAAAAARPIADgAAAAoAAAAAQAAAO/oAAAAAAQ"
+        fromBase64("Qk06AAAAAAIAADgAAAAoAAAAAQYAAO/oAAAAAAQAAgAAAAQmJiYmJiYzAAD//////////////////////////////"
+                   "////////////"
+                   "/////////////////////////////////////////////////"
+                   "8AAEJNAQAAAAAZAAAyAAAAARPIADgAAAAoAAAAAQAAAO/oAAAAAAQ"
                    "AAgAAAAQmJiYmJiYzAAD///////8AAEJNAQAAAAAZAAAyAAAAARPIEgAQYQASABBhAAAC////AAAAGQAAMg=="));
     EXPECT_EQ(result.status, "failed");
     EXPECT_LE(result.largest, kSlack);

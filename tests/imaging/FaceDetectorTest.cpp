@@ -3,13 +3,13 @@
 // measured by hand on the photographs (cheek to cheek at eye height, brows
 // to chin), never taken from the detector.
 #include "FaceDetector.h"
+
 #include "ImageFile.h"
 #include "Picture24.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -20,8 +20,8 @@ struct Label
 };
 
 // Hand measurements on the shipped photographs.
-constexpr Label kHopper{261, 250, 192};    // Modelo.JPG, 512 x 600
-constexpr Label kCollins{227, 128, 86};    // Cliente 2, 512 x 512
+constexpr Label kHopper{261, 250, 192}; // Modelo.JPG, 512 x 600
+constexpr Label kCollins{227, 128, 86}; // Cliente 2, 512 x 512
 
 Picture24 loadPhoto(const char *name)
 {
@@ -51,8 +51,9 @@ void expectNear(const char *what, const FaceFound &f, const Label &want)
 {
     const double dc = std::hypot(f.face.centerX() - want.cx, f.face.centerY() - want.cy);
     const double dw = std::abs(f.face.width - want.width);
-    std::printf("[ figures  ] %-28s centre off by %5.1f px = %4.1f %% of face width, width off by %4.1f %%%s\n",
-                what, dc, 100 * dc / want.width, 100 * dw / want.width, f.eyesFound ? " (eyes)" : "");
+    std::printf(
+        "[ figures  ] %-28s centre off by %5.1f px = %4.1f %% of face width, width off by %4.1f %%%s\n", what,
+        dc, 100 * dc / want.width, 100 * dw / want.width, f.eyesFound ? " (eyes)" : "");
     EXPECT_LE(dc, 0.08 * want.width) << what;
     EXPECT_LE(dw, 0.15 * want.width) << what;
 }
@@ -121,7 +122,8 @@ TEST_F(FaceDetectorTest, MirroredAndEnlargedPhotos)
     paste(collins, 5.5, big, 600, 100);
     const auto b = FaceDetector::Detect(big);
     ASSERT_TRUE(b.has_value());
-    expectNear("Cliente 2 at 12 MP", *b, {600 + 5.5 * kCollins.cx, 100 + 5.5 * kCollins.cy, 5.5 * kCollins.width});
+    expectNear("Cliente 2 at 12 MP", *b,
+               {600 + 5.5 * kCollins.cx, 100 + 5.5 * kCollins.cy, 5.5 * kCollins.width});
 }
 
 TEST_F(FaceDetectorTest, AFaceAFifthOfTheShortSideIsStillFound)

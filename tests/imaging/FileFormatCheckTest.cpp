@@ -1,10 +1,10 @@
 #include "FileFormatCheck.h"
-#include "ImageFormat.h"
 
-#include <gtest/gtest.h>
+#include "ImageFormat.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -160,7 +160,8 @@ TEST(FileFormatCheckBytes, PcxHeaderMustBePlausible)
 {
     auto h = pcxHeader();
     EXPECT_EQ(FileFormatCheck::checkBytes(h.data(), h.size()), ImageFormat::Pcx);
-    for (auto [offset, value] : {std::pair{1, 1}, {1, 6}, {2, 7}, {3, 3}, {3, 24}, {65, 0}, {65, 5}, {8, 0}}) {
+    for (auto [offset, value] :
+         {std::pair{1, 1}, {1, 6}, {2, 7}, {3, 3}, {3, 24}, {65, 0}, {65, 5}, {8, 0}}) {
         auto bad = pcxHeader();
         bad[offset] = static_cast<std::uint8_t>(value);
         if (offset == 8) // xmax below xmin

@@ -1,5 +1,6 @@
-#include "BitmapTestBytes.h"
 #include "PcxCodec.h"
+
+#include "BitmapTestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +95,8 @@ TEST(PcxDecode, MonochromeIsBlackAndWhite)
     const Picture24 p = decodeOk(buildPcx(l));
     ASSERT_EQ(p.width(), 10);
     ASSERT_EQ(p.height(), 2);
-    EXPECT_EQ(picturePixels(p), (std::vector<std::uint32_t>{W, K, W, K, W, K, W, K, W, K,
-                                                             W, W, W, W, W, W, W, W, W, W}));
+    EXPECT_EQ(picturePixels(p),
+              (std::vector<std::uint32_t>{W, K, W, K, W, K, W, K, W, K, W, W, W, W, W, W, W, W, W, W}));
 }
 
 TEST(PcxDecode, FourBitPlanesUseTheHeaderPalette)
@@ -123,10 +124,12 @@ TEST(PcxDecode, PackedFourBits)
 
     // Version 3 files carry no palette; a blank header palette means the same.
     l.version = 3;
-    EXPECT_EQ(picturePixels(decodeOk(buildPcx(l))), (std::vector<std::uint32_t>{0x0000AA, 0xFFFF55, 0xAAAAAA}));
+    EXPECT_EQ(picturePixels(decodeOk(buildPcx(l))),
+              (std::vector<std::uint32_t>{0x0000AA, 0xFFFF55, 0xAAAAAA}));
     l.version = 5;
     l.headerPalette.clear();
-    EXPECT_EQ(picturePixels(decodeOk(buildPcx(l))), (std::vector<std::uint32_t>{0x0000AA, 0xFFFF55, 0xAAAAAA}));
+    EXPECT_EQ(picturePixels(decodeOk(buildPcx(l))),
+              (std::vector<std::uint32_t>{0x0000AA, 0xFFFF55, 0xAAAAAA}));
 }
 
 TEST(PcxDecode, EightBitWithTrailingPalette)

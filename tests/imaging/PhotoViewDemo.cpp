@@ -37,11 +37,9 @@ Picture24 toPicture(const QImage &source)
     return p;
 }
 
-void send(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-          Qt::MouseButtons buttons)
+void send(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
-    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons,
-                  Qt::NoModifier);
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
@@ -59,11 +57,10 @@ int main(int argc, char **argv)
         QPainter p(&sheet);
         for (int i = 0; i < 8; ++i) {
             const QCursor c = ImageCursors::cursor(ImageCursors::ZoomOut + i);
-            const QRect target(i * kCell + 4, 4, ImageCursors::kSize * kScale,
-                               ImageCursors::kSize * kScale);
+            const QRect target(i * kCell + 4, 4, ImageCursors::kSize * kScale, ImageCursors::kSize * kScale);
             p.drawPixmap(target, c.pixmap());
-            p.fillRect(target.x() + c.hotSpot().x() * kScale, 4 + c.hotSpot().y() * kScale, kScale,
-                       kScale, Qt::red);
+            p.fillRect(target.x() + c.hotSpot().x() * kScale, 4 + c.hotSpot().y() * kScale, kScale, kScale,
+                       Qt::red);
         }
         p.end();
         return sheet.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;

@@ -1,7 +1,6 @@
 #include "PolygonSelection.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -32,7 +31,7 @@ TEST(PolygonStorageTest, BoundsFollowEveryPoint)
     EXPECT_EQ(s.bounds(), (ViewBounds{5, 20, 10, 30}));
     s.addPoint({40, 1});
     EXPECT_EQ(s.bounds(), (ViewBounds{5, 1, 40, 30}));
-    s.addPoint({7, 7});  // inside: no change
+    s.addPoint({7, 7}); // inside: no change
     EXPECT_EQ(s.bounds(), (ViewBounds{5, 1, 40, 30}));
 }
 
@@ -40,10 +39,10 @@ TEST(PolygonStorageTest, DoubleClickDropsItsOwnPointAndCloses)
 {
     PolygonSelection s;
     s.setInProgress(true);
-    for (ViewPoint p : {ViewPoint{0, 0}, ViewPoint{10, 0}, ViewPoint{10, 10}, ViewPoint{0, 10},
-                        ViewPoint{5, 5}})
+    for (ViewPoint p :
+         {ViewPoint{0, 0}, ViewPoint{10, 0}, ViewPoint{10, 10}, ViewPoint{0, 10}, ViewPoint{5, 5}})
         s.addPoint(p);
-    s.addPoint({50, 60});  // added by the double click's second press
+    s.addPoint({50, 60}); // added by the double click's second press
     ASSERT_EQ(s.count(), 6u);
     EXPECT_TRUE(s.closeByDoubleClick());
     EXPECT_EQ(s.count(), 5u);
@@ -72,56 +71,57 @@ TEST(PolygonStorageTest, ClearEndsThePolygon)
 struct ConstrainCase
 {
     const char *name;
-    ViewPoint pointer;   // the last point is (100, 100)
+    ViewPoint pointer; // the last point is (100, 100)
     ViewPoint expected;
 };
 
-class ConstrainTest : public ::testing::TestWithParam<ConstrainCase> {};
+class ConstrainTest : public ::testing::TestWithParam<ConstrainCase>
+{
+};
 
 TEST_P(ConstrainTest, FromLastPoint)
 {
     EXPECT_EQ(PolygonSelection::constrain({100, 100}, GetParam().pointer), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ConstrainTest,
-    ::testing::Values(
-        // 100 right and 10 below: a horizontal line at the same height.
-        ConstrainCase{"Horizontal", {200, 110}, {200, 100}},
-        ConstrainCase{"HorizontalLeft", {20, 60}, {20, 100}},
-        ConstrainCase{"Vertical", {110, 200}, {100, 200}},
-        ConstrainCase{"VerticalUp", {90, 20}, {100, 20}},
-        // 20 right and 15 below: 20 right and 20 below.
-        ConstrainCase{"RightBelowWide", {120, 115}, {120, 120}},
-        ConstrainCase{"RightBelowTall", {110, 120}, {120, 120}},
-        // Left and above: the longer leg is shortened.
-        ConstrainCase{"LeftAboveTall", {90, 80}, {90, 90}},
-        ConstrainCase{"LeftAboveWide", {80, 90}, {90, 90}},
-        ConstrainCase{"LeftBelowTall", {90, 120}, {80, 120}},
-        ConstrainCase{"LeftBelowWide", {80, 110}, {80, 120}},
-        ConstrainCase{"LeftSameHeight", {80, 100}, {80, 120}},
-        ConstrainCase{"RightAboveTall", {110, 80}, {120, 80}},
-        ConstrainCase{"RightAboveWide", {120, 90}, {120, 80}},
-        ConstrainCase{"StraightAbove", {100, 80}, {120, 80}},
-        // Right at the same height, or straight below: unchanged.
-        ConstrainCase{"RightSameHeight", {120, 100}, {120, 100}},
-        ConstrainCase{"StraightBelow", {100, 120}, {100, 120}},
-        ConstrainCase{"OnThePoint", {100, 100}, {100, 100}},
-        // A leg exactly 30 longer is still made diagonal, 31 is not.
-        ConstrainCase{"ThirtyLonger", {110, 140}, {140, 140}},
-        ConstrainCase{"ThirtyOneLonger", {110, 141}, {100, 141}},
-        ConstrainCase{"ThirtyWider", {140, 110}, {140, 140}},
-        ConstrainCase{"ThirtyOneWider", {141, 110}, {141, 100}}),
-    [](const ::testing::TestParamInfo<ConstrainCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ConstrainTest,
+                         ::testing::Values(
+                             // 100 right and 10 below: a horizontal line at the same height.
+                             ConstrainCase{"Horizontal", {200, 110}, {200, 100}},
+                             ConstrainCase{"HorizontalLeft", {20, 60}, {20, 100}},
+                             ConstrainCase{"Vertical", {110, 200}, {100, 200}},
+                             ConstrainCase{"VerticalUp", {90, 20}, {100, 20}},
+                             // 20 right and 15 below: 20 right and 20 below.
+                             ConstrainCase{"RightBelowWide", {120, 115}, {120, 120}},
+                             ConstrainCase{"RightBelowTall", {110, 120}, {120, 120}},
+                             // Left and above: the longer leg is shortened.
+                             ConstrainCase{"LeftAboveTall", {90, 80}, {90, 90}},
+                             ConstrainCase{"LeftAboveWide", {80, 90}, {90, 90}},
+                             ConstrainCase{"LeftBelowTall", {90, 120}, {80, 120}},
+                             ConstrainCase{"LeftBelowWide", {80, 110}, {80, 120}},
+                             ConstrainCase{"LeftSameHeight", {80, 100}, {80, 120}},
+                             ConstrainCase{"RightAboveTall", {110, 80}, {120, 80}},
+                             ConstrainCase{"RightAboveWide", {120, 90}, {120, 80}},
+                             ConstrainCase{"StraightAbove", {100, 80}, {120, 80}},
+                             // Right at the same height, or straight below: unchanged.
+                             ConstrainCase{"RightSameHeight", {120, 100}, {120, 100}},
+                             ConstrainCase{"StraightBelow", {100, 120}, {100, 120}},
+                             ConstrainCase{"OnThePoint", {100, 100}, {100, 100}},
+                             // A leg exactly 30 longer is still made diagonal, 31 is not.
+                             ConstrainCase{"ThirtyLonger", {110, 140}, {140, 140}},
+                             ConstrainCase{"ThirtyOneLonger", {110, 141}, {100, 141}},
+                             ConstrainCase{"ThirtyWider", {140, 110}, {140, 140}},
+                             ConstrainCase{"ThirtyOneWider", {141, 110}, {141, 100}}),
+                         [](const ::testing::TestParamInfo<ConstrainCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // --------------------------------------------------------------- outline
 
 TEST(EdgePixelsTest, StartIncludedEndExcluded)
 {
-    EXPECT_EQ(PolygonSelection::edgePixels({0, 0}, {3, 3}),
-              (std::vector<ViewPoint>{{0, 0}, {1, 1}, {2, 2}}));
-    EXPECT_EQ(PolygonSelection::edgePixels({3, 0}, {0, 0}),
-              (std::vector<ViewPoint>{{3, 0}, {2, 0}, {1, 0}}));
+    EXPECT_EQ(PolygonSelection::edgePixels({0, 0}, {3, 3}), (std::vector<ViewPoint>{{0, 0}, {1, 1}, {2, 2}}));
+    EXPECT_EQ(PolygonSelection::edgePixels({3, 0}, {0, 0}), (std::vector<ViewPoint>{{3, 0}, {2, 0}, {1, 0}}));
     EXPECT_TRUE(PolygonSelection::edgePixels({5, 5}, {5, 5}).empty());
 }
 

@@ -1,10 +1,11 @@
 // Reading a file the user named must never wait on it: anything but a
 // regular file on an ordinary file system is refused before it is read.
 
+#include "RegularFile.h"
+
 #include "CodecTestPictures.h"
 #include "FileFormatCheck.h"
 #include "ImageFile.h"
-#include "RegularFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

@@ -1,10 +1,10 @@
 #include "SaneDevice.h"
-#include "SaneTestBackend.h"
 
-#include <gtest/gtest.h>
+#include "SaneTestBackend.h"
 
 #include <chrono>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 #include <thread>
 
@@ -161,17 +161,24 @@ TEST_F(SaneDeviceTest, SolidPicturesAtEveryDepthAndPassCount)
 {
     open();
     setNumber("resolution", 20);
-    struct Case { const char *mode; int depth; bool threePass; };
-    const Case cases[] = {{"Gray", 1, false}, {"Gray", 8, false}, {"Gray", 16, false},
+    struct Case
+    {
+        const char *mode;
+        int depth;
+        bool threePass;
+    };
+    const Case cases[] = {{"Gray", 1, false},  {"Gray", 8, false},  {"Gray", 16, false},
                           {"Color", 1, false}, {"Color", 8, false}, {"Color", 16, false},
-                          {"Color", 8, true}, {"Color", 16, true}};
+                          {"Color", 8, true},  {"Color", 16, true}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.depth) + (c.threePass ? " three-pass" : ""));
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.depth) +
+                     (c.threePass ? " three-pass" : ""));
         set("mode", std::string(c.mode));
         setNumber("depth", c.depth);
         if (std::string(c.mode) == "Color")
             set("three-pass", c.threePass);
-        for (const auto &[picture, rgb] : {std::pair{"Solid white", 0xFFFFFFu}, std::pair{"Solid black", 0u}}) {
+        for (const auto &[picture, rgb] :
+             {std::pair{"Solid white", 0xFFFFFFu}, std::pair{"Solid black", 0u}}) {
             set("test-picture", std::string(picture));
             const Picture24 p = scan();
             ASSERT_FALSE(p.isNull());

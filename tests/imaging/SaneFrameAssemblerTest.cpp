@@ -1,8 +1,7 @@
 #include "SaneFrameAssembler.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 
 using Kind = SaneFrameAssembler::Kind;
@@ -97,7 +96,11 @@ TEST(SaneFrameAssembler, ColourAtOneBitLightsChannels)
 TEST(SaneFrameAssembler, ThreeBandFramesInAnyOrderMakeOneColourPicture)
 {
     SaneFrameAssembler a;
-    const struct { Kind kind; std::uint8_t value; } bands[] = {{Kind::Blue, 0x33}, {Kind::Red, 0x11}, {Kind::Green, 0x22}};
+    const struct
+    {
+        Kind kind;
+        std::uint8_t value;
+    } bands[] = {{Kind::Blue, 0x33}, {Kind::Red, 0x11}, {Kind::Green, 0x22}};
     for (const auto &band : bands) {
         ASSERT_TRUE(a.beginFrame({band.kind, 8, 2, 2, 2}));
         const std::vector<std::uint8_t> bytes(4, band.value);
@@ -172,7 +175,8 @@ TEST(SaneFrameAssembler, LayoutsThatCannotBeRightAreRefused)
     EXPECT_FALSE(SaneFrameAssembler::checkLayout({Kind::Rgb, 8, 10, 29, 1}));  // needs 30
     EXPECT_FALSE(SaneFrameAssembler::checkLayout({Kind::Rgb, 16, 10, 59, 1})); // needs 60
     EXPECT_FALSE(SaneFrameAssembler::checkLayout({Kind::Gray, 1, 9, 1, 1}));   // needs 2
-    EXPECT_FALSE(SaneFrameAssembler::checkLayout({Kind::Gray, 8, Picture24::kMaxSide + 1, Picture24::kMaxSide + 1, 1}));
+    EXPECT_FALSE(SaneFrameAssembler::checkLayout(
+        {Kind::Gray, 8, Picture24::kMaxSide + 1, Picture24::kMaxSide + 1, 1}));
     EXPECT_FALSE(SaneFrameAssembler::checkLayout({Kind::Gray, 8, 20000, 20000, 20000})); // 400 M pixels
     EXPECT_TRUE(SaneFrameAssembler::checkLayout({Kind::Gray, 1, 9, 2, -1}));
     EXPECT_TRUE(SaneFrameAssembler::checkLayout({Kind::Rgb, 16, 10, 64, 5}));

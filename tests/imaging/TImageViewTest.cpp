@@ -1,6 +1,7 @@
+#include "TImageView.h"
+
 #include "ImageCursors.h"
 #include "Picture24.h"
-#include "TImageView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -40,8 +41,8 @@ Picture24 solidPicture(int w, int h, std::uint32_t rgb)
 // A pointer move with no button held; QTest only moves the cursor then.
 void hover(QWidget *w, QPoint pos, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    QMouseEvent e(QEvent::MouseMove, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::NoButton,
-                  Qt::NoButton, mods);
+    QMouseEvent e(QEvent::MouseMove, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::NoButton, Qt::NoButton,
+                  mods);
     QApplication::sendEvent(w, &e);
 }
 
@@ -68,7 +69,10 @@ private:
         return m_view.get();
     }
 
-    QImage grabClient() { return m_view->ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage grabClient()
+    {
+        return m_view->ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
 
 private slots:
     void cleanup() { m_view.reset(); }
@@ -140,7 +144,7 @@ private slots:
         QCOMPARE(view->ViewX(), 500);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toInt(), 0);
-        view->SetViewX(900);  // clamps to the same offset: nothing happens
+        view->SetViewX(900); // clamps to the same offset: nothing happens
         QCOMPARE(spy.count(), 1);
         view->SetViewX(-3);
         QCOMPARE(view->ViewX(), 0);
@@ -305,7 +309,7 @@ private slots:
 
     void pressesOffThePictureAreKeptOnIt()
     {
-        TImageView *view = makeView(50);  // the picture covers 200 x 150
+        TImageView *view = makeView(50); // the picture covers 200 x 150
         view->SetMouseInteract(TImageView::miSelectPolygon);
         QTest::mouseClick(view->ClientArea(), Qt::LeftButton, Qt::NoModifier, QPoint(280, 190));
         QCOMPARE(view->SelectionPoints().front(), (ViewPoint{398, 298}));
@@ -349,7 +353,7 @@ private slots:
         QWidget *client = view->ClientArea();
         QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, QPoint(10, 50));
         QTest::mouseMove(client, QPoint(-20, 50));
-        QCOMPARE(view->ViewX(), 80);  // one step at once
+        QCOMPARE(view->ViewX(), 80); // one step at once
         QTRY_COMPARE(view->ViewX(), 0);
         QCOMPARE(view->ViewY(), 100);
         QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, QPoint(-20, 50));
@@ -364,7 +368,7 @@ private slots:
         QWidget *client = view->ClientArea();
         QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
         QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
-        view->SetBitmap(numberedPicture(400, 300));  // same size: kept
+        view->SetBitmap(numberedPicture(400, 300)); // same size: kept
         QCOMPARE(view->SelectionPoints().size(), std::size_t(2));
         view->SetBitmap(numberedPicture(200, 100));
         QVERIFY(view->SelectionPoints().empty());
@@ -410,8 +414,8 @@ private slots:
             QPoint previous(-1, -1);
             for (int x = drawn.x; x < drawn.x + drawn.width; ++x) {
                 const QPoint src = decode(shot.pixel(x, y));
-                const QString where = QStringLiteral("window %1,%2 shows %3,%4")
-                                          .arg(x).arg(y).arg(src.x()).arg(src.y());
+                const QString where =
+                    QStringLiteral("window %1,%2 shows %3,%4").arg(x).arg(y).arg(src.x()).arg(src.y());
                 QVERIFY2(source.contains(src.x(), src.y()), qPrintable(where));
                 if (x > drawn.x) {
                     QVERIFY2(src.y() == previous.y(), qPrintable(where));
@@ -480,8 +484,8 @@ private slots:
         const QImage shot = grabClient();
         const QRgb bg = qRgb(10, 20, 30);
         const QRgb inv = qRgb(245, 235, 225);
-        QCOMPARE(shot.pixel(2, 2), qRgb(0, 255, 0));  // the picture
-        QCOMPARE(shot.pixel(8, 1), bg);               // square (0,0) beside the picture
+        QCOMPARE(shot.pixel(2, 2), qRgb(0, 255, 0)); // the picture
+        QCOMPARE(shot.pixel(8, 1), bg);              // square (0,0) beside the picture
         QCOMPARE(shot.pixel(16, 0), inv);
         QCOMPARE(shot.pixel(31, 15), inv);
         QCOMPARE(shot.pixel(32, 0), bg);
@@ -586,7 +590,7 @@ private slots:
         QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(20, 50));
         QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(220, 50));
         QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(220, 150));
-        hover(client, QPoint(220, 150));  // rubber line of length 0
+        hover(client, QPoint(220, 150)); // rubber line of length 0
         QCOMPARE(grabClient().pixel(120, 100), qRgb(128, 128, 128));
     }
 
@@ -635,8 +639,8 @@ private slots:
                 QVERIFY2(inked, ImageCursors::name(id));
         }
         // Zoom in and out differ by the sign.
-        QVERIFY(ImageCursors::cursor(1779).pixmap().toImage()
-                != ImageCursors::cursor(1778).pixmap().toImage());
+        QVERIFY(ImageCursors::cursor(1779).pixmap().toImage() !=
+                ImageCursors::cursor(1778).pixmap().toImage());
         QCOMPARE(QString::fromLatin1(ImageCursors::name(1784)), QStringLiteral("CROSS1"));
         QCOMPARE(ImageCursors::cursor(42).shape(), Qt::ArrowCursor);
     }

@@ -2,11 +2,12 @@
 // quietly on anything that is not a regular file: typing a path that names a
 // FIFO, a device or a /proc file must leave the dialog answering keys.
 
+#include "TOpenImageDialog.h"
+
 #include "DialogDriver.h"
 #include "ExtensionIconProvider.h"
 #include "ImageFile.h"
 #include "ImagePreviewLoader.h"
-#include "TOpenImageDialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <sys/stat.h>
 
 class TOpenImageDialogTest : public QObject
@@ -69,8 +71,12 @@ private slots:
         QVERIFY(!fifo.isEmpty());
         ImagePreviewLoader loader;
         QSignalSpy loaded(&loader, &ImagePreviewLoader::Loaded);
-        const QStringList odd = {fifo, QStringLiteral("/dev/zero"), QStringLiteral("/proc/self/status"),
-                                 QStringLiteral("/proc/kmsg"), dir.path(), dir.filePath("missing.png")};
+        const QStringList odd = {fifo,
+                                 QStringLiteral("/dev/zero"),
+                                 QStringLiteral("/proc/self/status"),
+                                 QStringLiteral("/proc/kmsg"),
+                                 dir.path(),
+                                 dir.filePath("missing.png")};
         for (const QString &path : odd) {
             loaded.clear();
             loader.Request(path);
@@ -157,7 +163,9 @@ private slots:
                     // A pause ends the list's type-ahead; a big folder may
                     // still be filling, so the name is typed again until the
                     // cursor is on it.
-                    for (int i = 0; i < 10 && (visited.isEmpty() || !visited.constLast().endsWith(QLatin1Char('/') + name)); ++i) {
+                    for (int i = 0; i < 10 && (visited.isEmpty() ||
+                                               !visited.constLast().endsWith(QLatin1Char('/') + name));
+                         ++i) {
                         QTest::qWait(1100);
                         QTest::keyClicks(list, name);
                         QTest::qWait(100);

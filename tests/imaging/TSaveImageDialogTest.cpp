@@ -1,6 +1,7 @@
+#include "TSaveImageDialog.h"
+
 #include "DialogDriver.h"
 #include "ImageDialogFilter.h"
-#include "TSaveImageDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -141,12 +142,15 @@ private slots:
         dialog.SetInitialDir(dir.path());
         bool missed = false;
         QString selected, buttonText;
-        WhenShown<QFileDialog>(QStringLiteral("SaveImageDialog"), [&](QFileDialog *d) {
-            selected = d->selectedNameFilter();
-            if (auto *b = d->findChild<QPushButton *>(QStringLiteral("OptionsButton")))
-                buttonText = b->text();
-            typeAndConfirm(d, QStringLiteral("foto"));
-        }, &missed);
+        WhenShown<QFileDialog>(
+            QStringLiteral("SaveImageDialog"),
+            [&](QFileDialog *d) {
+                selected = d->selectedNameFilter();
+                if (auto *b = d->findChild<QPushButton *>(QStringLiteral("OptionsButton")))
+                    buttonText = b->text();
+                typeAndConfirm(d, QStringLiteral("foto"));
+            },
+            &missed);
         QVERIFY(dialog.Execute());
         QVERIFY(!missed);
         QCOMPARE(selected, entries.at(6));
@@ -156,17 +160,23 @@ private slots:
 
         // The user picks JPEG: a bare name gets ".jpg", and the entry stays
         // chosen for the next run.
-        WhenShown<QFileDialog>(QStringLiteral("SaveImageDialog"), [&](QFileDialog *d) {
-            chooseEntry(d, 1);
-            typeAndConfirm(d, QStringLiteral("foto2"));
-        }, &missed);
+        WhenShown<QFileDialog>(
+            QStringLiteral("SaveImageDialog"),
+            [&](QFileDialog *d) {
+                chooseEntry(d, 1);
+                typeAndConfirm(d, QStringLiteral("foto2"));
+            },
+            &missed);
         QVERIFY(dialog.Execute());
         QCOMPARE(dialog.FileName(), dir.filePath(QStringLiteral("foto2.jpg")));
         QCOMPARE(dialog.FilterIndex(), 2);
-        WhenShown<QFileDialog>(QStringLiteral("SaveImageDialog"), [&](QFileDialog *d) {
-            selected = d->selectedNameFilter();
-            d->reject();
-        }, &missed);
+        WhenShown<QFileDialog>(
+            QStringLiteral("SaveImageDialog"),
+            [&](QFileDialog *d) {
+                selected = d->selectedNameFilter();
+                d->reject();
+            },
+            &missed);
         QVERIFY(!dialog.Execute());
         QVERIFY(!missed);
         QCOMPARE(selected, entries.at(1));
@@ -187,25 +197,37 @@ private slots:
         dialog.SetInitialDir(dir.path());
         bool missed = false;
         bool asked = false;
-        WhenShown<QFileDialog>(QStringLiteral("SaveImageDialog"), [&](QFileDialog *d) {
-            WhenShown<QMessageBox>(QString(), [&](QMessageBox *box) {
-                asked = box->text().contains(QLatin1String("foto.bmp"));
-                // "No": back in the file dialog, which the user then leaves.
-                QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
-                QTimer::singleShot(0, d, &QDialog::reject);
-            }, &missed);
-            typeAndConfirm(d, QStringLiteral("foto"));
-        }, &missed);
+        WhenShown<QFileDialog>(
+            QStringLiteral("SaveImageDialog"),
+            [&](QFileDialog *d) {
+                WhenShown<QMessageBox>(
+                    QString(),
+                    [&](QMessageBox *box) {
+                        asked = box->text().contains(QLatin1String("foto.bmp"));
+                        // "No": back in the file dialog, which the user then leaves.
+                        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+                        QTimer::singleShot(0, d, &QDialog::reject);
+                    },
+                    &missed);
+                typeAndConfirm(d, QStringLiteral("foto"));
+            },
+            &missed);
         QVERIFY(!dialog.Execute());
         QVERIFY(!missed);
         QVERIFY(asked);
 
-        WhenShown<QFileDialog>(QStringLiteral("SaveImageDialog"), [&](QFileDialog *d) {
-            WhenShown<QMessageBox>(QString(), [&](QMessageBox *box) {
-                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
-            }, &missed);
-            typeAndConfirm(d, QStringLiteral("foto"));
-        }, &missed);
+        WhenShown<QFileDialog>(
+            QStringLiteral("SaveImageDialog"),
+            [&](QFileDialog *d) {
+                WhenShown<QMessageBox>(
+                    QString(),
+                    [&](QMessageBox *box) {
+                        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+                    },
+                    &missed);
+                typeAndConfirm(d, QStringLiteral("foto"));
+            },
+            &missed);
         QVERIFY(dialog.Execute());
         QVERIFY(!missed);
         QCOMPARE(dialog.FileName(), dir.filePath(QStringLiteral("foto.bmp")));
@@ -224,17 +246,23 @@ private slots:
         auto clickOptions = [](QFileDialog *d) {
             QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("OptionsButton")), Qt::LeftButton);
         };
-        WhenShown<QFileDialog>(QStringLiteral("SaveImageDialog"), [&](QFileDialog *d) {
-            clickOptions(d);
-            d->reject();
-        }, &missed);
+        WhenShown<QFileDialog>(
+            QStringLiteral("SaveImageDialog"),
+            [&](QFileDialog *d) {
+                clickOptions(d);
+                d->reject();
+            },
+            &missed);
         QVERIFY(!dialog.Execute());
         QCOMPARE(dialog.Options().jpegQuality, 75);
 
-        WhenShown<QFileDialog>(QStringLiteral("SaveImageDialog"), [&](QFileDialog *d) {
-            clickOptions(d);
-            typeAndConfirm(d, QStringLiteral("a.jpg"));
-        }, &missed);
+        WhenShown<QFileDialog>(
+            QStringLiteral("SaveImageDialog"),
+            [&](QFileDialog *d) {
+                clickOptions(d);
+                typeAndConfirm(d, QStringLiteral("a.jpg"));
+            },
+            &missed);
         QVERIFY(dialog.Execute());
         QVERIFY(!missed);
         QCOMPARE(dialog.Options().jpegQuality, 33);
@@ -246,21 +274,29 @@ private slots:
         dialog.SetOptions({60});
         bool missed = false;
         int shown = 0;
-        WhenShown<QDialog>(QStringLiteral("SaveOptionsDialog"), [&](QDialog *d) {
-            auto *spin = d->findChild<QSpinBox *>(QStringLiteral("JpegQuality"));
-            shown = spin->value();
-            spin->setValue(55);
-            QTest::mouseClick(d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        }, &missed);
+        WhenShown<QDialog>(
+            QStringLiteral("SaveOptionsDialog"),
+            [&](QDialog *d) {
+                auto *spin = d->findChild<QSpinBox *>(QStringLiteral("JpegQuality"));
+                shown = spin->value();
+                spin->setValue(55);
+                QTest::mouseClick(d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                                  Qt::LeftButton);
+            },
+            &missed);
         QVERIFY(dialog.EditOptions(nullptr));
         QVERIFY(!missed);
         QCOMPARE(shown, 60);
         QCOMPARE(dialog.Options().jpegQuality, 55);
 
-        WhenShown<QDialog>(QStringLiteral("SaveOptionsDialog"), [&](QDialog *d) {
-            d->findChild<QSpinBox *>(QStringLiteral("JpegQuality"))->setValue(99);
-            QTest::mouseClick(d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-        }, &missed);
+        WhenShown<QDialog>(
+            QStringLiteral("SaveOptionsDialog"),
+            [&](QDialog *d) {
+                d->findChild<QSpinBox *>(QStringLiteral("JpegQuality"))->setValue(99);
+                QTest::mouseClick(d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel),
+                                  Qt::LeftButton);
+            },
+            &missed);
         QVERIFY(!dialog.EditOptions(nullptr));
         QCOMPARE(dialog.Options().jpegQuality, 55);
     }

@@ -1,6 +1,7 @@
+#include "TwainSource.h"
+
 #include "DialogDriver.h"
 #include "SaneTestBackend.h"
-#include "TwainSource.h"
 
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -9,12 +10,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
 #include <thread>
 
 namespace {
 // A scan slowed down by the test backend: it pauses `delayUs` after each
 // piece (about 64 kB) it hands over, and reads come in 1 kB at most.
-TwainSource::DeviceSetup slowScan(int delayUs, std::thread::id *worker = nullptr, std::string *device = nullptr)
+TwainSource::DeviceSetup slowScan(int delayUs, std::thread::id *worker = nullptr,
+                                  std::string *device = nullptr)
 {
     return [=](SaneDevice &d) {
         if (worker)
@@ -98,16 +101,19 @@ private slots:
         TwainSource source(QStringLiteral("Twain1"), nullptr);
         bool missed = false;
         QStringList labels;
-        WhenShown<QDialog>(QStringLiteral("DeviceListDialog"), [&](QDialog *dialog) {
-            auto *list = dialog->findChild<QListWidget *>(QStringLiteral("DeviceList"));
-            for (int i = 0; list && i < list->count(); ++i) {
-                labels << list->item(i)->text();
-                if (list->item(i)->data(Qt::UserRole).toString() == QLatin1String("test:1"))
-                    list->setCurrentRow(i);
-            }
-            auto *box = dialog->findChild<QDialogButtonBox *>();
-            QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        }, &missed);
+        WhenShown<QDialog>(
+            QStringLiteral("DeviceListDialog"),
+            [&](QDialog *dialog) {
+                auto *list = dialog->findChild<QListWidget *>(QStringLiteral("DeviceList"));
+                for (int i = 0; list && i < list->count(); ++i) {
+                    labels << list->item(i)->text();
+                    if (list->item(i)->data(Qt::UserRole).toString() == QLatin1String("test:1"))
+                        list->setCurrentRow(i);
+                }
+                auto *box = dialog->findChild<QDialogButtonBox *>();
+                QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            },
+            &missed);
         QVERIFY(source.SelectSource(nullptr));
         QVERIFY(!missed);
         QCOMPARE(labels.size(), 2);
@@ -117,13 +123,16 @@ private slots:
 
         // Shown again: the remembered device is selected; Cancel keeps it.
         QString preselected;
-        WhenShown<QDialog>(QStringLiteral("DeviceListDialog"), [&](QDialog *dialog) {
-            auto *list = dialog->findChild<QListWidget *>(QStringLiteral("DeviceList"));
-            preselected = list->currentItem()->data(Qt::UserRole).toString();
-            list->setCurrentRow(0);
-            auto *box = dialog->findChild<QDialogButtonBox *>();
-            QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-        }, &missed);
+        WhenShown<QDialog>(
+            QStringLiteral("DeviceListDialog"),
+            [&](QDialog *dialog) {
+                auto *list = dialog->findChild<QListWidget *>(QStringLiteral("DeviceList"));
+                preselected = list->currentItem()->data(Qt::UserRole).toString();
+                list->setCurrentRow(0);
+                auto *box = dialog->findChild<QDialogButtonBox *>();
+                QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            },
+            &missed);
         QVERIFY(!source.SelectSource(nullptr));
         QVERIFY(!missed);
         QCOMPARE(preselected, QStringLiteral("test:1"));
@@ -197,12 +206,15 @@ private slots:
         bool missed = false;
         QString label;
         bool modal = false;
-        WhenShown<QProgressDialog>(QStringLiteral("CaptureProgress"), [&](QProgressDialog *dialog) {
-            label = dialog->labelText();
-            modal = dialog->isModal();
-            auto *cancel = dialog->findChild<QPushButton *>();
-            QTest::mouseClick(cancel, Qt::LeftButton);
-        }, &missed);
+        WhenShown<QProgressDialog>(
+            QStringLiteral("CaptureProgress"),
+            [&](QProgressDialog *dialog) {
+                label = dialog->labelText();
+                modal = dialog->isModal();
+                auto *cancel = dialog->findChild<QPushButton *>();
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            },
+            &missed);
         Picture24 out;
         const ImageStatus s = source.Acquire(nullptr, out);
         QVERIFY(!missed);

@@ -1,8 +1,8 @@
-#include "Picture24.h"
 #include "ViewLayout.h"
 
-#include <gtest/gtest.h>
+#include "Picture24.h"
 
+#include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -10,8 +10,8 @@
 
 namespace {
 
-ViewLayout makeLayout(int w, int h, int cw, int ch, int zoom, bool center = false,
-                      int outerW = -1, int outerH = -1)
+ViewLayout makeLayout(int w, int h, int cw, int ch, int zoom, bool center = false, int outerW = -1,
+                      int outerH = -1)
 {
     ViewLayout l;
     l.setBitmapSize(w, h);
@@ -36,7 +36,9 @@ void PrintTo(const RoundCase &c, std::ostream *os)
     *os << c.value << " -> " << c.expected;
 }
 
-class RoundTest : public ::testing::TestWithParam<RoundCase> {};
+class RoundTest : public ::testing::TestWithParam<RoundCase>
+{
+};
 
 TEST_P(RoundTest, HalfToEven)
 {
@@ -45,9 +47,8 @@ TEST_P(RoundTest, HalfToEven)
 
 INSTANTIATE_TEST_SUITE_P(Ties, RoundTest,
                          ::testing::Values(RoundCase{0.5, 0}, RoundCase{1.5, 2}, RoundCase{2.5, 2},
-                                           RoundCase{3.5, 4}, RoundCase{-0.5, 0},
-                                           RoundCase{-1.5, -2}, RoundCase{-2.5, -2},
-                                           RoundCase{2.4999, 2}, RoundCase{2.5001, 3},
+                                           RoundCase{3.5, 4}, RoundCase{-0.5, 0}, RoundCase{-1.5, -2},
+                                           RoundCase{-2.5, -2}, RoundCase{2.4999, 2}, RoundCase{2.5001, 3},
                                            RoundCase{-2.6, -3}, RoundCase{7.0, 7}));
 
 TEST(RoundTest, HugeValuesDoNotOverflow)
@@ -67,7 +68,9 @@ struct LayoutCase
     int zoomedW, zoomedH, drawnW, drawnH, offsetX, offsetY, maxX, maxY;
 };
 
-class LayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+class LayoutTest : public ::testing::TestWithParam<LayoutCase>
+{
+};
 
 TEST_P(LayoutTest, DerivedValues)
 {
@@ -127,7 +130,7 @@ TEST(LayoutTest, ScrollBarsFollowTheMaximum)
     EXPECT_EQ(h.maximum, 500);
     EXPECT_EQ(h.page, 300);
     EXPECT_EQ(h.position, 120);
-    EXPECT_EQ(h.rangeEnd(), 799);  // 0 ... client + Max - 1
+    EXPECT_EQ(h.rangeEnd(), 799); // 0 ... client + Max - 1
     const ViewScrollBar v = l.verticalScrollBar();
     EXPECT_TRUE(v.visible);
     EXPECT_EQ(v.maximum, 400);
@@ -162,15 +165,17 @@ struct ConversionCase
     int zoom;
     bool center;
     int viewX, viewY;
-    int client;     // window x (and y) converted to the picture
-    int pictureX;   // expected
+    int client;   // window x (and y) converted to the picture
+    int pictureX; // expected
     int pictureY;
-    int picture;    // picture x (and y) converted to the window
-    int clientX;    // expected
+    int picture; // picture x (and y) converted to the window
+    int clientX; // expected
     int clientY;
 };
 
-class ConversionTest : public ::testing::TestWithParam<ConversionCase> {};
+class ConversionTest : public ::testing::TestWithParam<ConversionCase>
+{
+};
 
 TEST_P(ConversionTest, BothDirections)
 {
@@ -185,18 +190,17 @@ TEST_P(ConversionTest, BothDirections)
 
 INSTANTIATE_TEST_SUITE_P(
     Formulas, ConversionTest,
-    ::testing::Values(
-        ConversionCase{"Identity", 100, false, 0, 0, 37, 37, 37, 37, 37, 37},
-        // 0.5 x (10 + 100) = 55; 0.5 x (10 + 50) = 30.
-        ConversionCase{"DoubleScrolled", 200, false, 100, 50, 10, 55, 30, 55, 10, 60},
-        // 0.5 x (1 + 100) = 50.5 rounds to the even 50, 0.5 x 51 = 25.5 to 26.
-        ConversionCase{"DoubleTie", 200, false, 100, 50, 1, 50, 26, 50, 0, 50},
-        // Centred at zoom 50: offsets 50 and 25; 1.5 + 50 = 51.5 -> 52 and
-        // 1.5 + 25 = 26.5 -> 26.
-        ConversionCase{"HalfCentred", 50, true, 0, 0, 51, 2, 52, 3, 52, 26},
-        ConversionCase{"LeftOfPicture", 50, true, 0, 0, 0, -100, -50, 0, 50, 25},
-        // 100/300 x 7 = 2.33 and 300 x 10 / 100 = 30 minus the offset 100.
-        ConversionCase{"Triple", 300, false, 100, 100, 7, 36, 36, 10, -70, -70}),
+    ::testing::Values(ConversionCase{"Identity", 100, false, 0, 0, 37, 37, 37, 37, 37, 37},
+                      // 0.5 x (10 + 100) = 55; 0.5 x (10 + 50) = 30.
+                      ConversionCase{"DoubleScrolled", 200, false, 100, 50, 10, 55, 30, 55, 10, 60},
+                      // 0.5 x (1 + 100) = 50.5 rounds to the even 50, 0.5 x 51 = 25.5 to 26.
+                      ConversionCase{"DoubleTie", 200, false, 100, 50, 1, 50, 26, 50, 0, 50},
+                      // Centred at zoom 50: offsets 50 and 25; 1.5 + 50 = 51.5 -> 52 and
+                      // 1.5 + 25 = 26.5 -> 26.
+                      ConversionCase{"HalfCentred", 50, true, 0, 0, 51, 2, 52, 3, 52, 26},
+                      ConversionCase{"LeftOfPicture", 50, true, 0, 0, 0, -100, -50, 0, 50, 25},
+                      // 100/300 x 7 = 2.33 and 300 x 10 / 100 = 30 minus the offset 100.
+                      ConversionCase{"Triple", 300, false, 100, 100, 7, 36, 36, 10, -70, -70}),
     [](const ::testing::TestParamInfo<ConversionCase> &info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------- source rectangle

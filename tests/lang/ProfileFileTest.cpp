@@ -1,13 +1,13 @@
 // The language file reader must read a file written for the original program
 // exactly as the Windows profile-string reader would.
 
-#include "AnsiText.h"
 #include "ProfileFile.h"
 
-#include <gtest/gtest.h>
+#include "AnsiText.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 
@@ -21,8 +21,8 @@ protected:
     void SetUp() override
     {
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() / (std::string("quenda-profile-") + info->name() + "-"
-                                             + std::to_string(::getpid()));
+        m_dir = fs::temp_directory_path() /
+                (std::string("quenda-profile-") + info->name() + "-" + std::to_string(::getpid()));
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }
@@ -56,7 +56,8 @@ TEST(ProfileFileStructure, SectionAndKeyNamesIgnoreCase)
 
 TEST(ProfileFileStructure, BlanksAroundKeyValueAndSectionNameIgnored)
 {
-    const auto p = ProfileFile::parse("  [ Messages ]  \n \t Key one \t=   a value with  inner  blanks \t \n");
+    const auto p =
+        ProfileFile::parse("  [ Messages ]  \n \t Key one \t=   a value with  inner  blanks \t \n");
     EXPECT_EQ(p.value("Messages", "Key one"), "a value with  inner  blanks");
     EXPECT_EQ(p.value("Messages", "  Key one  "), "a value with  inner  blanks");
     // Blanks inside a key are part of it.
@@ -265,7 +266,8 @@ TEST(ProfileFileEncoding, Utf8KeysAndValues)
 
 TEST(ProfileFileEncoding, AccentedKeysIgnoreCase)
 {
-    const auto p = ProfileFile::parse("[Messages]\n\xC3\x89 preciso abrir uma foto primeiro!=Open a photo first!\n");
+    const auto p =
+        ProfileFile::parse("[Messages]\n\xC3\x89 preciso abrir uma foto primeiro!=Open a photo first!\n");
     EXPECT_EQ(p.value("Messages", "\xC3\xA9 PRECISO abrir uma foto primeiro!"), "Open a photo first!");
     EXPECT_EQ(p.value("messages", "\xC3\x89 preciso abrir uma foto primeiro!"), "Open a photo first!");
 }
@@ -317,7 +319,8 @@ TEST(AnsiTextTable, Windows1252HighRange)
               "\xC5\xA0\xC5\x92\xC5\xBD\xC5\xA1\xC5\x93\xC5\xBE\xC5\xB8");
     EXPECT_EQ(AnsiText::windows1252ToUtf8("\x96\x97\x99"), "\xE2\x80\x93\xE2\x80\x94\xE2\x84\xA2");
     // Undefined bytes keep their value as C1 controls instead of vanishing.
-    EXPECT_EQ(AnsiText::windows1252ToUtf8("\x81\x8D\x8F\x90\x9D"), "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");
+    EXPECT_EQ(AnsiText::windows1252ToUtf8("\x81\x8D\x8F\x90\x9D"),
+              "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");
     EXPECT_EQ(AnsiText::windows1252ToUtf8("\xA0\xFF"), "\xC2\xA0\xC3\xBF");
 }
 

@@ -1,9 +1,10 @@
 // Translation of live Qt objects from a language file, and message lookup.
 
+#include "TLanguage.h"
+
 #include "EConvertError.h"
 #include "ImageStatus.h"
 #include "ProfileFile.h"
-#include "TLanguage.h"
 #include "TranslationPaths.h"
 
 #include <QApplication>
@@ -72,9 +73,9 @@ private:
 namespace {
 
 const QStringList kCategories{
-    QStringLiteral("Curtos e Claros"),  QStringLiteral("Curtos e Escuros"),
-    QStringLiteral("Médios e Claros"),  QStringLiteral("Médios e Escuros"),
-    QStringLiteral("Longos e Claros"),  QStringLiteral("Longos e Escuros"),
+    QStringLiteral("Curtos e Claros"), QStringLiteral("Curtos e Escuros"),
+    QStringLiteral("Médios e Claros"), QStringLiteral("Médios e Escuros"),
+    QStringLiteral("Longos e Claros"), QStringLiteral("Longos e Escuros"),
     QStringLiteral("Masculinos"),
 };
 
@@ -136,20 +137,23 @@ private slots:
 
     void onlyMessagesSectionLeavesCaptionsAndReplacesMessages()
     {
-        TLanguage *l1 = languageFor("[Messages]\n"
-                                    "Arquivo não encontrado.=File not found.\n"
-                                    "F_HAIR.Arquivo1.Caption=&File\n",
-                                    {QStringLiteral("F_HAIR.Arquivo1.Caption"), QStringLiteral("F_HAIR.CB_TIPO.Items")});
+        TLanguage *l1 =
+            languageFor("[Messages]\n"
+                        "Arquivo não encontrado.=File not found.\n"
+                        "F_HAIR.Arquivo1.Caption=&File\n",
+                        {QStringLiteral("F_HAIR.Arquivo1.Caption"), QStringLiteral("F_HAIR.CB_TIPO.Items")});
         l1->Translate();
         QCOMPARE(m_arquivo->caption(), QStringLiteral("&Arquivo"));
         QCOMPARE(m_tipo->items(), kCategories);
-        QCOMPARE(l1->TranslateText(QStringLiteral("Arquivo não encontrado.")), QStringLiteral("File not found."));
+        QCOMPARE(l1->TranslateText(QStringLiteral("Arquivo não encontrado.")),
+                 QStringLiteral("File not found."));
     }
 
     void emptyValueLeavesDesignedCaption()
     {
-        TLanguage *l1 = languageFor("[Translations]\nF_HAIR.Arquivo1.Caption=\nF_HAIR.BT_SCROLL.Hint=  \n",
-                                    {QStringLiteral("F_HAIR.Arquivo1.Caption"), QStringLiteral("F_HAIR.BT_SCROLL.Hint")});
+        TLanguage *l1 =
+            languageFor("[Translations]\nF_HAIR.Arquivo1.Caption=\nF_HAIR.BT_SCROLL.Hint=  \n",
+                        {QStringLiteral("F_HAIR.Arquivo1.Caption"), QStringLiteral("F_HAIR.BT_SCROLL.Hint")});
         l1->Translate();
         QCOMPARE(m_arquivo->caption(), QStringLiteral("&Arquivo"));
         QCOMPARE(m_scroll->hint(), QStringLiteral("Mover a foto"));
@@ -157,14 +161,15 @@ private slots:
 
     void translatesCaptionsHintsAndNestedComponents()
     {
-        TLanguage *l1 = languageFor("[Translations]\n"
-                                    "F_HAIR.Arquivo1.Caption=&File\n"
-                                    "F_HAIR.BT_SCROLL.Hint=Move the photo\n"
-                                    "F_HAIR.GradientPanel1.PanelLabel1.Caption=Red\n"
-                                    "F_HAIR.PanelLabel1.Hint=Red channel\n",
-                                    {QStringLiteral("F_HAIR.Arquivo1.Caption"), QStringLiteral("F_HAIR.BT_SCROLL.Hint"),
-                                     QStringLiteral("F_HAIR.GradientPanel1.PanelLabel1.Caption"),
-                                     QStringLiteral("F_HAIR.PanelLabel1.Hint")});
+        TLanguage *l1 =
+            languageFor("[Translations]\n"
+                        "F_HAIR.Arquivo1.Caption=&File\n"
+                        "F_HAIR.BT_SCROLL.Hint=Move the photo\n"
+                        "F_HAIR.GradientPanel1.PanelLabel1.Caption=Red\n"
+                        "F_HAIR.PanelLabel1.Hint=Red channel\n",
+                        {QStringLiteral("F_HAIR.Arquivo1.Caption"), QStringLiteral("F_HAIR.BT_SCROLL.Hint"),
+                         QStringLiteral("F_HAIR.GradientPanel1.PanelLabel1.Caption"),
+                         QStringLiteral("F_HAIR.PanelLabel1.Hint")});
         l1->Translate();
         QCOMPARE(m_arquivo->caption(), QStringLiteral("&File"));
         QCOMPARE(m_scroll->hint(), QStringLiteral("Move the photo"));
@@ -211,11 +216,13 @@ private slots:
     {
         const QString comma = QStringLiteral(",");
         QCOMPARE(TLanguage::splitList(QStringLiteral("a,b,"), comma), (QStringList{"a", "b"}));
-        QCOMPARE(TLanguage::splitList(QStringLiteral(" a , ,b,,c "), comma), (QStringList{"a", "", "b", "", "c"}));
+        QCOMPARE(TLanguage::splitList(QStringLiteral(" a , ,b,,c "), comma),
+                 (QStringList{"a", "", "b", "", "c"}));
         QCOMPARE(TLanguage::splitList(QStringLiteral(",a"), comma), (QStringList{"", "a"}));
         QCOMPARE(TLanguage::splitList(QStringLiteral("a,b,  "), comma), (QStringList{"a", "b"}));
         QCOMPARE(TLanguage::splitList(QStringLiteral("one"), comma), (QStringList{"one"}));
-        QCOMPARE(TLanguage::splitList(QStringLiteral("x :: y ::z"), QStringLiteral("::")), (QStringList{"x", "y", "z"}));
+        QCOMPARE(TLanguage::splitList(QStringLiteral("x :: y ::z"), QStringLiteral("::")),
+                 (QStringList{"x", "y", "z"}));
         QCOMPARE(TLanguage::splitList(QStringLiteral(" a,b "), QString()), (QStringList{"a,b"}));
         QCOMPARE(TLanguage::splitList(QStringLiteral("   "), QString()), QStringList());
     }
@@ -240,7 +247,8 @@ private slots:
     void propertiesAreACopy()
     {
         QStringList paths{QStringLiteral("F_HAIR.Arquivo1.Caption")};
-        TLanguage *l1 = languageFor("[Translations]\nF_HAIR.Arquivo1.Caption=&File\nF_HAIR.BT_SCROLL.Hint=Move\n", paths);
+        TLanguage *l1 =
+            languageFor("[Translations]\nF_HAIR.Arquivo1.Caption=&File\nF_HAIR.BT_SCROLL.Hint=Move\n", paths);
         paths.append(QStringLiteral("F_HAIR.BT_SCROLL.Hint"));
         l1->Translate();
         QCOMPARE(l1->Properties().size(), 1);
@@ -267,22 +275,20 @@ private slots:
 
     void missingComponentsChangeNothingAndRaiseNothing()
     {
-        TLanguage *l1 = languageFor("[Translations]\n"
-                                    "F_HAIR.Tonalidade1.CAPTION=&Tone\n"
-                                    "F_NOWHERE.Arquivo1.Caption=&Lost\n"
-                                    "F_HAIR.Tonalidade1.Arquivo1.Caption=&Deep\n"
-                                    "F_HAIR.Arquivo1.NoSuchProperty=x\n"
-                                    "F_HAIR.Arquivo1.ReadOnly=x\n"
-                                    "F_HAIR.Arquivo1.Color=blue\n"
-                                    "F_HAIR.Arquivo1.Caption=&File\n",
-                                    {QStringLiteral("F_HAIR.Tonalidade1.CAPTION"),
-                                     QStringLiteral("F_NOWHERE.Arquivo1.Caption"),
-                                     QStringLiteral("F_HAIR.Tonalidade1.Arquivo1.Caption"),
-                                     QStringLiteral("F_HAIR.Arquivo1.NoSuchProperty"),
-                                     QStringLiteral("F_HAIR.Arquivo1.ReadOnly"),
-                                     QStringLiteral("F_HAIR.Arquivo1.Color"),
-                                     QStringLiteral("   "),
-                                     QStringLiteral("F_HAIR.Arquivo1.Caption")});
+        TLanguage *l1 = languageFor(
+            "[Translations]\n"
+            "F_HAIR.Tonalidade1.CAPTION=&Tone\n"
+            "F_NOWHERE.Arquivo1.Caption=&Lost\n"
+            "F_HAIR.Tonalidade1.Arquivo1.Caption=&Deep\n"
+            "F_HAIR.Arquivo1.NoSuchProperty=x\n"
+            "F_HAIR.Arquivo1.ReadOnly=x\n"
+            "F_HAIR.Arquivo1.Color=blue\n"
+            "F_HAIR.Arquivo1.Caption=&File\n",
+            {QStringLiteral("F_HAIR.Tonalidade1.CAPTION"), QStringLiteral("F_NOWHERE.Arquivo1.Caption"),
+             QStringLiteral("F_HAIR.Tonalidade1.Arquivo1.Caption"),
+             QStringLiteral("F_HAIR.Arquivo1.NoSuchProperty"), QStringLiteral("F_HAIR.Arquivo1.ReadOnly"),
+             QStringLiteral("F_HAIR.Arquivo1.Color"), QStringLiteral("   "),
+             QStringLiteral("F_HAIR.Arquivo1.Caption")});
         bool after = false;
         l1->setOnAfterTranslation([&](QObject *) { after = true; });
         l1->Translate();
@@ -297,7 +303,8 @@ private slots:
     {
         auto *box = new Part(QStringLiteral("F_SOBRE"), qApp);
         box->setCaption(QStringLiteral("Sobre"));
-        TLanguage *l1 = languageFor("[Translations]\nF_SOBRE.CAPTION=About\n", {QStringLiteral("F_SOBRE.CAPTION")});
+        TLanguage *l1 =
+            languageFor("[Translations]\nF_SOBRE.CAPTION=About\n", {QStringLiteral("F_SOBRE.CAPTION")});
         l1->Translate();
         QCOMPARE(box->caption(), QStringLiteral("About"));
         delete box;
@@ -318,8 +325,9 @@ private slots:
         Window other(QStringLiteral("F_DRAW"));
         auto *file = new Part(QStringLiteral("File1"), &other);
         file->setCaption(QStringLiteral("&Arquivo"));
-        TLanguage *l1 = languageFor("[Translations]\nF_HAIR.File1.CAPTION=&File\nF_DRAW.File1.CAPTION=&File\n",
-                                    {QStringLiteral("F_HAIR.File1.CAPTION")});
+        TLanguage *l1 =
+            languageFor("[Translations]\nF_HAIR.File1.CAPTION=&File\nF_DRAW.File1.CAPTION=&File\n",
+                        {QStringLiteral("F_HAIR.File1.CAPTION")});
         l1->Translate();
         QCOMPARE(file->caption(), QStringLiteral("&Arquivo"));
     }
@@ -337,7 +345,8 @@ private slots:
         for (const char *bad : {"abc", "", "12abc", "1.5", "2147483648", "--1", "$", "1 2", "0x"})
             QVERIFY_THROWS_EXCEPTION(EConvertError, TLanguage::toInteger(QString::fromLatin1(bad)));
 
-        TLanguage *l1 = languageFor("[Translations]\nF_HAIR.Arquivo1.Tag=12\n", {QStringLiteral("F_HAIR.Arquivo1.Tag")});
+        TLanguage *l1 =
+            languageFor("[Translations]\nF_HAIR.Arquivo1.Tag=12\n", {QStringLiteral("F_HAIR.Arquivo1.Tag")});
         l1->Translate();
         QCOMPARE(m_arquivo->tag(), 12);
     }
@@ -372,19 +381,22 @@ private slots:
 
     void onTranslateSeesCurrentValueAndMayChangeIt()
     {
-        TLanguage *l1 = languageFor("[Translations]\nF_HAIR.Arquivo1.Caption=&File\nF_HAIR.CB_TIPO.Items=A,B\n",
-                                    {QStringLiteral("F_HAIR.Arquivo1.Caption"), QStringLiteral("F_HAIR.CB_TIPO.Items")});
+        TLanguage *l1 =
+            languageFor("[Translations]\nF_HAIR.Arquivo1.Caption=&File\nF_HAIR.CB_TIPO.Items=A,B\n",
+                        {QStringLiteral("F_HAIR.Arquivo1.Caption"), QStringLiteral("F_HAIR.CB_TIPO.Items")});
         QStringList seen;
-        l1->setOnTranslate([&](QObject *component, const QString &property, const QString &current, QString &value) {
-            seen << component->objectName() + QLatin1Char('|') + property + QLatin1Char('|') + current + QLatin1Char('|')
-                        + value;
-            if (property == QLatin1String("Caption"))
-                value = QStringLiteral("&Files");
-        });
+        l1->setOnTranslate(
+            [&](QObject *component, const QString &property, const QString &current, QString &value) {
+                seen << component->objectName() + QLatin1Char('|') + property + QLatin1Char('|') + current +
+                            QLatin1Char('|') + value;
+                if (property == QLatin1String("Caption"))
+                    value = QStringLiteral("&Files");
+            });
         l1->Translate();
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen.at(0), QStringLiteral("Arquivo1|Caption|&Arquivo|&File"));
-        QCOMPARE(seen.at(1), QStringLiteral("CB_TIPO|Items|") + kCategories.join(QLatin1Char(',')) + QStringLiteral("|A,B"));
+        QCOMPARE(seen.at(1), QStringLiteral("CB_TIPO|Items|") + kCategories.join(QLatin1Char(',')) +
+                                 QStringLiteral("|A,B"));
         QCOMPARE(m_arquivo->caption(), QStringLiteral("&Files"));
         QCOMPARE(m_tipo->items(), (QStringList{"A", "B"}));
     }
@@ -394,8 +406,10 @@ private slots:
         TLanguage *l1 = languageFor("[Translations]\nF_HAIR.Arquivo1.Caption=&File\n",
                                     {QStringLiteral("F_HAIR.Arquivo1.Caption")});
         QStringList order;
-        l1->setOnBeforeTranslation([&](QObject *) { order << QStringLiteral("before:") + m_arquivo->caption(); });
-        l1->setOnAfterTranslation([&](QObject *) { order << QStringLiteral("after:") + m_arquivo->caption(); });
+        l1->setOnBeforeTranslation(
+            [&](QObject *) { order << QStringLiteral("before:") + m_arquivo->caption(); });
+        l1->setOnAfterTranslation(
+            [&](QObject *) { order << QStringLiteral("after:") + m_arquivo->caption(); });
         l1->Translate();
         QCOMPARE(order, (QStringList{"before:&Arquivo", "after:&File"}));
     }
@@ -416,27 +430,33 @@ private slots:
         QCOMPARE(l1->TranslateText(QStringLiteral("Abra uma foto e depois escolha um cabelo!")),
                  QStringLiteral("Abra uma foto e depois escolha um cabelo!"));
         // An entry without text must not blank the message box.
-        QCOMPARE(l1->TranslateText(QStringLiteral("Captura Twain falhou.")), QStringLiteral("Captura Twain falhou."));
+        QCOMPARE(l1->TranslateText(QStringLiteral("Captura Twain falhou.")),
+                 QStringLiteral("Captura Twain falhou."));
     }
 
     void messagesReadFileAnewEachCall()
     {
         TLanguage *l1 = languageFor("[Messages]\nArquivo não encontrado.=File not found.\n", {});
-        QCOMPARE(l1->TranslateText(QStringLiteral("Arquivo não encontrado.")), QStringLiteral("File not found."));
+        QCOMPARE(l1->TranslateText(QStringLiteral("Arquivo não encontrado.")),
+                 QStringLiteral("File not found."));
         writeFile("[Messages]\nArquivo não encontrado.=No such file.\n");
-        QCOMPARE(l1->TranslateText(QStringLiteral("Arquivo não encontrado.")), QStringLiteral("No such file."));
+        QCOMPARE(l1->TranslateText(QStringLiteral("Arquivo não encontrado.")),
+                 QStringLiteral("No such file."));
         QFile::remove(l1->LanguageFile());
-        QCOMPARE(l1->TranslateText(QStringLiteral("Arquivo não encontrado.")), QStringLiteral("Arquivo não encontrado."));
+        QCOMPARE(l1->TranslateText(QStringLiteral("Arquivo não encontrado.")),
+                 QStringLiteral("Arquivo não encontrado."));
     }
 
     void westernCodePageFile()
     {
-        TLanguage *l1 = languageFor("[Messages]\nArquivo n\xE3o encontrado.=Fichier introuv\xE9" "ble\n"
+        TLanguage *l1 = languageFor("[Messages]\nArquivo n\xE3o encontrado.=Fichier introuv\xE9"
+                                    "ble\n"
                                     "[Translations]\nF_HAIR.Arquivo1.Caption=&Fich\xE9s\n",
                                     {QStringLiteral("F_HAIR.Arquivo1.Caption")});
         l1->Translate();
         QCOMPARE(m_arquivo->caption(), QStringLiteral("&Fichés"));
-        QCOMPARE(l1->TranslateText(QStringLiteral("Arquivo não encontrado.")), QStringLiteral("Fichier introuvéble"));
+        QCOMPARE(l1->TranslateText(QStringLiteral("Arquivo não encontrado.")),
+                 QStringLiteral("Fichier introuvéble"));
     }
 
     void missingFileChangesNothing()
@@ -448,7 +468,8 @@ private slots:
         l1->Translate();
         QCOMPARE(m_arquivo->caption(), QStringLiteral("&Arquivo"));
         QCOMPARE(m_tipo->items(), kCategories);
-        QCOMPARE(l1->TranslateText(QStringLiteral("Captura Twain falhou.")), QStringLiteral("Captura Twain falhou."));
+        QCOMPARE(l1->TranslateText(QStringLiteral("Captura Twain falhou.")),
+                 QStringLiteral("Captura Twain falhou."));
     }
 
     // ---------------------------------------------------------- path lists
@@ -459,7 +480,7 @@ private slots:
         {
             const char *window;
             qsizetype count;
-        } windows[] = {{"F_HAIR", 78}, {"F_THUMBS", 9}, {"F_SOBRE", 2}, {"F_DRAW", 19},
+        } windows[] = {{"F_HAIR", 78},     {"F_THUMBS", 9},   {"F_SOBRE", 2},  {"F_DRAW", 19},
                        {"F_IMPRESSAO", 4}, {"F_PREVIEW2", 3}, {"F_QSTART", 30}};
         for (const auto &w : windows) {
             const QString name = QString::fromLatin1(w.window);
@@ -492,8 +513,10 @@ private slots:
     void exampleFileTranslatesEveryPathAndMessage()
     {
         const ProfileFile file = ProfileFile::load(QUENDA_EXAMPLE_LANGUAGE_FILE);
-        for (const char *w : {"F_HAIR", "F_THUMBS", "F_SOBRE", "F_DRAW", "F_IMPRESSAO", "F_PREVIEW2", "F_QSTART"}) {
-            for (const QString &path : TranslationPaths::forWindow(QString::fromLatin1(w)) + TranslationPaths::added(QString::fromLatin1(w))) {
+        for (const char *w :
+             {"F_HAIR", "F_THUMBS", "F_SOBRE", "F_DRAW", "F_IMPRESSAO", "F_PREVIEW2", "F_QSTART"}) {
+            for (const QString &path : TranslationPaths::forWindow(QString::fromLatin1(w)) +
+                                           TranslationPaths::added(QString::fromLatin1(w))) {
                 const std::string key = path.toStdString();
                 if (path == QLatin1String("F_HAIR.CB_TIPO.Items"))
                     continue; // folder names, kept (see exampleFileKeepsTheCategoryFolderNames)
@@ -501,11 +524,20 @@ private slots:
             }
         }
         const char *const messages[] = {
-            "Arquivo não encontrado.", "Captura Twain falhou.", "É preciso abrir uma foto primeiro!",
-            "O Clipboard não contém Bitmap.", "Abra uma foto e depois escolha um cabelo!",
-            ImageMessages::kCorrupt, ImageMessages::kNotFound, ImageMessages::kUnreadable,
-            ImageMessages::kUnsupported, ImageMessages::kTooLarge, ImageMessages::kEmpty,
-            ImageMessages::kUnknownExtension, ImageMessages::kCannotWrite, ImageMessages::kNothingToSave,
+            "Arquivo não encontrado.",
+            "Captura Twain falhou.",
+            "É preciso abrir uma foto primeiro!",
+            "O Clipboard não contém Bitmap.",
+            "Abra uma foto e depois escolha um cabelo!",
+            ImageMessages::kCorrupt,
+            ImageMessages::kNotFound,
+            ImageMessages::kUnreadable,
+            ImageMessages::kUnsupported,
+            ImageMessages::kTooLarge,
+            ImageMessages::kEmpty,
+            ImageMessages::kUnknownExtension,
+            ImageMessages::kCannotWrite,
+            ImageMessages::kNothingToSave,
         };
         // Quotes in the file keep the blank before an inline picture.
         QVERIFY(QString::fromStdString(file.value("Translations", "F_QSTART.Label5.Caption")).endsWith(u' '));

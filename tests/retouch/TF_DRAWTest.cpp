@@ -300,7 +300,8 @@ private slots:
         m_draw->SetPicture(filled(2400, 1600, kKey));
         for (const char *name : {"View1", "ZoomFit1", "ZoomIn1", "ZoomOut1"})
             QVERIFY2(m_draw->MenuItem(QString::fromLatin1(name)), name);
-        QCOMPARE(m_draw->MenuItem(QStringLiteral("ZoomFit1"))->Caption(), QStringLiteral("Ajustar à &Janela"));
+        QCOMPARE(m_draw->MenuItem(QStringLiteral("ZoomFit1"))->Caption(),
+                 QStringLiteral("Ajustar à &Janela"));
         QCOMPARE(m_draw->Image->Zoom(), 100);
         m_draw->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_draw));

@@ -8,9 +8,9 @@
 const QStringList &TestSalon::Categories()
 {
     static const QStringList names = {
-        QStringLiteral("Curtos e Claros"),  QStringLiteral("Curtos e Escuros"),
-        QStringLiteral("Médios e Claros"),  QStringLiteral("Médios e Escuros"),
-        QStringLiteral("Longos e Claros"),  QStringLiteral("Longos e Escuros"),
+        QStringLiteral("Curtos e Claros"), QStringLiteral("Curtos e Escuros"),
+        QStringLiteral("Médios e Claros"), QStringLiteral("Médios e Escuros"),
+        QStringLiteral("Longos e Claros"), QStringLiteral("Longos e Escuros"),
         QStringLiteral("Masculinos"),
     };
     return names;
@@ -38,7 +38,8 @@ Picture24 TestSalon::Photo()
     Picture24 photo(400, 300);
     for (int y = 0; y < photo.height(); ++y)
         for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, (std::uint32_t(x * 255 / 399) << 16) | (std::uint32_t(y * 255 / 299) << 8) | 0x80);
+            photo.setPixel(x, y,
+                           (std::uint32_t(x * 255 / 399) << 16) | (std::uint32_t(y * 255 / 299) << 8) | 0x80);
     return photo;
 }
 

@@ -11,17 +11,17 @@
 namespace fs = std::filesystem;
 
 const std::array<std::string, 7> SalonAudit::kCategories = {"Curtos e Claros",
-                                                                "Curtos e Escuros",
-                                                                "M\xC3\xA9"
-                                                                "dios e Claros",
-                                                                "M\xC3\xA9"
-                                                                "dios e Escuros",
-                                                                "Longos e Claros",
-                                                                "Longos e Escuros",
-                                                                "Masculinos"};
+                                                            "Curtos e Escuros",
+                                                            "M\xC3\xA9"
+                                                            "dios e Claros",
+                                                            "M\xC3\xA9"
+                                                            "dios e Escuros",
+                                                            "Longos e Claros",
+                                                            "Longos e Escuros",
+                                                            "Masculinos"};
 
 const std::array<SalonAudit::Collection, 2> SalonAudit::kCollections = {Collection{"Quenda5", 4},
-                                                                                Collection{"Quenda42", 2}};
+                                                                        Collection{"Quenda42", 2}};
 
 bool SalonAudit::run()
 {

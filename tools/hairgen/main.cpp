@@ -66,9 +66,11 @@ bool readShapeFaces(const std::string &path, ShapeFaces &faces, std::string &err
 
 // Where the face lies in the finished picture: the shape's face, scaled,
 // mirrored and moved by the margin exactly as the shape's pixels are.
-FaceRect pictureFace(const FaceRect &shapeFace, const CatalogueManifest::Entry &e, int scaledShapeWidth, int margin)
+FaceRect pictureFace(const FaceRect &shapeFace, const CatalogueManifest::Entry &e, int scaledShapeWidth,
+                     int margin)
 {
-    FaceRect f{shapeFace.x * e.scale, shapeFace.y * e.scale, shapeFace.width * e.scale, shapeFace.height * e.scale};
+    FaceRect f{shapeFace.x * e.scale, shapeFace.y * e.scale, shapeFace.width * e.scale,
+               shapeFace.height * e.scale};
     if (e.mirror)
         f.x = scaledShapeWidth - (f.x + f.width);
     f.x += margin;

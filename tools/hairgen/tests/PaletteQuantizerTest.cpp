@@ -4,10 +4,10 @@
 #include "TestHair.h"
 
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <unistd.h>
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "TestHair.h"
 
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -19,8 +19,8 @@ protected:
     {
         // One folder per process too: two builds' test runs may overlap.
         m_dir = fs::path(::testing::TempDir()) /
-                (std::string("salon_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_"
-                 + std::to_string(::getpid()));
+                (std::string("salon_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                 "_" + std::to_string(::getpid()));
         fs::remove_all(m_dir);
         const IndexedPicture light = testHair(colour("#C99A58"));
         const IndexedPicture dark = testHair(colour("#3A2A1F"));
@@ -30,8 +30,7 @@ protected:
                 const fs::path folder = m_dir / c.folder / SalonAudit::kCategories[cat];
                 fs::create_directories(folder);
                 for (int n = 1; n <= c.minimumPerCategory; ++n) {
-                    const IndexedPicture &p =
-                        SalonAudit::isLight(cat) || (cat == 6 && n == 1) ? light : dark;
+                    const IndexedPicture &p = SalonAudit::isLight(cat) || (cat == 6 && n == 1) ? light : dark;
                     ASSERT_TRUE(GifFile::write((folder / (std::to_string(n) + ".GIF")).string(), p, error))
                         << error;
                 }
@@ -43,8 +42,7 @@ protected:
 
     fs::path folder(int collection, int category) const
     {
-        return m_dir / SalonAudit::kCollections[collection].folder /
-               SalonAudit::kCategories[category];
+        return m_dir / SalonAudit::kCollections[collection].folder / SalonAudit::kCategories[category];
     }
     bool reports(const std::string &word)
     {
