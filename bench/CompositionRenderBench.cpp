@@ -4,6 +4,7 @@
 // JPEG with the program's codec (libjpeg-turbo). The export writes that JPEG
 // right after drawing, so the encode is the yardstick for the drawing.
 
+#include "BenchHair.h"
 #include "CompositionRenderer.h"
 #include "HairSoftEdge.h"
 #include "JpegCodec.h"
@@ -17,47 +18,12 @@
 
 namespace {
 
-Picture24 makePhoto(int w, int h)
-{
-    Picture24 p(w, h);
-    std::mt19937 rng(11);
-    std::uniform_int_distribution<int> noise(-8, 8);
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t *row = p.scanLine(y);
-        for (int x = 0; x < w; ++x) {
-            row[3 * x] = std::uint8_t(std::clamp(90 + 80 * y / h + noise(rng), 0, 255));
-            row[3 * x + 1] = std::uint8_t(std::clamp(110 + 60 * x / w + noise(rng), 0, 255));
-            row[3 * x + 2] =
-                std::uint8_t(std::clamp(int(150 + 60 * std::sin(x * 0.003)) + noise(rng), 0, 255));
-        }
-    }
-    return p;
-}
-
-// An irregular blob of strands on a white key.
-Picture24 makeHair(int w, int h)
-{
-    Picture24 p(w, h);
-    p.fill(255, 255, 255);
-    const double cx = w / 2.0, cy = h / 2.5;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const double a = std::atan2(y - cy, x - cx);
-            const double r = std::hypot((x - cx) / (w * 0.45), (y - cy) / (h * 0.55));
-            if (r > 0.9 + 0.08 * std::sin(a * 23) || (y > h * 0.45 && std::abs(x - cx) < w * 0.22))
-                continue;
-            const int v = 60 + int(40 * std::sin((x + y * 0.3) * 0.7)) + (x * 7 + y * 3) % 11;
-            p.setPixel(x, y, (std::uint32_t(v + 40) << 16) | (std::uint32_t(v + 10) << 8) | std::uint32_t(v));
-        }
-    return p;
-}
-
 const CompositionModel &model(bool soft)
 {
     static const CompositionModel base = [] {
         CompositionModel m;
-        m.SetPhoto("foto.jpg", CompositionModel::Share(makePhoto(6000, 4000)));
-        m.SetHair({"Quenda5", "0", 1, "1.GIF"}, CompositionModel::Share(makeHair(1200, 1600)));
+        m.SetPhoto("foto.jpg", CompositionModel::Share(BenchNoisyPhoto(6000, 4000)));
+        m.SetHair({"Quenda5", "0", 1, "1.GIF"}, CompositionModel::Share(BenchHair(1200, 1600)));
         m.SetPlacement({2040.5, 700.25, 1920, 2560});
         m.SetHairVisible(true);
         return m;
