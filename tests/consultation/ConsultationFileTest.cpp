@@ -9,12 +9,37 @@
 #include "ZipReader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <new>
+
+// The largest single allocation since the last reset: a claimed size that
+// reached an allocation shows here even when a later check refuses it.
+static std::atomic<std::size_t> g_largestAllocation{0};
+
+void *operator new(std::size_t size)
+{
+    std::size_t seen = g_largestAllocation.load();
+    while (size > seen && !g_largestAllocation.compare_exchange_weak(seen, size)) {
+    }
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -248,6 +273,231 @@ TEST_F(ConsultationFileTest, RewritingReplacesTheFileAndLeavesNoTemporaryBeside)
     for (const auto &e : std::filesystem::directory_iterator(c.folder.path))
         files += e.path().filename().string().find("quenda") != std::string::npos;
     EXPECT_EQ(files, 1);
+}
+
+// ---- files that are not what they claim
+
+struct Refused
+{
+    std::string error;
+    bool opened = false;
+};
+
+Refused decode(const std::vector<std::uint8_t> &bytes)
+{
+    Refused r;
+    const auto doc = ConsultationFile::Decode(bytes.data(), bytes.size(), r.error);
+    r.opened = doc.has_value();
+    return r;
+}
+
+void expectRefused(const std::vector<std::uint8_t> &bytes, const std::string &about)
+{
+    const Refused r = decode(bytes);
+    EXPECT_FALSE(r.opened) << about;
+    EXPECT_FALSE(r.error.empty()) << about;
+}
+
+TEST_F(ConsultationFileTest, EveryTruncationIsRefusedWithAMessage)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    for (int percent = 0; percent < 100; ++percent) {
+        const std::vector<std::uint8_t> cut(archive.begin(),
+                                            archive.begin() + archive.size() * percent / 100);
+        expectRefused(cut, "cut at " + std::to_string(percent) + "%");
+    }
+    // And a byte short of whole: the end record is the last thing written.
+    expectRefused(std::vector<std::uint8_t>(archive.begin(), archive.end() - 1), "one byte short");
+}
+
+TEST_F(ConsultationFileTest, RandomBytesAndOtherFilesAreRefused)
+{
+    std::uint32_t s = 12345;
+    for (std::size_t size : {1u, 22u, 100u, 4096u, 100000u}) {
+        std::vector<std::uint8_t> noise(size);
+        for (auto &b : noise) {
+            s = s * 1664525u + 1013904223u;
+            b = std::uint8_t(s >> 24);
+        }
+        expectRefused(noise, "noise of " + std::to_string(size));
+    }
+    // A ZIP of something else entirely.
+    ZipBuilder zip;
+    const std::string hello = "olá";
+    zip.Add("leia.txt", reinterpret_cast<const std::uint8_t *>(hello.data()), hello.size(),
+            ZipBuilder::Packing::Fast);
+    std::vector<std::uint8_t> other;
+    ASSERT_TRUE(zip.Finish(other));
+    const Refused r = decode(other);
+    EXPECT_FALSE(r.opened);
+    EXPECT_NE(r.error.find("não é um arquivo de consulta"), std::string::npos) << r.error;
+    std::string error;
+    EXPECT_FALSE(ConsultationFile::Decode(nullptr, 0, error));
+    EXPECT_EQ(error, "O arquivo da consulta está vazio.");
+    EXPECT_FALSE(ConsultationFile::Read("/nao/existe.quenda", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(ConsultationFileTest, AFileOfALaterVersionSaysSo)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    std::string manifest = text(entriesOf(archive).at("consulta.json"));
+    const std::string from = "\"versao\":1";
+    ASSERT_NE(manifest.find(from), std::string::npos) << manifest;
+    manifest.replace(manifest.find(from), from.size(), "\"versao\":2");
+    const Refused r = decode(rebuilt(archive, {{"consulta.json", manifest}}));
+    EXPECT_FALSE(r.opened);
+    EXPECT_NE(r.error.find("versão mais nova"), std::string::npos) << r.error;
+}
+
+TEST_F(ConsultationFileTest, APhotoThatDoesNotDecodeIsRefusedWhole)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    auto photo = entriesOf(archive).at("fotos/1.jpg");
+    // The JPEG's signature kept, its data replaced by text.
+    const Refused broken =
+        decode(rebuilt(archive, {{"fotos/1.jpg", "\xFF\xD8\xFF\xE0 isto não é uma foto"}}));
+    EXPECT_FALSE(broken.opened);
+    EXPECT_NE(broken.error.find("fotos/1.jpg"), std::string::npos) << broken.error;
+    // A good photo of another size than the index says.
+    const std::vector<std::uint8_t> other = fileBytes(c.png);
+    const Refused wrongSize = decode(rebuilt(archive, {{"fotos/1.jpg", text(other)}}));
+    EXPECT_FALSE(wrongSize.opened);
+    // A missing photo.
+    std::string manifest = text(entriesOf(archive).at("consulta.json"));
+    manifest.replace(manifest.find("fotos/1.jpg"), 11, "fotos/9.jpg");
+    expectRefused(rebuilt(archive, {{"consulta.json", manifest}}), "missing photo");
+}
+
+TEST_F(ConsultationFileTest, AbsurdNumbersInAModelOrWindowAreRefused)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    const auto entries = entriesOf(archive);
+    const std::string model = text(entries.at("composicoes/1.json"));
+    JsonValue root;
+    std::string error;
+    ASSERT_TRUE(JsonValue::parse(model, root, error));
+
+    // The placement rectangle's fields, one at a time.
+    const std::string placement = root["cabelo"]["posicao"].write();
+    for (const char *field : {"esquerda", "topo", "largura", "altura"})
+        for (const char *value : {"1e9", "-1e9", "1e308"}) {
+            JsonValue changed;
+            ASSERT_TRUE(JsonValue::parse(placement, changed, error));
+            JsonValue::Object o = changed.object();
+            o[field] = JsonValue::parse(value, changed, error) ? changed : JsonValue();
+            std::string text = model;
+            text.replace(text.find(placement), placement.size(), JsonValue(o).write());
+            expectRefused(rebuilt(archive, {{"composicoes/1.json", text}}), std::string(field) + "=" + value);
+        }
+    for (const char *field : {"largura", "altura"}) {
+        std::string text = model;
+        JsonValue::Object o = root["cabelo"]["posicao"].object();
+        o[field] = -5.0;
+        text.replace(text.find(placement), placement.size(), JsonValue(o).write());
+        expectRefused(rebuilt(archive, {{"composicoes/1.json", text}}), std::string("negative ") + field);
+    }
+
+    // Pictures claimed at sizes that cannot be, and a window far away.
+    const std::string manifest = text(entries.at("consulta.json"));
+    const auto withManifest = [&](const std::string &from, const std::string &to) {
+        std::string m = manifest;
+        const std::size_t at = m.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            m.replace(at, from.size(), to);
+        return rebuilt(archive, {{"consulta.json", m}});
+    };
+    expectRefused(withManifest("\"largura\":97", "\"largura\":1000000000"), "photo 1e9 wide");
+    expectRefused(withManifest("\"largura\":97", "\"largura\":-97"), "photo of negative width");
+    expectRefused(withManifest("\"altura\":61", "\"altura\":29999"), "photo taller than its file");
+    expectRefused(withManifest("\"largura\":37", "\"largura\":20000"), "hair wider than its pixels");
+    expectRefused(withManifest("\"zoom\":50", "\"zoom\":-3"), "negative zoom");
+    expectRefused(withManifest("\"esquerda\":0", "\"esquerda\":1e9"), "window far away");
+    expectRefused(withManifest("\"ativa\":1", "\"ativa\":3"), "active window beyond the list");
+    // The same picture claimed at two sizes by two compositions.
+    std::string twice = manifest;
+    const std::size_t first = twice.find("\"largura\":97");
+    const std::size_t second = twice.find("\"largura\":97", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    twice.replace(second, 13, "\"largura\":96");
+    expectRefused(rebuilt(archive, {{"consulta.json", twice}}), "one photo at two sizes");
+}
+
+// The sizes in a ZIP's headers are the file's word: an entry may claim
+// 2 GB in a file of a few kilobytes. The claim must be refused, not
+// allocated (the allocation would succeed on this machine and take the
+// time of filling it).
+// Sets every uncompressed-size field naming `name`, in its local header and
+// in the central directory; how many were found.
+int claimSize(std::vector<std::uint8_t> &archive, const std::string &name, std::uint32_t size)
+{
+    int patched = 0;
+    for (std::size_t i = 0; i + 46 < archive.size(); ++i) {
+        const bool local = std::memcmp(&archive[i], "PK\x03\x04", 4) == 0;
+        const bool central = std::memcmp(&archive[i], "PK\x01\x02", 4) == 0;
+        if (!local && !central)
+            continue;
+        const std::size_t nameAt = i + (local ? 30 : 46);
+        const std::size_t sizeAt = i + (local ? 22 : 24);
+        if (nameAt + name.size() > archive.size() ||
+            std::memcmp(&archive[nameAt], name.data(), name.size()) != 0)
+            continue;
+        for (int b = 0; b < 4; ++b)
+            archive[sizeAt + std::size_t(b)] = std::uint8_t(size >> (8 * b));
+        ++patched;
+    }
+    return patched;
+}
+
+TEST_F(ConsultationFileTest, AnEntryClaimingTwoGigabytesIsRefusedUnallocated)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    // A stored photo and a deflated picture, which deflate could expand,
+    // though never that far from so few bytes.
+    for (const std::string name : {"fotos/1.jpg", "imagens/1.bgr"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::uint8_t> claimed = archive;
+        ASSERT_EQ(claimSize(claimed, name, 0x80000000u), 2);
+        g_largestAllocation = 0;
+        const Refused r = decode(claimed);
+        EXPECT_FALSE(r.opened);
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_LT(g_largestAllocation.load(), std::size_t(64) << 20);
+
+        // The archive reader on its own, asked with a limit the claim is
+        // within.
+        ZipReader reader(claimed.data(), claimed.size());
+        std::vector<std::uint8_t> bytes;
+        g_largestAllocation = 0;
+        EXPECT_FALSE(reader.Read(name, std::uint64_t(4) << 30, bytes));
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_LT(g_largestAllocation.load(), std::size_t(64) << 20);
+    }
+}
+
+TEST_F(ConsultationFileTest, AFlippedByteInsideAnEntryIsCaughtByItsChecksum)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    // Somewhere in the middle of the stored JPEG: still a JPEG that may
+    // decode, so only the checksum can tell.
+    const std::vector<std::uint8_t> jpeg = fileBytes(c.jpeg);
+    const auto at = std::search(archive.begin(), archive.end(), jpeg.begin(), jpeg.end());
+    ASSERT_NE(at, archive.end());
+    at[std::ptrdiff_t(jpeg.size() / 2)] ^= 0x10;
+    expectRefused(archive, "flipped byte");
 }
 
 } // namespace
