@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -50,6 +52,30 @@ bool writeAll(int fd, const std::uint8_t *data, std::size_t size, int &error)
         size -= std::size_t(n);
     }
     return true;
+}
+
+// Temporary files of saves that were killed or lost their power before the
+// rename. A save takes seconds at most, so one older than this belongs to
+// no save still running (another program's included).
+constexpr time_t kStaleAfterSeconds = 600;
+
+void removeStaleTemporaries(const std::string &folder, const std::string &name)
+{
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const std::string prefix = "." + name + ".";
+    const time_t now = ::time(nullptr);
+    while (const dirent *e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string path = folder + "/" + entry;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleAfterSeconds)
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -101,5 +127,6 @@ AtomicFile::Result AtomicFile::Write(const std::string &path, const std::uint8_t
         ::fsync(dir);
         ::close(dir);
     }
+    removeStaleTemporaries(folder, nameOf(path));
     return {};
 }

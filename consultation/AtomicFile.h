@@ -26,6 +26,8 @@ public:
     };
 
     /** Writes `size` bytes over `path`. On failure the earlier file, if
-     *  any, is untouched and no temporary file is left behind. */
+     *  any, is untouched and no temporary file is left behind. Temporary
+     *  files that killed saves left beside the target long ago are removed
+     *  after a save succeeds. */
     static Result Write(const std::string &path, const std::uint8_t *data, std::size_t size);
 };

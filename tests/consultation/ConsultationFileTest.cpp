@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -273,6 +274,28 @@ TEST_F(ConsultationFileTest, RewritingReplacesTheFileAndLeavesNoTemporaryBeside)
     for (const auto &e : std::filesystem::directory_iterator(c.folder.path))
         files += e.path().filename().string().find("quenda") != std::string::npos;
     EXPECT_EQ(files, 1);
+}
+
+TEST_F(ConsultationFileTest, TemporariesOfKilledSavesAreRemovedOnlyWhenLongStale)
+{
+    Consultation c;
+    const std::string file = c.folder.file("consulta.quenda");
+    const auto stray = [&](const std::string &name, int minutesOld) {
+        const std::string path = c.folder.file(name);
+        std::ofstream(path) << "meia consulta";
+        const auto when = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(minutesOld);
+        std::filesystem::last_write_time(path, when);
+        return path;
+    };
+    const std::string old = stray(".consulta.quenda.Ab12Cd", 60);
+    const std::string recent = stray(".consulta.quenda.Xy34Zw", 1); // a save in progress elsewhere
+    const std::string otherFile = stray(".outra.quenda.Ab12Cd", 60);
+    const std::string notOurs = stray(".consulta.quenda.notas", 60);
+    ASSERT_TRUE(ConsultationFile::Write(c.doc, file));
+    EXPECT_FALSE(std::filesystem::exists(old));
+    EXPECT_TRUE(std::filesystem::exists(recent));
+    EXPECT_TRUE(std::filesystem::exists(otherFile));
+    EXPECT_TRUE(std::filesystem::exists(notOurs));
 }
 
 // ---- files that are not what they claim

@@ -6,7 +6,9 @@
 #include "ConsultationDocument.h"
 #include "ImageFile.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -30,6 +32,19 @@ inline Picture24 Noise(int w, int h, std::uint32_t seed)
     return p;
 }
 
+/** Every pixel random: a JPEG of it stays large, as a camera's does. */
+inline Picture24 Grain(int w, int h, std::uint32_t seed)
+{
+    Picture24 p(w, h);
+    std::uint32_t s = seed * 2654435761u + 7;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            s = s * 1664525u + 1013904223u;
+            p.setPixel(x, y, s >> 8);
+        }
+    return p;
+}
+
 /** A hair: white background around coloured strands. */
 inline Picture24 Hair(int w, int h, std::uint32_t seed)
 {
@@ -46,9 +61,11 @@ inline Picture24 Hair(int w, int h, std::uint32_t seed)
 struct TempFolder
 {
     std::filesystem::path path;
-    TempFolder()
+    /** `below`: another parent folder (a memory file system, for tests
+     *  that save hundreds of times and need no disk). */
+    explicit TempFolder(const std::filesystem::path &below = std::filesystem::temp_directory_path())
     {
-        std::string t = (std::filesystem::temp_directory_path() / "quenda-consulta-XXXXXX").string();
+        std::string t = (below / "quenda-consulta-XXXXXX").string();
         path = ::mkdtemp(t.data());
     }
     ~TempFolder()
@@ -64,6 +81,39 @@ struct TempFolder
 inline CompositionModel::PicturePtr WritePhoto(const std::string &file, const Picture24 &picture)
 {
     if (!ImageFile::save(file, picture))
+        return nullptr;
+    Picture24 decoded;
+    if (!ImageFile::load(file, decoded))
+        return nullptr;
+    return CompositionModel::Share(std::move(decoded));
+}
+
+/** As WritePhoto, with `padding` bytes of application segments in the
+ *  JPEG's header, as cameras add for their notes and previews: a file
+ *  large on disk, quick to decode. */
+inline CompositionModel::PicturePtr WritePaddedJpeg(const std::string &file, const Picture24 &picture,
+                                                    std::size_t padding)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ImageFile::encode(picture, ImageFormat::Jpeg, {}, bytes) || bytes.size() < 2)
+        return nullptr;
+    std::vector<std::uint8_t> padded(bytes.begin(), bytes.begin() + 2);
+    std::uint32_t s = 99;
+    while (padding > 0) {
+        const std::size_t chunk = std::min<std::size_t>(padding, 65533);
+        padded.insert(padded.end(), {0xFF, 0xEF, std::uint8_t((chunk + 2) >> 8), std::uint8_t(chunk + 2)});
+        for (std::size_t i = 0; i < chunk; ++i) {
+            s = s * 1664525u + 1013904223u;
+            padded.push_back(std::uint8_t(s >> 24));
+        }
+        padding -= chunk;
+    }
+    padded.insert(padded.end(), bytes.begin() + 2, bytes.end());
+    FILE *f = std::fopen(file.c_str(), "wb");
+    if (!f)
+        return nullptr;
+    const bool written = std::fwrite(padded.data(), 1, padded.size(), f) == padded.size();
+    if (std::fclose(f) != 0 || !written)
         return nullptr;
     Picture24 decoded;
     if (!ImageFile::load(file, decoded))
