@@ -158,9 +158,24 @@ JsonValue windowJson(const WindowArrangement &w)
 
 // ---- reading
 
+constexpr const char *kEmptyMessage = "O arquivo da consulta está vazio.";
+constexpr const char *kForeignMessage = "O arquivo não é uma consulta do Quenda.";
+constexpr const char *kDamagedMessage = "A consulta está danificada e não pode ser aberta.";
+constexpr const char *kLaterMessage = "Esta consulta foi gravada por uma versão mais nova do Quenda e não "
+                                      "pode ser aberta por esta versão.";
+constexpr const char *kNoMemoryToOpen = "Não há memória suficiente para abrir a consulta.";
+
 struct Damage
 {
     std::string what;
+};
+
+struct Foreign
+{
+};
+
+struct LaterVersion
+{
 };
 
 [[noreturn]] void damaged(std::string what)
@@ -269,7 +284,7 @@ private:
         if (decoded.width() != w || decoded.height() != h)
             damaged("a foto \"" + entry + "\" não tem o tamanho registrado");
         auto p = CompositionModel::Share(std::move(decoded));
-        m_decodedPhotos.emplace_back(p, std::move(bytes), format);
+        m_decodedPhotos.push_back({p, std::move(bytes), format});
         return p;
     }
 
@@ -302,11 +317,17 @@ void checkModel(const CompositionModel &m)
 ConsultationDocument decodeDocument(const std::uint8_t *data, std::size_t size)
 {
     ZipReader zip(data, size);
-    if (!zip.IsOpen())
-        damaged("o arquivo não é um arquivo de consulta");
+    if (!zip.IsOpen()) {
+        // A ZIP's end record cut off or missing: a consultation cut short
+        // looks like this too, so only a file that starts unlike any ZIP is
+        // called foreign.
+        if (size < 4 || std::memcmp(data, "PK\x03\x04", 4) != 0)
+            throw Foreign{};
+        damaged("o arquivo ZIP está incompleto ou danificado (" + zip.Error() + ")");
+    }
     std::vector<std::uint8_t> bytes;
     if (!zip.Read(kMimeEntry, 256, bytes) || std::string(bytes.begin(), bytes.end()) != kMime)
-        damaged("o arquivo não é um arquivo de consulta");
+        throw Foreign{};
     if (!zip.Read(kManifestEntry, kMaxManifestBytes, bytes))
         damaged("o índice da consulta não pôde ser lido");
     JsonValue root;
@@ -321,8 +342,7 @@ ConsultationDocument decodeDocument(const std::uint8_t *data, std::size_t size)
     if (!version.isNumber() || !(version.number() >= 1) || version.number() != std::floor(version.number()))
         damaged("a versão do formato é inválida");
     if (version.number() > ConsultationDocument::kFormatVersion)
-        throw std::string("Esta consulta foi gravada por uma versão mais nova do Quenda e não pode ser "
-                          "aberta por esta versão. Atualize o programa.");
+        throw LaterVersion{};
     doc.formatVersion = int(version.number());
     if (root["programa"].isString())
         doc.programVersion = root["programa"].string();
@@ -427,8 +447,10 @@ ConsultationFile::Result ConsultationFile::Encode(const ConsultationDocument &do
         pack.zip.Add(kManifestEntry, reinterpret_cast<const std::uint8_t *>(manifest.data()), manifest.size(),
                      ZipBuilder::Packing::Fast);
 
-        if (pack.failed() || !pack.zip.Finish(out))
+        if (pack.failed() || !pack.zip.Finish(out)) {
             result.error = "Não foi possível montar o arquivo da consulta.";
+            result.detail = pack.zip.Error();
+        }
     } catch (const std::bad_alloc &) {
         result.error = "Não há memória suficiente para gravar a consulta.";
     }
@@ -448,38 +470,52 @@ ConsultationFile::Result ConsultationFile::Write(const ConsultationDocument &doc
         result.error = "Não há espaço em disco para gravar a consulta. O arquivo anterior, se havia um, "
                        "continua como estava.";
     } else if (!written) {
-        result.error = "Não foi possível gravar a consulta (" + written.detail +
-                       "). O arquivo anterior, se havia um, continua como estava.";
+        result.error = "Não foi possível gravar a consulta. O arquivo anterior, se havia um, continua como "
+                       "estava.";
     }
+    result.detail = written.detail;
     return result;
 }
 
 std::optional<ConsultationDocument> ConsultationFile::Decode(const std::uint8_t *data, std::size_t size,
-                                                             std::string &error)
+                                                             std::string &error, std::string *detail)
 {
+    std::string what;
     if (!data || size == 0) {
-        error = "O arquivo da consulta está vazio.";
-        return std::nullopt;
+        error = kEmptyMessage;
+        what = "arquivo vazio";
+    } else {
+        try {
+            return decodeDocument(data, size);
+        } catch (const Damage &d) {
+            error = kDamagedMessage;
+            what = d.what;
+        } catch (const Foreign &) {
+            error = kForeignMessage;
+            what = "sem a marca de consulta (entrada mimetype)";
+        } catch (const LaterVersion &) {
+            error = kLaterMessage;
+            what = "versão do formato maior que " + std::to_string(ConsultationDocument::kFormatVersion);
+        } catch (const std::bad_alloc &) {
+            error = kNoMemoryToOpen;
+            what = "memória esgotada";
+        }
     }
-    try {
-        return decodeDocument(data, size);
-    } catch (const Damage &d) {
-        error = "A consulta está danificada e não pode ser aberta: " + d.what + ".";
-    } catch (const std::string &message) {
-        error = message;
-    } catch (const std::bad_alloc &) {
-        error = "Não há memória suficiente para abrir a consulta.";
-    }
+    if (detail)
+        *detail = what;
     return std::nullopt;
 }
 
-std::optional<ConsultationDocument> ConsultationFile::Read(const std::string &path, std::string &error)
+std::optional<ConsultationDocument> ConsultationFile::Read(const std::string &path, std::string &error,
+                                                           std::string *detail)
 {
     std::vector<std::uint8_t> bytes;
     const ImageStatus status = RegularFile::read(path, kMaxFileBytes, bytes);
     if (!status) {
         error = status.message;
+        if (detail)
+            *detail = status.detail;
         return std::nullopt;
     }
-    return Decode(bytes.data(), bytes.size(), error);
+    return Decode(bytes.data(), bytes.size(), error, detail);
 }

@@ -49,10 +49,14 @@ public:
     /** Most compositions one file may hold. */
     static constexpr int kMaxCompositions = 500;
 
+    /** The messages are a few fixed Portuguese texts, so the language
+     *  file can translate them; what exactly failed is in the detail. */
     struct Result
     {
         /** Portuguese, for the message box; empty on success. */
         std::string error;
+        /** What failed, for logs and tests (the system's words). */
+        std::string detail;
         /** The disk (or the user's file size limit) was full. */
         bool diskFull = false;
         explicit operator bool() const { return error.empty(); }
@@ -65,8 +69,10 @@ public:
     static Result Encode(const ConsultationDocument &document, std::vector<std::uint8_t> &out);
 
     /** Reads a whole consultation; nothing and a Portuguese message in
-     *  `error` when the file is unreadable, damaged, or of a later version. */
-    static std::optional<ConsultationDocument> Read(const std::string &path, std::string &error);
+     *  `error` when the file is unreadable, damaged, or of a later version.
+     *  `detail`, when given, receives what and where the damage is. */
+    static std::optional<ConsultationDocument> Read(const std::string &path, std::string &error,
+                                                    std::string *detail = nullptr);
     static std::optional<ConsultationDocument> Decode(const std::uint8_t *data, std::size_t size,
-                                                      std::string &error);
+                                                      std::string &error, std::string *detail = nullptr);
 };

@@ -303,13 +303,14 @@ TEST_F(ConsultationFileTest, TemporariesOfKilledSavesAreRemovedOnlyWhenLongStale
 struct Refused
 {
     std::string error;
+    std::string detail;
     bool opened = false;
 };
 
 Refused decode(const std::vector<std::uint8_t> &bytes)
 {
     Refused r;
-    const auto doc = ConsultationFile::Decode(bytes.data(), bytes.size(), r.error);
+    const auto doc = ConsultationFile::Decode(bytes.data(), bytes.size(), r.error, &r.detail);
     r.opened = doc.has_value();
     return r;
 }
@@ -355,7 +356,9 @@ TEST_F(ConsultationFileTest, RandomBytesAndOtherFilesAreRefused)
     ASSERT_TRUE(zip.Finish(other));
     const Refused r = decode(other);
     EXPECT_FALSE(r.opened);
-    EXPECT_NE(r.error.find("não é um arquivo de consulta"), std::string::npos) << r.error;
+    EXPECT_EQ(r.error, "O arquivo não é uma consulta do Quenda.");
+    // Noise is foreign; a consultation cut short is damaged.
+    EXPECT_EQ(decode(std::vector<std::uint8_t>(100, 'x')).error, "O arquivo não é uma consulta do Quenda.");
     std::string error;
     EXPECT_FALSE(ConsultationFile::Decode(nullptr, 0, error));
     EXPECT_EQ(error, "O arquivo da consulta está vazio.");
@@ -374,7 +377,8 @@ TEST_F(ConsultationFileTest, AFileOfALaterVersionSaysSo)
     manifest.replace(manifest.find(from), from.size(), "\"versao\":2");
     const Refused r = decode(rebuilt(archive, {{"consulta.json", manifest}}));
     EXPECT_FALSE(r.opened);
-    EXPECT_NE(r.error.find("versão mais nova"), std::string::npos) << r.error;
+    EXPECT_EQ(r.error, "Esta consulta foi gravada por uma versão mais nova do Quenda e não pode ser aberta "
+                       "por esta versão.");
 }
 
 TEST_F(ConsultationFileTest, APhotoThatDoesNotDecodeIsRefusedWhole)
@@ -387,7 +391,8 @@ TEST_F(ConsultationFileTest, APhotoThatDoesNotDecodeIsRefusedWhole)
     const Refused broken =
         decode(rebuilt(archive, {{"fotos/1.jpg", "\xFF\xD8\xFF\xE0 isto não é uma foto"}}));
     EXPECT_FALSE(broken.opened);
-    EXPECT_NE(broken.error.find("fotos/1.jpg"), std::string::npos) << broken.error;
+    EXPECT_EQ(broken.error, "A consulta está danificada e não pode ser aberta.");
+    EXPECT_NE(broken.detail.find("fotos/1.jpg"), std::string::npos) << broken.detail;
     // A good photo of another size than the index says.
     const std::vector<std::uint8_t> other = fileBytes(c.png);
     const Refused wrongSize = decode(rebuilt(archive, {{"fotos/1.jpg", text(other)}}));
