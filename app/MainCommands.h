@@ -84,4 +84,8 @@ public:
     virtual void BT_LCClick() = 0;
     virtual void BT_LEClick() = 0;
     virtual void BT_MClick() = 0;
+
+    // Consultations (Arquivo): every open composition in one file.
+    virtual void SalvarConsulta1Click() = 0;
+    virtual void AbrirConsulta1Click() = 0;
 };

@@ -4,6 +4,7 @@
 #include "ColourPanelHost.h"
 #include "CompositionHost.h"
 #include "CompositionTools.h"
+#include "ConsultationCommands.h"
 #include "HairImportCommand.h"
 #include "HairImportHost.h"
 #include "MainFrameHost.h"
@@ -257,6 +258,9 @@ public:
     // Retouch: the photo or the hair through the editor, and its return.
     void RetoqueFoto1Click() override { RetouchBridge::Edit(*this, QStringLiteral("Foto")); }
     void RetoqueCabelo1Click() override { RetouchBridge::Edit(*this, QStringLiteral("Cabelo")); }
+    // Consultations: every open composition in one file and back.
+    void SalvarConsulta1Click() override { ConsultationCommands::Save(*this); }
+    void AbrirConsulta1Click() override { ConsultationCommands::Open(*this); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

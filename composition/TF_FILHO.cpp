@@ -2,6 +2,7 @@
 
 #include "BusyCursor.h"
 #include "CompositionHost.h"
+#include "CompositionRestore.h"
 #include "HairFiles.h"
 #include "HairKeyGuard.h"
 #include "HairPixels.h"
@@ -169,6 +170,10 @@ void TF_FILHO::FormCreate()
     PresetIndex = 0;
     SetClientSize(kClientWidth, kClientHeight);
     m_built = true;
+    if (h.RestoreModel) {
+        CompositionRestore::Build(*this, *h.RestoreModel, h.RestorePhotoFile);
+        return;
+    }
 
     if (h.FromFile) {
         const QString fileName = m_host->OpenDialogFileName();

@@ -194,6 +194,8 @@ protected:
 private:
     // Tests look inside; other classes go through the methods above.
     friend struct CompositionTestAccess;
+    // Built from a model rather than from files (a consultation opened).
+    friend class CompositionRestore;
 
     void fitWholePhotoInto(const QSize &free, QMdiSubWindow *window);
 

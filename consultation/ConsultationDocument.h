@@ -18,11 +18,13 @@ struct WindowArrangement
     bool minimised = false;
     /** Stacking place: 0 is the bottom window, higher ones lie above it. */
     int stacking = 0;
-    /** The photo view: zoom in percent and the photo pixel at the view's top
-     *  left corner. */
+    /** The photo view: zoom in percent and its scroll position (the view's
+     *  own offsets, as a replay copies them). */
     int zoom = 100;
     int originX = 0;
     int originY = 0;
+    /** Where the Up and Down keys' round of preset colours stands (0..5). */
+    int presetStep = 0;
 
     bool operator==(const WindowArrangement &) const = default;
 };

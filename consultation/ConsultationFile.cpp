@@ -153,17 +153,11 @@ JsonValue windowJson(const WindowArrangement &w)
     o["zoom"] = w.zoom;
     o["origemX"] = w.originX;
     o["origemY"] = w.originY;
+    o["passoPreset"] = w.presetStep;
     return JsonValue(std::move(o));
 }
 
 // ---- reading
-
-constexpr const char *kEmptyMessage = "O arquivo da consulta está vazio.";
-constexpr const char *kForeignMessage = "O arquivo não é uma consulta do Quenda.";
-constexpr const char *kDamagedMessage = "A consulta está danificada e não pode ser aberta.";
-constexpr const char *kLaterMessage = "Esta consulta foi gravada por uma versão mais nova do Quenda e não "
-                                      "pode ser aberta por esta versão.";
-constexpr const char *kNoMemoryToOpen = "Não há memória suficiente para abrir a consulta.";
 
 struct Damage
 {
@@ -213,6 +207,7 @@ WindowArrangement readWindow(const JsonValue &v)
     w.zoom = integer(v["zoom"], "zoom", 1, 100000);
     w.originX = integer(v["origemX"], "origemX", -kMaxWindowCoordinate, kMaxWindowCoordinate);
     w.originY = integer(v["origemY"], "origemY", -kMaxWindowCoordinate, kMaxWindowCoordinate);
+    w.presetStep = integer(v["passoPreset"], "passoPreset", 0, CompositionModel::kPresetCount);
     return w;
 }
 
@@ -448,11 +443,11 @@ ConsultationFile::Result ConsultationFile::Encode(const ConsultationDocument &do
                      ZipBuilder::Packing::Fast);
 
         if (pack.failed() || !pack.zip.Finish(out)) {
-            result.error = "Não foi possível montar o arquivo da consulta.";
+            result.error = ConsultationMessages::kCannotBuild;
             result.detail = pack.zip.Error();
         }
     } catch (const std::bad_alloc &) {
-        result.error = "Não há memória suficiente para gravar a consulta.";
+        result.error = ConsultationMessages::kNoMemoryToSave;
     }
     return result;
 }
@@ -467,11 +462,9 @@ ConsultationFile::Result ConsultationFile::Write(const ConsultationDocument &doc
     const AtomicFile::Result written = AtomicFile::Write(path, bytes.data(), bytes.size());
     if (written.failure == AtomicFile::Failure::DiskFull) {
         result.diskFull = true;
-        result.error = "Não há espaço em disco para gravar a consulta. O arquivo anterior, se havia um, "
-                       "continua como estava.";
+        result.error = ConsultationMessages::kDiskFull;
     } else if (!written) {
-        result.error = "Não foi possível gravar a consulta. O arquivo anterior, se havia um, continua como "
-                       "estava.";
+        result.error = ConsultationMessages::kCannotWrite;
     }
     result.detail = written.detail;
     return result;
@@ -482,22 +475,22 @@ std::optional<ConsultationDocument> ConsultationFile::Decode(const std::uint8_t 
 {
     std::string what;
     if (!data || size == 0) {
-        error = kEmptyMessage;
+        error = ConsultationMessages::kEmpty;
         what = "arquivo vazio";
     } else {
         try {
             return decodeDocument(data, size);
         } catch (const Damage &d) {
-            error = kDamagedMessage;
+            error = ConsultationMessages::kDamaged;
             what = d.what;
         } catch (const Foreign &) {
-            error = kForeignMessage;
+            error = ConsultationMessages::kForeign;
             what = "sem a marca de consulta (entrada mimetype)";
         } catch (const LaterVersion &) {
-            error = kLaterMessage;
+            error = ConsultationMessages::kLaterVersion;
             what = "versão do formato maior que " + std::to_string(ConsultationDocument::kFormatVersion);
         } catch (const std::bad_alloc &) {
-            error = kNoMemoryToOpen;
+            error = ConsultationMessages::kNoMemoryToOpen;
             what = "memória esgotada";
         }
     }

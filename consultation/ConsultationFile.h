@@ -8,6 +8,23 @@
 #include <string>
 #include <vector>
 
+/** What reading and writing a consultation tells the user; the program
+ *  translates them like any other message. */
+namespace ConsultationMessages {
+inline constexpr const char *kEmpty = "O arquivo da consulta está vazio.";
+inline constexpr const char *kForeign = "O arquivo não é uma consulta do Quenda.";
+inline constexpr const char *kDamaged = "A consulta está danificada e não pode ser aberta.";
+inline constexpr const char *kLaterVersion =
+    "Esta consulta foi gravada por uma versão mais nova do Quenda e não pode ser aberta por esta versão.";
+inline constexpr const char *kNoMemoryToOpen = "Não há memória suficiente para abrir a consulta.";
+inline constexpr const char *kNoMemoryToSave = "Não há memória suficiente para gravar a consulta.";
+inline constexpr const char *kCannotBuild = "Não foi possível montar o arquivo da consulta.";
+inline constexpr const char *kDiskFull =
+    "Não há espaço em disco para gravar a consulta. O arquivo anterior, se havia um, continua como estava.";
+inline constexpr const char *kCannotWrite =
+    "Não foi possível gravar a consulta. O arquivo anterior, se havia um, continua como estava.";
+} // namespace ConsultationMessages
+
 /**
  * The consultation file (.quenda): a ZIP archive, so any archive tool can
  * list and extract it and a damaged one is recognisable as such. A ZIP

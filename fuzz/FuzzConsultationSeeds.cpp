@@ -66,8 +66,8 @@ int main(int argc, char **argv)
     docs[1].compositions.push_back({composition(1, false), {}});
     docs[1].active = 0;
     docs[1].programVersion = "5.05";
-    docs[2].compositions.push_back({composition(2, true), {10, 20, 241, 313, false, false, 0, 50, 1, 2}});
-    docs[2].compositions.push_back({composition(3, false), {30, 40, 300, 200, true, false, 1, 200, 0, 0}});
+    docs[2].compositions.push_back({composition(2, true), {10, 20, 241, 313, false, false, 0, 50, 1, 2, 3}});
+    docs[2].compositions.push_back({composition(3, false), {30, 40, 300, 200, true, false, 1, 200, 0, 0, 5}});
     docs[2].compositions[1].model.SetPhoto("", docs[2].compositions[0].model.OriginalPhoto());
     docs[2].active = 1;
     docs[2].thumbnail = CompositionModel::Share(pattern(4, 3, 9));

@@ -159,6 +159,7 @@ inline WindowArrangement Window(int n)
     w.zoom = 50 + n;
     w.originX = n;
     w.originY = 2 * n;
+    w.presetStep = n % 6;
     return w;
 }
 

@@ -1,0 +1,240 @@
+#include "ConsultationCommands.h"
+
+#include "BusyCursor.h"
+#include "CompositionRenderer.h"
+#include "CompositionRestore.h"
+#include "ConsultationFile.h"
+#include "ImageFile.h"
+#include "MainWindowHost.h"
+#include "PhotoBytes.h"
+#include "RegularFile.h"
+#include "TF_FILHO.h"
+#include "TImageView.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+ConsultationCommands::Runner &runner()
+{
+    static ConsultationCommands::Runner r;
+    return r;
+}
+
+QString &lastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// Photos of opened consultations whose own files are not on this computer
+// (or no longer hold them): written here for the commands that read the
+// photo from its file, under their own names, and removed at the end.
+QTemporaryDir &restoredPhotos()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/quenda-consulta-XXXXXX"));
+    return dir;
+}
+
+constexpr int kThumbnailSide = 256;
+
+} // namespace
+
+const QString &ConsultationCommands::Filter()
+{
+    static const QString filter = QStringLiteral("Consultas Quenda (*.quenda)");
+    return filter;
+}
+
+void ConsultationCommands::SetRunner(Runner r)
+{
+    runner() = std::move(r);
+}
+
+QString ConsultationCommands::ask(MainWindowHost &w, bool saving)
+{
+    QString file;
+    if (runner()) {
+        file = runner()(saving);
+    } else {
+        const QString folder = lastFolder().isEmpty() ? QDir::homePath() : lastFolder();
+        const QString filter = w.TranslateText(Filter());
+        file = saving ? QFileDialog::getSaveFileName(
+                            &w.Frame(), w.TranslateText(QStringLiteral("Salvar Consulta")), folder, filter)
+                      : QFileDialog::getOpenFileName(
+                            &w.Frame(), w.TranslateText(QStringLiteral("Abrir Consulta")), folder, filter);
+    }
+    if (file.isEmpty())
+        return file;
+    if (saving && QFileInfo(file).suffix().isEmpty())
+        file += QString::fromLatin1(ConsultationFile::kExtension);
+    lastFolder() = QFileInfo(file).absolutePath();
+    return file;
+}
+
+ConsultationDocument ConsultationCommands::Snapshot(MainWindowHost &w, const QString &programVersion)
+{
+    ConsultationDocument doc;
+    doc.programVersion = programVersion.toStdString();
+    const QList<QMdiSubWindow *> stack = w.MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    TF_FILHO *active = w.ActiveComposition();
+    for (TF_FILHO *c : w.Compositions()) {
+        auto *window = qobject_cast<QMdiSubWindow *>(c->parentWidget());
+        if (!window)
+            continue;
+        ConsultationComposition item{c->Model(), {}};
+        WindowArrangement &a = item.window;
+        a.left = window->x();
+        a.top = window->y();
+        // The client area as set, which a maximised or minimised window
+        // keeps for when it is shown normally again.
+        const QSize client = window->isMaximized() || window->isMinimized() ? c->sizeHint() : c->size();
+        a.width = client.width();
+        a.height = client.height();
+        a.maximised = window->isMaximized();
+        a.minimised = window->isMinimized();
+        a.stacking = int(std::max<qsizetype>(0, stack.indexOf(window)));
+        a.zoom = c->PhotoView()->Zoom();
+        a.originX = c->PhotoView()->ViewX();
+        a.originY = c->PhotoView()->ViewY();
+        a.presetStep = CompositionRestore::PresetStep(*c);
+        if (c == active)
+            doc.active = int(doc.compositions.size());
+        doc.compositions.push_back(std::move(item));
+    }
+    const ConsultationComposition *shown =
+        doc.active >= 0 ? &doc.compositions[std::size_t(doc.active)]
+                        : (doc.compositions.empty() ? nullptr : &doc.compositions.front());
+    if (shown) {
+        const RenderView view = CompositionRenderer::Fitted(shown->model, kThumbnailSide, kThumbnailSide);
+        if (view.width > 0 && view.height > 0)
+            doc.thumbnail = CompositionModel::Share(CompositionRenderer::Render(shown->model, view));
+    }
+    return doc;
+}
+
+QString ConsultationCommands::photoFileFor(const CompositionModel &model)
+{
+    const QString own = QString::fromStdString(model.PhotoFile());
+    const PhotoBytes::Found stored = PhotoBytes::Find(model.OriginalPhoto(), std::string());
+    // The photo's own file, when it still holds the bytes the consultation
+    // stored: the commands reading it then see the photo as it was opened.
+    if (stored.bytes && !own.isEmpty()) {
+        std::vector<std::uint8_t> onDisk;
+        if (RegularFile::read(own.toStdString(), RegularFile::kMaxImageBytes, onDisk) &&
+            onDisk == *stored.bytes)
+            return own;
+    }
+    QTemporaryDir &dir = restoredPhotos();
+    if (!dir.isValid() || !model.OriginalPhoto())
+        return own;
+    static int count = 0;
+    const QString folder = dir.path() + QLatin1Char('/') + QString::number(++count);
+    QDir().mkpath(folder);
+    QString name = QFileInfo(own).fileName();
+    if (stored.bytes) {
+        const QString file = folder + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("foto") : name);
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly) &&
+            out.write(reinterpret_cast<const char *>(stored.bytes->data()), qint64(stored.bytes->size())) ==
+                qint64(stored.bytes->size()) &&
+            out.flush())
+            return file;
+        return own;
+    }
+    // Kept as pixels: written losslessly, under the photo's name.
+    const QString file = folder + QLatin1Char('/') +
+                         (name.isEmpty() ? QStringLiteral("foto") : QFileInfo(name).completeBaseName()) +
+                         QStringLiteral(".png");
+    return ImageFile::save(file.toStdString(), *model.OriginalPhoto()) ? file : own;
+}
+
+void ConsultationCommands::Restore(MainWindowHost &w, const ConsultationDocument &doc)
+{
+    BusyCursor busy;
+    CompositionHandOff &h = w.HandOff();
+    std::vector<std::pair<int, QMdiSubWindow *>> opened;
+    QMdiSubWindow *activeWindow = nullptr;
+    for (std::size_t i = 0; i < doc.compositions.size(); ++i) {
+        const ConsultationComposition &item = doc.compositions[i];
+        h.RestoreModel = std::make_shared<const CompositionModel>(item.model);
+        h.RestorePhotoFile = photoFileFor(item.model);
+        TF_FILHO *c = w.OpenChild();
+        h.RestoreModel.reset();
+        h.RestorePhotoFile.clear();
+        if (!c)
+            continue;
+        auto *window = qobject_cast<QMdiSubWindow *>(c->parentWidget());
+        const WindowArrangement &a = item.window;
+        if (a.width > 0 && a.height > 0)
+            c->SetClientSize(a.width, a.height);
+        if (window)
+            window->move(a.left, a.top);
+        CompositionRestore::Show(*c, item.model, a.zoom, a.originX, a.originY, a.presetStep);
+        if (window) {
+            opened.emplace_back(a.stacking, window);
+            if (a.maximised)
+                window->showMaximized();
+            else if (a.minimised)
+                window->showMinimized();
+            if (int(i) == doc.active)
+                activeWindow = window;
+        }
+    }
+    // Bottom first, so each raise puts the next one above.
+    std::stable_sort(opened.begin(), opened.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[stacking, window] : opened)
+        window->raise();
+    if (activeWindow)
+        w.MdiArea()->setActiveSubWindow(activeWindow);
+}
+
+void ConsultationCommands::Save(MainWindowHost &w)
+{
+    if (w.Compositions().isEmpty()) {
+        w.ShowMessage(QStringLiteral("É preciso abrir uma foto primeiro!"), QStringLiteral("QUENDA"));
+        return;
+    }
+    const QString file = ask(w, true);
+    if (file.isEmpty())
+        return;
+    ConsultationFile::Result result;
+    {
+        BusyCursor busy;
+#ifdef QUENDA_VERSION
+        const ConsultationDocument doc = Snapshot(w, QStringLiteral(QUENDA_VERSION));
+#else
+        const ConsultationDocument doc = Snapshot(w, QString());
+#endif
+        result = ConsultationFile::Write(doc, QDir::toNativeSeparators(file).toStdString());
+    }
+    if (!result)
+        w.ShowFileMessage(QString::fromStdString(result.error), file, QStringLiteral("QUENDA"));
+}
+
+void ConsultationCommands::Open(MainWindowHost &w)
+{
+    const QString file = ask(w, false);
+    if (file.isEmpty())
+        return;
+    std::string error;
+    std::optional<ConsultationDocument> doc;
+    {
+        BusyCursor busy;
+        doc = ConsultationFile::Read(file.toStdString(), error);
+    }
+    if (!doc) {
+        w.ShowFileMessage(QString::fromStdString(error), file, QStringLiteral("QUENDA"));
+        return;
+    }
+    Restore(w, *doc);
+}
