@@ -165,13 +165,12 @@ void ConsultationCommands::Restore(MainWindowHost &w, const ConsultationDocument
     QMdiSubWindow *activeWindow = nullptr;
     for (std::size_t i = 0; i < doc.compositions.size(); ++i) {
         const ConsultationComposition &item = doc.compositions[i];
-        h.RestoreModel = std::make_shared<const CompositionModel>(item.model);
-        h.RestorePhotoFile = photoFileFor(item.model);
+        h.FromConsultation = true;
         TF_FILHO *c = w.OpenChild();
-        h.RestoreModel.reset();
-        h.RestorePhotoFile.clear();
+        h.FromConsultation = false;
         if (!c)
             continue;
+        CompositionRestore::Build(*c, item.model, photoFileFor(item.model));
         auto *window = qobject_cast<QMdiSubWindow *>(c->parentWidget());
         const WindowArrangement &a = item.window;
         if (a.width > 0 && a.height > 0)
@@ -179,6 +178,7 @@ void ConsultationCommands::Restore(MainWindowHost &w, const ConsultationDocument
         if (window)
             window->move(a.left, a.top);
         CompositionRestore::Show(*c, item.model, a.zoom, a.originX, a.originY, a.presetStep);
+        c->FormActivate();
         if (window) {
             opened.emplace_back(a.stacking, window);
             if (a.maximised)

@@ -32,8 +32,7 @@ struct CompositionHandOff
     int CopyNumber = 0;
     /** The source window's model, for an insert or a replay to copy. */
     std::shared_ptr<const CompositionModel> SourceModel;
-    /** Set alone: the next window is this model (a consultation opened),
-     *  its photo read later from RestorePhotoFile. */
-    std::shared_ptr<const CompositionModel> RestoreModel;
-    QString RestorePhotoFile;
+    /** Set alone: the next window starts empty, to be built from a model
+     *  (a consultation opened; see CompositionRestore). */
+    bool FromConsultation = false;
 };

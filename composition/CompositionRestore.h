@@ -15,10 +15,10 @@ class TF_FILHO;
 class CompositionRestore
 {
 public:
-    /** While the window is created (see CompositionHandOff::RestoreModel):
-     *  photo, hair master, catalogue place and model, nothing read from a
-     *  file. `photoFile` is where later commands (Replay, Inserir) read the
-     *  photo from. The overlay stays hidden until Show(). */
+    /** Right after the window was created empty (see
+     *  CompositionHandOff::FromConsultation): photo, hair master, catalogue
+     *  place and model, nothing read from a file. `photoFile` is where later commands (Replay, Inserir) read
+     * the photo from. The overlay stays hidden until Show(). */
     static void Build(TF_FILHO &composition, const CompositionModel &model, const QString &photoFile);
 
     /** Once the window has its size: the photo view at `zoom` and scrolled

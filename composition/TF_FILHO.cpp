@@ -2,7 +2,6 @@
 
 #include "BusyCursor.h"
 #include "CompositionHost.h"
-#include "CompositionRestore.h"
 #include "HairFiles.h"
 #include "HairKeyGuard.h"
 #include "HairPixels.h"
@@ -170,10 +169,10 @@ void TF_FILHO::FormCreate()
     PresetIndex = 0;
     SetClientSize(kClientWidth, kClientHeight);
     m_built = true;
-    if (h.RestoreModel) {
-        CompositionRestore::Build(*this, *h.RestoreModel, h.RestorePhotoFile);
+    // A consultation being opened: the window is built from its model once
+    // created (CompositionRestore); nothing is read from a file.
+    if (h.FromConsultation)
         return;
-    }
 
     if (h.FromFile) {
         const QString fileName = m_host->OpenDialogFileName();
