@@ -1,6 +1,7 @@
 #include "CompositionRenderer.h"
 #include "HairWarp.h"
 #include "ShapedHairDrawer.h"
+#include "TiltFit.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -370,5 +371,37 @@ TEST(ShapedHairDrawing, FullResolutionEqualsTheScreenDrawingScaled)
             }
         ASSERT_GT(count, 5000);
         EXPECT_LE(sum / (3.0 * count), 3.0) << soft;
+    }
+}
+
+// ---- fitting to a tilted head
+
+TEST(TiltFit, SmallAndUnknownTiltsLeaveTheHairUpright)
+{
+    EXPECT_EQ(TiltFit::HairAngle(12.5, true), 12.5);
+    EXPECT_EQ(TiltFit::HairAngle(-30, true), -30);
+    EXPECT_EQ(TiltFit::HairAngle(12.5, false), 0);
+    EXPECT_EQ(TiltFit::HairAngle(1.0, true), 0);
+    EXPECT_EQ(TiltFit::HairAngle(-60, true), 0);
+    EXPECT_EQ(TiltFit::HairAngle(std::nan(""), true), 0);
+}
+
+TEST(TiltFit, TheFacePointStaysOnTheFaceOnceTurned)
+{
+    const PhotoRect placed{100, 50, 300, 400};
+    for (double degrees : {-40.0, -7.0, 15.0, 33.0}) {
+        const double fx = 260, fy = 310; // the face's centre, off the hair's centre
+        const PhotoRect moved = TiltFit::KeepingPoint(placed, fx, fy, degrees);
+        EXPECT_EQ(moved.width, placed.width);
+        EXPECT_EQ(moved.height, placed.height);
+        // Where the hair's own point (the one upright over the face) lands
+        // once drawn turned.
+        HairGeometry g;
+        g.angle = degrees;
+        const HairWarp w(g);
+        const HairWarp::Point unit{(fx - placed.left) / placed.width, (fy - placed.top) / placed.height};
+        const HairWarp::Point p = w.ToFrame(unit, moved);
+        EXPECT_NEAR(p.x, fx, 1e-9) << degrees;
+        EXPECT_NEAR(p.y, fy, 1e-9) << degrees;
     }
 }
