@@ -62,6 +62,14 @@ public:
     virtual void Preto1Click() = 0;
     virtual void Normal1Click() = 0;
 
+    // Turning and shaping the hair
+    virtual void GirarEsquerda1Click() = 0;
+    virtual void GirarDireita1Click() = 0;
+    virtual void GirarEsquerda10Click() = 0;
+    virtual void GirarDireita10Click() = 0;
+    virtual void Moldar1Click() = 0;
+    virtual void RestaurarForma1Click() = 0;
+
     // Janela, Ajuda
     virtual void ArranjarIcones1Click() = 0;
     virtual void LadoALado1Click() = 0;

@@ -156,6 +156,22 @@ void MainMenus::Build(MainFrameHost &host)
                             &MainCommands::BordasSuaves1Click, Added);
     soft->setCheckable(true);
     soft->setChecked(false);
+    // Turning and shaping the hair: after the designed entries, so the
+    // enabling rule's positions stay as they are. Without a composition
+    // they find no hair and do nothing.
+    separator(imagem, QStringLiteral("N_GEOMETRIA"));
+    entry(imagem, QStringLiteral("GirarEsquerda1"), QStringLiteral("Girar à &Esquerda"),
+          QKeySequence(Qt::CTRL | Qt::Key_Left), &MainCommands::GirarEsquerda1Click);
+    entry(imagem, QStringLiteral("GirarDireita1"), QStringLiteral("Girar à &Direita"),
+          QKeySequence(Qt::CTRL | Qt::Key_Right), &MainCommands::GirarDireita1Click);
+    entry(imagem, QStringLiteral("GirarEsquerda10"), QStringLiteral("Girar 10° à Esquerda"),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left), &MainCommands::GirarEsquerda10Click);
+    entry(imagem, QStringLiteral("GirarDireita10"), QStringLiteral("Girar 10° à Direita"),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right), &MainCommands::GirarDireita10Click);
+    entry(imagem, QStringLiteral("Moldar1"), QStringLiteral("&Moldar"), QKeySequence(Qt::CTRL | Qt::Key_M),
+          &MainCommands::Moldar1Click);
+    entry(imagem, QStringLiteral("RestaurarForma1"), QStringLiteral("Res&taurar Forma"),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), &MainCommands::RestaurarForma1Click);
 
     QMenu *ajuste = menuFor(QStringLiteral("AjustedeImagem1"), QStringLiteral("Aj&uste"));
     entry(ajuste, QStringLiteral("Foto1"), QStringLiteral("&Foto"), {}, &MainCommands::AjusteFoto1Click);

@@ -5,6 +5,7 @@
 #include "CompositionHost.h"
 #include "CompositionTools.h"
 #include "ConsultationCommands.h"
+#include "GeometryCommands.h"
 #include "HairImportCommand.h"
 #include "HairImportHost.h"
 #include "MainFrameHost.h"
@@ -225,6 +226,13 @@ public:
     void AjusteFoto1Click() override;
     void AjusteCabelo1Click() override { ClickSlidersTool(); }
     void Flip1Click() override;
+    // Turning and shaping the hair.
+    void GirarEsquerda1Click() override { GeometryCommands::Turn(*this, -GeometryCommands::kSmallStep); }
+    void GirarDireita1Click() override { GeometryCommands::Turn(*this, GeometryCommands::kSmallStep); }
+    void GirarEsquerda10Click() override { GeometryCommands::Turn(*this, -GeometryCommands::kLargeStep); }
+    void GirarDireita10Click() override { GeometryCommands::Turn(*this, GeometryCommands::kLargeStep); }
+    void Moldar1Click() override { GeometryCommands::ToggleShaping(*this); }
+    void RestaurarForma1Click() override { GeometryCommands::ResetShape(*this); }
     void Amarelo1Click() override { ApplyPreset(ActiveComposition(), 1); }
     void Marrom1Click() override { ApplyPreset(ActiveComposition(), 2); }
     void Vermelho1Click() override { ApplyPreset(ActiveComposition(), 3); }

@@ -146,6 +146,19 @@ JsonValue recipeJson(const ColourRecipe &r)
     return JsonValue(std::move(o));
 }
 
+JsonValue geometryJson(const HairGeometry &g)
+{
+    JsonValue::Array points;
+    for (const HairGeometry::Offset &o : g.offsets) {
+        points.emplace_back(o.dx);
+        points.emplace_back(o.dy);
+    }
+    JsonValue::Object o;
+    o["angulo"] = g.angle;
+    o["pontos"] = JsonValue(std::move(points));
+    return JsonValue(std::move(o));
+}
+
 // ---- reading: each helper fails with the field's name.
 
 struct Reader
@@ -232,6 +245,34 @@ struct Reader
                real(v["topo"], field + ".topo", out.top) &&
                real(v["largura"], field + ".largura", out.width) &&
                real(v["altura"], field + ".altura", out.height);
+    }
+    bool geometry(const JsonValue &v, const std::string &field, HairGeometry &out)
+    {
+        out = {};
+        if (v.isNull()) // written before hairs could turn
+            return true;
+        if (!v.isObject())
+            return fail(field, "esperava uma geometria");
+        double angle = 0;
+        if (!real(v["angulo"], field + ".angulo", angle))
+            return false;
+        if (!std::isfinite(angle) || std::abs(angle) > 360)
+            return fail(field + ".angulo", "ângulo fora do intervalo");
+        out.angle = HairGeometry::NormalAngle(angle);
+        const JsonValue &points = v["pontos"];
+        if (!points.isArray() || points.array().size() != 2 * HairGeometry::kPoints)
+            return fail(field + ".pontos", "esperava 32 números");
+        for (int i = 0; i < HairGeometry::kPoints; ++i) {
+            double dx = 0, dy = 0;
+            if (!real(points.array()[std::size_t(2 * i)], field + ".pontos", dx) ||
+                !real(points.array()[std::size_t(2 * i + 1)], field + ".pontos", dy))
+                return false;
+            if (!std::isfinite(dx) || !std::isfinite(dy) || std::abs(dx) > HairGeometry::kMaxOffset ||
+                std::abs(dy) > HairGeometry::kMaxOffset)
+                return fail(field + ".pontos", "ponto fora do intervalo");
+            out.offsets[std::size_t(i)] = {dx, dy};
+        }
+        return true;
     }
     bool recipe(const JsonValue &v, const std::string &field, ColourRecipe &out)
     {
@@ -377,6 +418,20 @@ void CompositionModel::SetSoftEdges(bool on)
     changed();
 }
 
+void CompositionModel::SetGeometry(const HairGeometry &geometry)
+{
+    HairGeometry g = geometry;
+    g.angle = HairGeometry::NormalAngle(g.angle);
+    for (HairGeometry::Offset &o : g.offsets) {
+        o.dx = HairGeometry::ClampOffset(o.dx);
+        o.dy = HairGeometry::ClampOffset(o.dy);
+    }
+    if (g == m_geometry)
+        return;
+    m_geometry = g;
+    changed();
+}
+
 bool CompositionModel::operator==(const CompositionModel &o) const
 {
     return m_photoFile == o.m_photoFile && samePixels(m_original, o.m_original) &&
@@ -384,7 +439,7 @@ bool CompositionModel::operator==(const CompositionModel &o) const
            samePixels(m_picture, o.m_picture) && samePixels(m_retouch, o.m_retouch) &&
            m_preset == o.m_preset && m_hairRecipe == o.m_hairRecipe && m_photoRecipe == o.m_photoRecipe &&
            m_placement == o.m_placement && m_visible == o.m_visible && m_flipped == o.m_flipped &&
-           m_softEdges == o.m_softEdges && m_revision == o.m_revision;
+           m_softEdges == o.m_softEdges && m_revision == o.m_revision && m_geometry == o.m_geometry;
 }
 
 std::string CompositionModel::ToJson() const
@@ -409,6 +464,9 @@ std::string CompositionModel::ToJson() const
     hair["visivel"] = m_visible;
     hair["espelhado"] = m_flipped;
     hair["bordasSuaves"] = m_softEdges;
+    // Written only when not plain: files of plain hairs stay as they were.
+    if (!m_geometry.isIdentity())
+        hair["geometria"] = geometryJson(m_geometry);
 
     JsonValue::Object root;
     root["formato"] = kFormatName;
@@ -459,7 +517,8 @@ std::optional<CompositionModel> CompositionModel::FromJson(const std::string &te
                     r.rect(hair["posicao"], "cabelo.posicao", m.m_placement) &&
                     r.flag(hair["visivel"], "cabelo.visivel", m.m_visible) &&
                     r.flag(hair["espelhado"], "cabelo.espelhado", m.m_flipped) &&
-                    r.flag(hair["bordasSuaves"], "cabelo.bordasSuaves", m.m_softEdges);
+                    r.flag(hair["bordasSuaves"], "cabelo.bordasSuaves", m.m_softEdges) &&
+                    r.geometry(hair["geometria"], "cabelo.geometria", m.m_geometry);
     if (!ok) {
         error = "A composição não pôde ser lida: " + r.error + ".";
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HairGeometry.h"
 #include "Picture24.h"
 
 #include <array>
@@ -119,6 +120,12 @@ public:
     bool SoftEdges() const { return m_softEdges; }
     void SetSoftEdges(bool on);
 
+    /** The hair's turn and bend over its placement; identity when plain. */
+    const HairGeometry &Geometry() const { return m_geometry; }
+    /** Angles are folded into (-180, 180] and offsets held to the grid's
+     *  limits, so a stored shape never folds over itself. */
+    void SetGeometry(const HairGeometry &geometry);
+
     std::uint64_t Revision() const { return m_revision; }
 
     /** Same state, pictures compared by their pixels. */
@@ -168,4 +175,5 @@ private:
     bool m_flipped = false;
     bool m_softEdges = false;
     std::uint64_t m_revision = 0;
+    HairGeometry m_geometry;
 };

@@ -2,6 +2,7 @@
 
 #include "HairSoftEdge.h"
 #include "ParallelRows.h"
+#include "ShapedHairDrawer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +98,14 @@ void render(const CompositionModel &model, const Picture24 &photo, const RenderV
     const Picture24 &hair = orEmpty(model.HairPicture());
     if (hair.isNull())
         return;
+    if (!model.Geometry().isIdentity()) {
+        // A turned or bent hair is always resampled smoothly: nearest
+        // pixels would show every step of its slanted outline.
+        ShapedHairDrawer::Draw(out, model.HairPicture(), ShapedHairDrawer::Frame(model.Placement(), view),
+                               model.Geometry(), HairLook{model.Flipped(), model.SoftEdges(), false},
+                               TargetRect{0, 0, out.width(), out.height()});
+        return;
+    }
     CompositionRenderer::DrawHair(out, hair, CompositionRenderer::HairRect(model.Placement(), view),
                                   HairLook{model.Flipped(), model.SoftEdges(), view.nearest});
 }

@@ -9,10 +9,14 @@
 #include "TF_FILHO.h"
 #include "TImage.h"
 #include "TImageView.h"
+#include "TiltFit.h"
+#include "TiltedFaceSearch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cmath>
 
 namespace {
 
@@ -66,21 +70,39 @@ FaceRect HairFaceFitter::HairFace(TF_FILHO *c, bool *fromFile)
 QString HairFaceFitter::FitToFace(TF_FILHO *c)
 {
     BusyCursor busy;
-    const auto face = PhotoFace(c);
+    // Searched turned back as well when the head is tilted; an upright
+    // photo finds the same face as PhotoFace.
+    const auto tilted = TiltedFaceSearch::Find(c->PhotoFile().toStdString(), c->Photo());
+    const std::optional<FaceFound> face = tilted ? std::optional<FaceFound>(tilted->face) : std::nullopt;
     if (!face)
         return QString::fromUtf8(kNoFace);
     const Picture24 &master = c->HairMaster();
     if (master.isNull())
         return QString::fromUtf8(kNoFace);
     const FaceRect hairFace = HairFace(c);
-    const OverlayBounds b = FaceFit::Fit(hairFace, master.width(), master.height(), face->face, mappingOf(c));
-    c->SetHairBounds(QRect(b.left, b.top, b.width, b.height));
+    OverlayBounds b = FaceFit::Fit(hairFace, master.width(), master.height(), face->face, mappingOf(c));
     // The same fit on the photo's own pixels: the model keeps that, so the
     // export does not depend on the zoom the fit was made at.
     const OverlayBounds onPhoto =
         FaceFit::Fit(hairFace, master.width(), master.height(), face->face, ViewMapping{});
-    c->SetHairPlacement(
-        {double(onPhoto.left), double(onPhoto.top), double(onPhoto.width), double(onPhoto.height)});
+    PhotoRect placement{double(onPhoto.left), double(onPhoto.top), double(onPhoto.width),
+                        double(onPhoto.height)};
+    // A tilted head: the hair turns with the eyes, about its centre, and
+    // moves so the face's place in it stays on the face.
+    const double angle = TiltFit::HairAngle(tilted->roll, tilted->rollKnown);
+    if (angle != 0) {
+        const PhotoRect turned =
+            TiltFit::KeepingPoint(placement, face->face.centerX(), face->face.centerY(), angle);
+        const ViewMapping view = mappingOf(c);
+        b.left += int(std::lround((turned.left - placement.left) * view.zoom / 100));
+        b.top += int(std::lround((turned.top - placement.top) * view.zoom / 100));
+        placement = turned;
+    }
+    c->SetHairBounds(QRect(b.left, b.top, b.width, b.height));
+    c->SetHairPlacement(placement);
+    HairGeometry geometry = c->HairShape();
+    geometry.angle = angle;
+    c->SetHairGeometry(geometry);
     // A hair opened hidden with its photo is shown: the user asked to see it
     // on the face.
     c->ShowHair(true);

@@ -5,9 +5,11 @@
 #include "HairFiles.h"
 #include "HairKeyGuard.h"
 #include "HairPixels.h"
+#include "HairShapeView.h"
 #include "HairSoftEdge.h"
 #include "ImageCursors.h"
 #include "PictureImage.h"
+#include "ShapedHairDrawer.h"
 #include "TImage.h"
 #include "TImageIO.h"
 #include "TImageProc.h"
@@ -72,6 +74,16 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     connect(Image2, &TImage::MouseUp, this, &TF_FILHO::Image2MouseUp);
     connect(SH1, &TResizeHandle::MouseDown, this, &TF_FILHO::SH1MouseDown);
     connect(SH1, &TResizeHandle::MouseMove, this, &TF_FILHO::SH1MouseMove);
+
+    HairShapeView::Access access;
+    access.model = [this]() -> const CompositionModel & {
+        syncPlacement();
+        takeInOverlay();
+        return m_model;
+    };
+    access.view = [this] { return ViewOfPhoto(); };
+    access.setGeometry = [this](const HairGeometry &g) { SetHairGeometry(g); };
+    m_shapeView = new HairShapeView(std::move(access), Image2, SH1, Image1->ClientArea(), this);
 
     // Key preview: the composition sees every key release before (and
     // whatever) the focused control does with it.
@@ -626,13 +638,32 @@ Picture24 TF_FILHO::ViewSnapshot() const
     const bool shown = !Image2->isHidden();
     if (shown)
         Image2->hide();
+    // The turned hair's layer and the handles are not part of the picture.
+    QList<QWidget *> handles;
+    for (QWidget *w : m_shapeView->Widgets())
+        if (!w->isHidden()) {
+            w->hide();
+            handles.push_back(w);
+        }
     Picture24 shot = PictureImage::FromQImage(self->grab().toImage(), palette().color(QPalette::Window));
+    for (QWidget *w : handles)
+        w->show();
     if (shown)
         Image2->show();
     if (!shown || !m.HairVisible() || !m.HairPicture())
         return shot;
     const QWidget *area = Image1->ClientArea();
     const QPoint at = area->mapTo(self, QPoint(0, 0));
+    if (!m.Geometry().isIdentity()) {
+        // Drawn as the layer shows it.
+        PhotoRect frame = ShapedHairDrawer::Frame(m.Placement(), ViewOfPhoto());
+        frame.left += at.x();
+        frame.top += at.y();
+        ShapedHairDrawer::Draw(shot, m.HairPicture(), frame, m.Geometry(),
+                               HairLook{m.Flipped(), m.SoftEdges(), false},
+                               TargetRect{at.x(), at.y(), area->width(), area->height()});
+        return shot;
+    }
     TargetRect hair = CompositionRenderer::HairRect(m.Placement(), ViewOfPhoto());
     hair.left += at.x();
     hair.top += at.y();
@@ -662,6 +693,7 @@ void TF_FILHO::Image1DblClick()
 void TF_FILHO::Image1ViewChange(int)
 {
     syncPlacement();
+    m_shapeView->Refresh();
     Image2->update();
 }
 
@@ -766,6 +798,10 @@ void TF_FILHO::PreviousPreset()
 void TF_FILHO::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
 {
     const bool ctrl = modifiers & Qt::ControlModifier;
+    // Ctrl with an arrow turns the hair (a menu key); it must not also step
+    // to another hair when the key comes up.
+    if (ctrl && (key == Qt::Key_Left || key == Qt::Key_Right))
+        return;
     switch (key) {
     case Qt::Key_Left:
         ChangeHair(qMax(1, HairNumber - 1));
@@ -884,6 +920,36 @@ void TF_FILHO::RememberHairPlace()
 {
     L = QString::number(Image2->x());
     T = QString::number(Image2->y());
+}
+
+void TF_FILHO::SetHairGeometry(const HairGeometry &geometry)
+{
+    m_model.SetGeometry(geometry);
+    m_shapeView->Refresh();
+}
+
+void TF_FILHO::TurnHair(double degrees)
+{
+    HairGeometry g = m_model.Geometry();
+    g.angle += degrees;
+    // Sums of whole and tenth degrees stay free of binary crumbs.
+    g.angle = std::round(g.angle * 1e6) / 1e6;
+    SetHairGeometry(g);
+}
+
+void TF_FILHO::ResetHairShape()
+{
+    SetHairGeometry(HairGeometry{});
+}
+
+void TF_FILHO::SetShaping(bool on)
+{
+    m_shapeView->SetShaping(on);
+}
+
+bool TF_FILHO::Shaping() const
+{
+    return m_shapeView->Shaping();
 }
 
 void TF_FILHO::StartResizing()

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class CompositionHost;
+class HairShapeView;
 class QMdiSubWindow;
 struct CompositionHandOff;
 class TImage;
@@ -173,6 +174,20 @@ public:
     void Image2MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void SH1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void SH1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    /** The hair's turn and bend (identity while upright and plain). */
+    const HairGeometry &HairShape() const { return m_model.Geometry(); }
+    /** Turns and bends the hair; the screen follows at once. */
+    void SetHairGeometry(const HairGeometry &geometry);
+    /** Turns the hair by `degrees` more, clockwise on the screen. */
+    void TurnHair(double degrees);
+    /** Back to the upright, plain rectangle. */
+    void ResetHairShape();
+    /** The shaping grid over the hair, on or off. */
+    void SetShaping(bool on);
+    bool Shaping() const;
+    /** What shows the hair while it is turned or bent. */
+    HairShapeView *ShapeView() const { return m_shapeView; }
+
     /** The composition's key table, seen before the focused control. */
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
 
@@ -260,4 +275,5 @@ private:
     mutable std::uint64_t m_overlaySeen = 0;
     mutable QRect m_syncedGeometry;
     mutable ViewState m_syncedView;
+    HairShapeView *m_shapeView = nullptr;
 };

@@ -108,9 +108,17 @@ QImage TImage::Rendered(QColor background) const
     return out;
 }
 
+void TImage::SetPainted(bool on)
+{
+    if (m_painted == on)
+        return;
+    m_painted = on;
+    update();
+}
+
 void TImage::paintEvent(QPaintEvent *)
 {
-    if (m_cache.isNull())
+    if (m_cache.isNull() || !m_painted)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform, m_softEdges);

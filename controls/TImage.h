@@ -40,6 +40,10 @@ public:
      *  mask. The picture itself is not touched. */
     bool SoftEdges() const { return m_softEdges; }
     void SetSoftEdges(bool on);
+    /** Off while another drawing shows the picture (a turned hair): the
+     *  control keeps its place and takes the mouse, but paints nothing. */
+    bool Painted() const { return m_painted; }
+    void SetPainted(bool on);
     bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool on) { m_autoSize = on; }
     QString Hint() const { return toolTip(); }
@@ -72,4 +76,5 @@ private:
     bool m_autoSize = false;
     bool m_softEdges = false;
     std::uint64_t m_revision = 0;
+    bool m_painted = true;
 };

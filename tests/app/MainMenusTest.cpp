@@ -116,6 +116,12 @@ public:
     RECORDED(BT_LCClick)
     RECORDED(BT_LEClick)
     RECORDED(BT_MClick)
+    RECORDED(GirarEsquerda1Click)
+    RECORDED(GirarDireita1Click)
+    RECORDED(GirarEsquerda10Click)
+    RECORDED(GirarDireita10Click)
+    RECORDED(Moldar1Click)
+    RECORDED(RestaurarForma1Click)
 #undef RECORDED
 };
 
@@ -155,7 +161,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 47);
+        QCOMPARE(entries, 53);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));

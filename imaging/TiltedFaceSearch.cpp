@@ -1,0 +1,214 @@
+#include "TiltedFaceSearch.h"
+
+#include "Picture24.h"
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <mutex>
+#include <numbers>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace {
+
+// Below this residual roll the upright search is trusted as it is.
+constexpr double kTrustedRoll = 10;
+
+double eyeRoll(const FaceFound &f)
+{
+    return std::atan2(f.rightEyeY - f.leftEyeY, f.rightEyeX - f.leftEyeX) * 180 / std::numbers::pi;
+}
+
+// A copy reduced by a whole factor (block means), as a 3-channel picture.
+Picture24 reduced(const Picture24 &photo, int factor)
+{
+    if (factor <= 1)
+        return photo;
+    const int w = photo.width() / factor, h = photo.height() / factor;
+    Picture24 out(w, h);
+    std::vector<std::uint32_t> sums(std::size_t(w) * 3);
+    for (int y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int k = 0; k < factor; ++k) {
+            const std::uint8_t *p = photo.scanLine(y * factor + k);
+            for (int x = 0; x < w; ++x)
+                for (int j = 0; j < factor; ++j, p += 3) {
+                    sums[std::size_t(3 * x)] += p[0];
+                    sums[std::size_t(3 * x + 1)] += p[1];
+                    sums[std::size_t(3 * x + 2)] += p[2];
+                }
+        }
+        std::uint8_t *d = out.scanLine(y);
+        const std::uint32_t n = std::uint32_t(factor * factor);
+        for (int i = 0; i < 3 * w; ++i)
+            d[i] = std::uint8_t((sums[std::size_t(i)] + n / 2) / n);
+    }
+    return out;
+}
+
+// `picture` turned counter-clockwise by `degrees` about its centre, on a
+// canvas of its own size: a larger one would raise the smallest face the
+// search looks for, and a client's face is never in the corners. `back`
+// maps the turned copy's pixels to the picture's.
+Picture24 turnedBack(const Picture24 &picture, double degrees, cv::Mat &back)
+{
+    const cv::Point2f centre(picture.width() / 2.0f, picture.height() / 2.0f);
+    const cv::Mat m = cv::getRotationMatrix2D(centre, degrees, 1.0);
+    const int w = picture.width(), h = picture.height();
+    cv::invertAffineTransform(m, back);
+    // Picture24's rows run bottom-up; scanLine(y) addresses line y.
+    cv::Mat src(picture.height(), picture.width(), CV_8UC3);
+    for (int y = 0; y < picture.height(); ++y)
+        std::copy_n(picture.scanLine(y), 3 * picture.width(), src.ptr<std::uint8_t>(y));
+    cv::Mat dst;
+    cv::warpAffine(src, dst, m, cv::Size(w, h), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    Picture24 out(w, h);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(dst.ptr<std::uint8_t>(y), 3 * w, out.scanLine(y));
+    return out;
+}
+
+FaceFound mappedBack(const FaceFound &f, const cv::Mat &back, double scale)
+{
+    auto map = [&](double x, double y, double &ox, double &oy) {
+        ox = (back.at<double>(0, 0) * x + back.at<double>(0, 1) * y + back.at<double>(0, 2)) * scale;
+        oy = (back.at<double>(1, 0) * x + back.at<double>(1, 1) * y + back.at<double>(1, 2)) * scale;
+    };
+    FaceFound out = f;
+    double cx, cy;
+    map(f.face.centerX(), f.face.centerY(), cx, cy);
+    out.face = {cx - f.face.width * scale / 2, cy - f.face.height * scale / 2, f.face.width * scale,
+                f.face.height * scale};
+    map(f.detectorBox.centerX(), f.detectorBox.centerY(), cx, cy);
+    out.detectorBox = {cx - f.detectorBox.width * scale / 2, cy - f.detectorBox.height * scale / 2,
+                       f.detectorBox.width * scale, f.detectorBox.height * scale};
+    map(f.leftEyeX, f.leftEyeY, out.leftEyeX, out.leftEyeY);
+    map(f.rightEyeX, f.rightEyeY, out.rightEyeX, out.rightEyeY);
+    return out;
+}
+
+std::optional<TiltedFace> withRoll(const FaceFound &f)
+{
+    TiltedFace t;
+    t.face = f;
+    if (f.eyesFound) {
+        t.roll = eyeRoll(f);
+        t.rollKnown = std::abs(t.roll) <= TiltedFaceSearch::kMaxRoll;
+        if (!t.rollKnown)
+            t.roll = 0;
+    }
+    return t;
+}
+
+std::optional<TiltedFace> search(const Picture24 &photo, const std::optional<FaceFound> &upright)
+{
+    if (upright && upright->eyesFound && std::abs(eyeRoll(*upright)) < kTrustedRoll)
+        return withRoll(*upright);
+    if (photo.isNull())
+        return std::nullopt;
+    const int longSide = std::max(photo.width(), photo.height());
+    const int factor = std::max(1, longSide / TiltedFaceSearch::kWorkSide);
+    const Picture24 small = reduced(photo, factor);
+    std::optional<TiltedFace> best;
+    std::optional<TiltedFace> eyeless; // a face seen turned back, its eyes not found
+    double bestResidual = 1e9;
+    for (double candidate : TiltedFaceSearch::kCandidates) {
+        cv::Mat back;
+        const Picture24 turned = turnedBack(small, candidate, back);
+        const auto found = FaceDetector::Detect(turned);
+        if (!found)
+            continue;
+        if (!found->eyesFound) {
+            if (!eyeless) {
+                eyeless =
+                    TiltedFace{mappedBack(*found, back, double(photo.width()) / small.width()), 0, false};
+            }
+            continue;
+        }
+        // The eyes' own slant in the turned copy, added to the turn.
+        const double residual = eyeRoll(*found);
+        if (std::abs(residual) >= bestResidual)
+            continue;
+        const FaceFound onPhoto = mappedBack(*found, back, double(photo.width()) / small.width());
+        TiltedFace t;
+        t.face = onPhoto;
+        t.face.eyesFound = true;
+        t.roll = candidate + residual;
+        t.rollKnown = std::abs(t.roll) <= TiltedFaceSearch::kMaxRoll;
+        if (!t.rollKnown)
+            continue;
+        best = t;
+        bestResidual = std::abs(residual);
+    }
+    if (best)
+        return best;
+    // No candidate found a pair of eyes: whatever the upright search saw,
+    // else the face only a turned copy showed. Its roll stays unknown: the
+    // candidates are too far apart to tell it, and a hair turned wrongly
+    // is worse than an upright one.
+    if (upright)
+        return withRoll(*upright);
+    return eyeless;
+}
+
+struct CacheEntry
+{
+    std::string file;
+    std::uint64_t fingerprint = 0;
+    std::optional<TiltedFace> result;
+};
+std::mutex g_mutex;
+std::list<CacheEntry> g_cache;
+int g_searches = 0;
+constexpr std::size_t kCacheSize = 16;
+
+} // namespace
+
+std::optional<TiltedFace> TiltedFaceSearch::Detect(const Picture24 &photo)
+{
+    try {
+        return search(photo, FaceDetector::Detect(photo));
+    } catch (const cv::Exception &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<TiltedFace> TiltedFaceSearch::Find(const std::string &photoFile, const Picture24 &photo)
+{
+    const std::uint64_t fingerprint = FaceDetector::Fingerprint(photo);
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        for (auto it = g_cache.begin(); it != g_cache.end(); ++it)
+            if (it->fingerprint == fingerprint && it->file == photoFile) {
+                g_cache.splice(g_cache.begin(), g_cache, it);
+                return g_cache.front().result;
+            }
+    }
+    std::optional<TiltedFace> result;
+    try {
+        // The upright search through its own cache: fitting after any other
+        // face search of this photo costs nothing more unless it is turned.
+        result = search(photo, FaceCache::Find(photoFile, photo));
+    } catch (const cv::Exception &) {
+        result.reset();
+    }
+    std::lock_guard<std::mutex> lock(g_mutex);
+    ++g_searches;
+    g_cache.push_front({photoFile, fingerprint, result});
+    if (g_cache.size() > kCacheSize)
+        g_cache.pop_back();
+    return result;
+}
+
+int TiltedFaceSearch::SearchCount()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_searches;
+}
+
+void TiltedFaceSearch::Clear()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_cache.clear();
+}

@@ -1,0 +1,267 @@
+// Turning and shaping the hair in a real window: the menu keys, the grip
+// above the resize frame, the shaping grid, what the screen shows, and
+// "Ajustar ao Rosto" on a portrait the test turns itself.
+#include "CompositionTestAccess.h"
+#include "HairShapeView.h"
+#include "ImageFile.h"
+#include "MainWindowFixture.h"
+#include "PictureImage.h"
+#include "ProgramWindows.h"
+#include "RotationGrip.h"
+#include "ShapeGridEditor.h"
+#include "ShapedHairDrawer.h"
+#include "ShapedHairLayer.h"
+#include "TF_FILHO.h"
+#include "TF_HAIR.h"
+#include "TImage.h"
+#include "TImageView.h"
+#include "TMenuItem.h"
+#include "TResizeHandle.h"
+#include "TiltedFaceSearch.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace {
+
+// The portrait turned clockwise by `degrees` about its centre on a canvas
+// of its own size, corners from the nearest edge pixel.
+Picture24 turnedPortrait(const Picture24 &src, double degrees)
+{
+    const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
+    const int w = src.width(), h = src.height();
+    Picture24 out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = x + 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
+            const int sx =
+                std::clamp(int(std::floor(c * dx + s * dy + src.width() / 2.0)), 0, src.width() - 1);
+            const int sy =
+                std::clamp(int(std::floor(-s * dx + c * dy + src.height() / 2.0)), 0, src.height() - 1);
+            out.setPixel(x, y, src.pixel(sx, sy));
+        }
+    return out;
+}
+
+double meanDifference(const Picture24 &a, const Picture24 &b, const QRect &over)
+{
+    double sum = 0;
+    long n = 0;
+    for (int y = over.top(); y <= over.bottom(); ++y)
+        for (int x = over.left(); x <= over.right(); ++x) {
+            const std::uint32_t p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int s = 0; s < 24; s += 8)
+                sum += std::abs(int((p >> s) & 0xFF) - int((q >> s) & 0xFF));
+            n += 3;
+        }
+    return n ? sum / n : 0;
+}
+
+} // namespace
+
+class HairGeometryCommandsTest : public QObject, protected MainWindowFixture
+{
+    Q_OBJECT
+
+private:
+    QString m_portrait;
+
+    TF_FILHO *openWithHair(const QString &photo)
+    {
+        const int before = F_HAIR->CompositionCount();
+        F_HAIR->OpenPhotoFile(photo);
+        if (F_HAIR->CompositionCount() != before + 1)
+            return nullptr;
+        TF_FILHO *c = F_HAIR->ActiveComposition();
+        c->SetClientSize(512, 600);
+        F_HAIR->InsertHair(QStringLiteral("0"));
+        c = F_HAIR->ActiveComposition();
+        c->SetClientSize(512, 600);
+        QApplication::processEvents();
+        return c;
+    }
+
+    static ShapedHairLayer *layer(TF_FILHO *c) { return c->ShapeView()->Layer(); }
+
+private slots:
+    void init()
+    {
+        StartProgram(3, QSize(1200, 900));
+        m_portrait = m_salon->AppDir() + QStringLiteral("Retrato.jpg");
+        QVERIFY(QFile::copy(QStringLiteral(QUENDA_TEST_PHOTOS "/grace_hopper.jpg"), m_portrait));
+    }
+
+    void cleanup() { CloseProgram(); }
+
+    void ctrlArrowsTurnTheHairAndNeverStepIt()
+    {
+        TF_FILHO *c = openWithHair(m_portrait);
+        QVERIFY(c);
+        QVERIFY(c->HairShown());
+        const int number = parts(c)->HairNumber;
+        QTest::keyClick(F_HAIR, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(c->HairShape().angle, 1.0);
+        QTest::keyClick(F_HAIR, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(c->HairShape().angle, 11.0);
+        QTest::keyClick(F_HAIR, Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(c->HairShape().angle, 10.0);
+        QTest::keyClick(F_HAIR, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(F_HAIR, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(c->HairShape().angle, -10.0);
+        QCOMPARE(parts(c)->HairNumber, number);
+        // The model carries it, so a copy of the window does as well.
+        QCOMPARE(c->Model().Geometry().angle, -10.0);
+        // A plain arrow still steps to the next hair.
+        QTest::keyClick(c, Qt::Key_Right);
+        QCOMPARE(parts(c)->HairNumber, number + 1);
+    }
+
+    void theScreenShowsTheTurnedHairThroughTheLayer()
+    {
+        TF_FILHO *c = openWithHair(m_portrait);
+        QVERIFY(c);
+        parts(c)->Image2->setGeometry(120, 90, 200, 150);
+        QApplication::processEvents();
+        QVERIFY(parts(c)->Image2->Painted());
+        QVERIFY(layer(c)->isHidden());
+
+        HairGeometry g;
+        g.angle = 30;
+        c->SetHairGeometry(g);
+        QApplication::processEvents();
+        // The overlay keeps its place and the mouse but paints nothing; the
+        // layer shows the turned hair over the turned box.
+        QVERIFY(!parts(c)->Image2->Painted());
+        QVERIFY(layer(c)->isVisible());
+        QCOMPARE(parts(c)->Image2->geometry(), QRect(120, 90, 200, 150));
+        const TargetRect box =
+            ShapedHairDrawer::Bounds(ShapedHairDrawer::Frame(c->Model().Placement(), c->ViewOfPhoto()), g);
+        QCOMPARE(layer(c)->geometry(), QRect(box.left, box.top, box.width, box.height));
+
+        // What the window shows equals the renderer's view of the model.
+        const Picture24 shown =
+            PictureImage::FromQImage(parts(c)->Image1->ClientArea()->grab().toImage(), Qt::white);
+        const Picture24 drawn = CompositionRenderer::Render(c->Model(), c->ViewOfPhoto());
+        QCOMPARE(shown.width(), drawn.width());
+        const QRect hair = QRect(box.left, box.top, box.width, box.height).intersected(QRect(0, 0, 512, 600));
+        const double diff = meanDifference(shown, drawn, hair);
+        std::printf("[ figures  ] screen vs renderer over the turned hair: %.2f levels\n", diff);
+        QVERIFY2(diff <= 1.5, qPrintable(QString::number(diff)));
+
+        // Moving the overlay carries the layer with it.
+        parts(c)->Image2->move(150, 100);
+        QApplication::processEvents();
+        QCOMPARE(layer(c)->geometry().topLeft(), QPoint(box.left + 30, box.top + 10));
+
+        // Upright again: the overlay draws, as it always did.
+        QTest::keyClick(F_HAIR, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+        QApplication::processEvents();
+        QVERIFY(c->HairShape().isIdentity());
+        QVERIFY(parts(c)->Image2->Painted());
+        QVERIFY(layer(c)->isHidden());
+    }
+
+    void theGripAboveTheResizeFrameTurnsAboutTheCentre()
+    {
+        TF_FILHO *c = openWithHair(m_portrait);
+        QVERIFY(c);
+        parts(c)->Image2->setGeometry(150, 200, 200, 100);
+        F_HAIR->BT_MOVEClick(); // the resize tool
+        QApplication::processEvents();
+        QVERIFY(parts(c)->SH1->Attached());
+        RotationGrip *grip = c->ShapeView()->Grip();
+        QVERIFY(grip->isVisible());
+        // Above the middle of the top edge.
+        const QPoint centre = grip->geometry().center();
+        QVERIFY(std::abs(centre.x() - 250) <= 1);
+        QVERIFY(std::abs(centre.y() - (200 - RotationGrip::kDistance)) <= 1);
+        // Dragged round to the right of the centre (250, 250): a quarter turn.
+        const QPoint inGrip(RotationGrip::kSize / 2, RotationGrip::kSize / 2);
+        QTest::mousePress(grip, Qt::LeftButton, {}, inGrip);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip->mapFromParent(QPoint(400, 250))),
+                         grip->mapToGlobal(grip->mapFromParent(QPoint(400, 250))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grip, &move);
+        QVERIFY2(std::abs(c->HairShape().angle - 90) < 1.0,
+                 qPrintable(QString::number(c->HairShape().angle)));
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, grip->mapFromParent(QPoint(400, 250)));
+        QApplication::processEvents();
+        // The grip turns with the frame: now beside its (upright) top edge,
+        // to the right of the centre by half the height and its distance.
+        const QPoint turned = grip->geometry().center();
+        QVERIFY2(std::abs(turned.x() - (250 + 50 + RotationGrip::kDistance)) <= 1 &&
+                     std::abs(turned.y() - 250) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(turned.x()).arg(turned.y())));
+        // Leaving the resize tool hides it.
+        F_HAIR->BT_SCROLLClick();
+        QApplication::processEvents();
+        QVERIFY(grip->isHidden());
+    }
+
+    void shapingDragsAControlPointAndRestoringFlattensIt()
+    {
+        TF_FILHO *c = openWithHair(m_portrait);
+        QVERIFY(c);
+        parts(c)->Image2->setGeometry(100, 100, 300, 300);
+        QTest::keyClick(F_HAIR, Qt::Key_M, Qt::ControlModifier);
+        QApplication::processEvents();
+        QVERIFY(c->Shaping());
+        ShapeGridEditor *grid = c->ShapeView()->Grid();
+        QVERIFY(grid->isVisible());
+        // Point (1, 1) rests at a third of the hair: (200, 200).
+        const QPoint at = grid->mapFromParent(QPoint(200, 200));
+        QTest::mousePress(grid, Qt::LeftButton, {}, at);
+        QCOMPARE(grid->Dragged(), 5);
+        const QPoint to = grid->mapFromParent(QPoint(230, 185));
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), grid->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(grid, &move);
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, to);
+        const HairGeometry::Offset moved = c->HairShape().offsets[5];
+        QVERIFY2(std::abs(moved.dx - 0.1) < 0.01 && std::abs(moved.dy + 0.05) < 0.01,
+                 qPrintable(QStringLiteral("%1 %2").arg(moved.dx).arg(moved.dy)));
+        QApplication::processEvents();
+        QVERIFY(layer(c)->isVisible());
+        // A bent hair exports bent.
+        const Picture24 full = c->FullResolution();
+        CompositionModel plain = c->Model();
+        plain.SetGeometry({});
+        QVERIFY(!(full == CompositionRenderer::Render(plain, CompositionRenderer::WholePhoto(plain))));
+        // Shaping again hides the grid; Restaurar flattens the hair.
+        QTest::keyClick(F_HAIR, Qt::Key_M, Qt::ControlModifier);
+        QVERIFY(!c->Shaping());
+        QApplication::processEvents();
+        QVERIFY(grid->isHidden());
+        F_HAIR->MenuItem(QStringLiteral("RestaurarForma1"))->trigger();
+        QVERIFY(c->HairShape().isIdentity());
+    }
+
+    void ctrlJTurnsTheHairWithATurnedPortrait()
+    {
+        Picture24 source;
+        QVERIFY(ImageFile::load(QUENDA_TEST_PHOTOS "/astronaut_eileen_collins.png", source));
+        const auto upright = TiltedFaceSearch::Detect(source);
+        QVERIFY(upright && upright->rollKnown);
+        for (double turn : {10.0, 20.0, 30.0}) {
+            const QString file = m_salon->AppDir() + QStringLiteral("Inclinada%1.png").arg(int(turn));
+            QVERIFY(PictureImage::ToQImage(turnedPortrait(source, turn)).save(file));
+            TF_FILHO *c = openWithHair(file);
+            QVERIFY(c);
+            QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
+            QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+            const double angle = c->HairShape().angle;
+            std::printf("[ figures  ] Ctrl+J on the portrait turned %4.1f deg: hair turned %5.1f deg "
+                        "(upright roll %+4.1f)\n",
+                        turn, angle, upright->roll);
+            QVERIFY2(std::abs(angle - upright->roll - turn) <= 3.0, qPrintable(QString::number(angle)));
+            QVERIFY(layer(c)->isVisible());
+        }
+    }
+};
+
+QTEST_MAIN(HairGeometryCommandsTest)
+#include "HairGeometryCommandsTest.moc"
