@@ -269,6 +269,9 @@ void HairSoftEdge::Compose(Picture24 &photo, const Picture24 &hair, int x, int y
     const int y1 = std::min<long long>(photo.height(), (long long)y + height);
     if (x0 >= x1 || y0 >= y1)
         return;
+    // Rows of its own before the threads write, so none of them has to
+    // make them.
+    photo.detach();
     const std::uint32_t key = hair.pixel(0, hair.height() - 1);
     std::vector<std::uint32_t> cache(std::size_t(hair.width()) * hair.height());
     SoftCache(hair, key, cache.data(), hair.width());

@@ -17,14 +17,14 @@ TRasterBMP::TRasterBMP(int width, int height)
 
 TRasterBMP::TRasterBMP(const TRasterBMP &other) : TRasterRGB(), m_picture(other.m_picture)
 {
-    setGeometry(other.Width(), other.Height(), m_picture.isNull() ? nullptr : m_picture.bits());
+    setGeometry(other.Width(), other.Height(), m_picture.isNull() ? nullptr : m_picture.pinnedBits());
 }
 
 TRasterBMP &TRasterBMP::operator=(const TRasterBMP &other)
 {
     if (this != &other) {
         m_picture = other.m_picture;
-        setGeometry(other.Width(), other.Height(), m_picture.isNull() ? nullptr : m_picture.bits());
+        setGeometry(other.Width(), other.Height(), m_picture.isNull() ? nullptr : m_picture.pinnedBits());
     }
     return *this;
 }
@@ -42,7 +42,7 @@ TRasterBMP &TRasterBMP::operator=(TRasterBMP &&other) noexcept
         m_picture = std::move(other.m_picture);
         other.m_picture = Picture24();
         other.setGeometry(0, 0, nullptr);
-        setGeometry(width, height, m_picture.isNull() ? nullptr : m_picture.bits());
+        setGeometry(width, height, m_picture.isNull() ? nullptr : m_picture.pinnedBits());
     }
     return *this;
 }
@@ -60,13 +60,13 @@ bool TRasterBMP::SetDimensions(int width, int height)
     if (width > Picture24::kMaxSide || height > Picture24::kMaxSide)
         return false;
     m_picture.reset(width, height);
-    setGeometry(width, height, m_picture.isNull() ? nullptr : m_picture.bits());
+    setGeometry(width, height, m_picture.isNull() ? nullptr : m_picture.pinnedBits());
     return true;
 }
 
 void TRasterBMP::takeGeometryFromPicture()
 {
-    setGeometry(m_picture.width(), m_picture.height(), m_picture.isNull() ? nullptr : m_picture.bits());
+    setGeometry(m_picture.width(), m_picture.height(), m_picture.isNull() ? nullptr : m_picture.pinnedBits());
 }
 
 void TRasterBMP::LoadFromBitmapHandle(const Picture24 &picture)

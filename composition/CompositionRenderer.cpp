@@ -181,6 +181,8 @@ void CompositionRenderer::DrawPhoto(Picture24 &target, const Picture24 &photo, c
     const int th = target.height();
     if (tw <= 0 || th <= 0)
         return;
+    // Rows of its own before the threads write (copies share pixels).
+    target.detach();
     const std::size_t bytes = std::size_t(target.stride()) * th;
     if (photo.isNull() || !(view.scale > 0)) {
         std::memset(target.bits(), 255, bytes);
@@ -280,6 +282,7 @@ void CompositionRenderer::DrawHair(Picture24 &target, const Picture24 &hair, con
     const int y1 = int(std::min({(long long)target.height(), ry1, (long long)clip.top + clip.height}));
     if (x0 >= x1 || y0 >= y1)
         return;
+    target.detach();
     const int sw = hair.width(), sh = hair.height();
     const std::uint32_t key = hair.pixel(0, sh - 1);
     // The hair at its own size, premultiplied, its key transparent: a few

@@ -265,7 +265,9 @@ void TF_FILHO::FormCreate()
     if ((h.InsertPending || h.ReplayPending) && h.SourceModel)
         m_model = *h.SourceModel;
     h.SourceModel.reset();
-    {
+    // A photo still being decoded joins the model when it is first asked
+    // for (Model()), so opening does not wait for it.
+    if (!Image1->PictureDecoding()) {
         const Picture24 &photo = Image1->Bitmap();
         const CompositionModel::PicturePtr &same = m_model.OriginalPhoto();
         m_model.SetPhoto(lblFilename.toStdString(),

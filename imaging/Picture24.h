@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 /**
@@ -13,10 +14,36 @@
  * effects and geometry can be tested without a display. Memory row r
  * (row(r)) is picture line height()-1-r; scanLine(y) addresses picture line
  * y counted from the top.
+ *
+ * Copies share their pixels until one of them is written: every non-const
+ * pixel accessor first gives the picture rows of its own when others still
+ * see them, so several windows showing the same photo hold it once. A
+ * picture whose row addresses are kept elsewhere for writing must call
+ * pinnedBits(), which makes copies taken from it private at once. Two
+ * threads may write to one picture only after one of them made it
+ * unshared (bits() or detach()).
  */
 class Picture24
 {
 public:
+    /** A weak hold on a picture's pixels, for a cache that must not keep
+     *  them alive on its own. */
+    class Weak
+    {
+    public:
+        /** The picture again while someone still holds its pixels, else a
+         *  null picture. */
+        Picture24 lock() const;
+        bool expired() const { return m_block.expired(); }
+
+    private:
+        friend class Picture24;
+        std::weak_ptr<std::vector<std::uint8_t>> m_block;
+        int m_width = 0;
+        int m_height = 0;
+        int m_stride = 0;
+    };
+
     /** Largest picture the engine agrees to hold (pixels). Headers claiming
      *  more are treated as corrupt rather than allocated. */
     static constexpr std::int64_t kMaxPixels = 200'000'000;
@@ -26,6 +53,11 @@ public:
     Picture24() = default;
     /** A black picture of the given size; sizes <= 0 give an empty picture. */
     Picture24(int width, int height);
+    Picture24(const Picture24 &other);
+    Picture24(Picture24 &&other) noexcept;
+    Picture24 &operator=(const Picture24 &other);
+    Picture24 &operator=(Picture24 &&other) noexcept;
+    ~Picture24() = default;
 
     /** Bytes of one row for a width: 3 x width rounded up to a multiple of 4. */
     static int strideFor(int width) { return ((width * 24 + 31) / 32) * 4; }
@@ -36,14 +68,14 @@ public:
     int height() const { return m_height; }
     int stride() const { return m_stride; }
     bool isNull() const { return m_width <= 0 || m_height <= 0; }
-    std::size_t byteCount() const { return m_bits.size(); }
+    std::size_t byteCount() const { return m_bits ? m_bits->size() : 0; }
 
-    std::uint8_t *bits() { return m_bits.data(); }
-    const std::uint8_t *bits() const { return m_bits.data(); }
+    std::uint8_t *bits() { return writable(); }
+    const std::uint8_t *bits() const { return m_bits ? m_bits->data() : nullptr; }
 
     /** Memory row r (0 = bottom line of the picture). */
-    std::uint8_t *row(int r) { return m_bits.data() + static_cast<std::size_t>(r) * m_stride; }
-    const std::uint8_t *row(int r) const { return m_bits.data() + static_cast<std::size_t>(r) * m_stride; }
+    std::uint8_t *row(int r) { return writable() + static_cast<std::size_t>(r) * m_stride; }
+    const std::uint8_t *row(int r) const { return bits() + static_cast<std::size_t>(r) * m_stride; }
     /** Picture line y counted from the top. */
     std::uint8_t *scanLine(int y) { return row(m_height - 1 - y); }
     const std::uint8_t *scanLine(int y) const { return row(m_height - 1 - y); }
@@ -72,14 +104,37 @@ public:
         p[2] = std::uint8_t(rgb >> 16);
     }
 
-    bool operator==(const Picture24 &other) const = default;
+    /** Same size and pixels (padding included). */
+    bool operator==(const Picture24 &other) const;
 
     /** Exchanges contents without copying pixels. */
     void swap(Picture24 &other) noexcept;
 
+    /** True when both pictures read the very same pixel block. */
+    bool sharesPixelsWith(const Picture24 &other) const { return m_bits && m_bits == other.m_bits; }
+    /** Gives the picture pixels of its own now if they are shared. When
+     *  memory runs out it throws and leaves the picture as it was. */
+    void detach();
+    /** bits() for a holder that keeps the row addresses to write through
+     *  later: the picture stops sharing, now and for every later copy. */
+    std::uint8_t *pinnedBits();
+    Weak weak() const;
+
 private:
+    std::uint8_t *writable()
+    {
+        if (!m_bits)
+            return nullptr;
+        if (m_bits.use_count() > 1)
+            detach();
+        return m_bits->data();
+    }
+
     int m_width = 0;
     int m_height = 0;
     int m_stride = 0;
-    std::vector<std::uint8_t> m_bits;
+    std::shared_ptr<std::vector<std::uint8_t>> m_bits;
+    // Copies of a pinned picture take their own pixels: its rows are
+    // written through addresses kept outside it.
+    bool m_pinned = false;
 };

@@ -1,5 +1,7 @@
 #include "TImageIO.h"
 
+#include "DecodedPhotoCache.h"
+#include "FirstSightDecode.h"
 #include "TImageView.h"
 
 #include <QFile>
@@ -18,10 +20,27 @@ ImageStatus TImageIO::LoadFromFile(const QString &fileName)
 {
     LoadOptions options;
     options.background = m_view->Background().rgb() & 0xFFFFFFu;
-    Picture24 picture;
-    ImageStatus status = ImageFile::load(LocalPath(fileName), picture, options);
-    if (status)
+    const std::string path = LocalPath(fileName);
+    // The same photo opened again (another window, an insert, a replay)
+    // shares the pixels decoded before.
+    const DecodedPhotoCache::FileStamp stamp = DecodedPhotoCache::Stamp(path);
+    Picture24 picture = DecodedPhotoCache::Find(stamp, options.background);
+    if (!picture.isNull()) {
         m_view->SetBitmap(std::move(picture));
+        return ImageStatus::success();
+    }
+    // A large JPEG is shown reduced at once; the view waits for the whole
+    // picture only when its pixels are asked for.
+    if (auto first = FirstSightDecode::Begin(path, options, m_view->width(), m_view->height(), stamp)) {
+        m_view->SetPictureDecoding(std::move(first->standIn), first->width, first->height,
+                                   std::move(first->decode));
+        return ImageStatus::success();
+    }
+    ImageStatus status = ImageFile::load(path, picture, options);
+    if (status) {
+        DecodedPhotoCache::Remember(stamp, options.background, picture);
+        m_view->SetBitmap(std::move(picture));
+    }
     return status;
 }
 
@@ -39,5 +58,13 @@ ImageStatus TImageIO::LoadFromFileGIF(const QString &fileName)
 
 ImageStatus TImageIO::SaveToFile(const QString &fileName) const
 {
-    return ImageFile::save(LocalPath(fileName), m_view->Bitmap(), m_options);
+    const std::string path = ImageFile::savePathFor(LocalPath(fileName));
+    const Picture24 &picture = m_view->Bitmap();
+    ImageStatus status = ImageFile::save(path, picture, m_options);
+    // A bitmap file gives back exactly these pixels: reading it again (a
+    // pasted photo's temporary file) shares them instead.
+    if (status && imageFormatForPath(path) == ImageFormat::Bmp)
+        DecodedPhotoCache::Remember(DecodedPhotoCache::Stamp(path), m_view->Background().rgb() & 0xFFFFFFu,
+                                    picture);
+    return status;
 }

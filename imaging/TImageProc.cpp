@@ -65,6 +65,14 @@ bool TImageProc::PasteFromClipboard()
     Picture24 picture = PictureImage::FromQImage(image, Qt::white);
     if (picture.isNull())
         return false;
+    // The same picture pasted again (a paste opens a window by pasting
+    // twice) shares the pixels of the one pasted before.
+    static Picture24::Weak lastPasted;
+    const Picture24 before = lastPasted.lock();
+    if (before == picture)
+        picture = before;
+    else
+        lastPasted = picture.weak();
     if (m_autoUndo)
         SaveUndo();
     m_view->SetBitmap(std::move(picture));

@@ -1,6 +1,8 @@
 #include "TImageView.h"
 
+#include "BackgroundDecode.h"
 #include "ImageCursors.h"
+#include "StandInPicture.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 // Scroll-bar arrows move one pixel, the page area ten.
@@ -69,12 +72,71 @@ TImageView::TImageView(QWidget *parent) : TViewBase(parent)
     relayout();
 }
 
-TImageView::~TImageView() = default;
+TImageView::~TImageView()
+{
+    dropDecode();
+}
 
 void TImageView::SetBitmap(Picture24 picture)
 {
+    dropDecode();
+    m_standIn = Picture24();
     m_bitmap = std::move(picture);
     Refresh();
+}
+
+void TImageView::SetPictureDecoding(Picture24 standIn, int width, int height,
+                                    std::shared_ptr<BackgroundDecode> decode)
+{
+    dropDecode();
+    m_bitmap = Picture24();
+    m_standIn = std::move(standIn);
+    m_decodeWidth = width;
+    m_decodeHeight = height;
+    m_decode = std::move(decode);
+    Refresh();
+    BackgroundDecode *pending = m_decode.get();
+    // Posted to this view's thread; a view that stops waiting removes the
+    // call first, and a post to a view gone meanwhile is dropped by Qt.
+    m_decodeCall = pending->AddOnFinished([this, pending] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, pending] {
+                if (m_decode.get() == pending)
+                    settle();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TImageView::dropDecode() const
+{
+    if (m_decode && m_decodeCall)
+        m_decode->RemoveOnFinished(m_decodeCall);
+    m_decodeCall = 0;
+    m_decode.reset();
+}
+
+void TImageView::takeDecoded() const
+{
+    const std::shared_ptr<BackgroundDecode> decode = m_decode;
+    Picture24 picture;
+    const ImageStatus status = decode->Take(picture);
+    dropDecode();
+    // A picture that fails only at full size (memory) keeps the reduced
+    // one, enlarged, rather than leaving the view without a picture of
+    // the size it was laid out for.
+    if (!status)
+        picture = StandInPicture::Enlarged(m_standIn, m_decodeWidth, m_decodeHeight);
+    const bool sameSize = picture.width() == m_decodeWidth && picture.height() == m_decodeHeight;
+    m_bitmap = std::move(picture);
+    m_standIn = Picture24();
+    // Same size: the layout stands, only the frame is drawn again.
+    auto *self = const_cast<TImageView *>(this);
+    if (sameSize)
+        self->invalidateFrame();
+    else
+        self->Refresh();
 }
 
 void TImageView::Refresh()
@@ -96,6 +158,7 @@ void TImageView::RefreshPictureRect(int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
+    settle();
     if (!m_frameValid || m_frame.isNull() || !m_preview.isNull() || m_zoom != 100 ||
         m_layout.bitmapWidth() != m_bitmap.width() || m_layout.bitmapHeight() != m_bitmap.height()) {
         invalidateFrame();
@@ -114,7 +177,7 @@ void TImageView::RefreshPictureRect(int x, int y, int width, int height)
         const int fy = cy + (py - top);
         if (fy < 0 || fy >= m_frame.height())
             continue;
-        const std::uint8_t *src = m_bitmap.scanLine(py) + 3 * left;
+        const std::uint8_t *src = std::as_const(m_bitmap).scanLine(py) + 3 * left;
         auto *dst = reinterpret_cast<QRgb *>(m_frame.scanLine(fy));
         for (int px = left; px < right; ++px, src += 3) {
             const int fx = cx + (px - left);
@@ -248,11 +311,11 @@ void TImageView::relayout()
     m_inLayout = true;
     const int oldX = ViewX();
     const int oldY = ViewY();
-    const int w = m_bitmap.width();
-    const int h = m_bitmap.height();
+    const int w = m_decode ? m_decodeWidth : m_bitmap.width();
+    const int h = m_decode ? m_decodeHeight : m_bitmap.height();
 
     bool zoomChanged = false;
-    if (m_autoFit && !m_bitmap.isNull()) {
+    if (m_autoFit && w > 0 && h > 0) {
         const int fit = ViewLayout::autoFitZoom(w, h, width(), height());
         if (fit > 0) {
             m_zoom = fit;
@@ -409,7 +472,7 @@ void TImageView::buildFrame()
     if (m_frame.width() != cw || m_frame.height() != ch)
         m_frame = QImage(cw, ch, QImage::Format_RGB32);
     paintBackground(m_frame);
-    if (m_bitmap.isNull())
+    if (m_bitmap.isNull() && !m_decode)
         return;
     const ViewRect drawn = m_layout.drawnRect();
     if (m_layout.sourceRect().isEmpty() || drawn.isEmpty())
@@ -425,6 +488,8 @@ void TImageView::buildFrame()
         m_preview.width() == drawn.width && m_preview.height() == drawn.height) {
         for (int y = 0; y < drawn.height; ++y)
             std::memcpy(part.scanLine(y), m_preview.scanLine(y), std::size_t(drawn.width) * 3);
+    } else if (m_decode) {
+        StandInPicture::Render(m_layout, m_standIn, part.bits(), int(part.bytesPerLine()));
     } else {
         m_preview.reset(0, 0);
         m_layout.renderDrawn(m_bitmap, part.bits(), int(part.bytesPerLine()));

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPoint>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QMouseEvent;
@@ -15,6 +17,7 @@ class QPainter;
 class QPaintEvent;
 class QScrollBar;
 class QTimer;
+class BackgroundDecode;
 
 /**
  * The zoomable, scrollable view of one 24-bit picture, with mouse panning,
@@ -59,9 +62,26 @@ public:
     explicit TImageView(QWidget *parent = nullptr);
     ~TImageView() override;
 
-    /** The picture (owned). After changing it call Refresh(). */
-    Picture24 &Bitmap() { return m_bitmap; }
-    const Picture24 &Bitmap() const { return m_bitmap; }
+    /** The picture (owned). After changing it call Refresh(). While a
+     *  picture is still being decoded (SetPictureDecoding) this waits for
+     *  it, so every user of the pixels sees the whole picture. */
+    Picture24 &Bitmap()
+    {
+        settle();
+        return m_bitmap;
+    }
+    const Picture24 &Bitmap() const
+    {
+        settle();
+        return m_bitmap;
+    }
+    /** Shows `standIn`, a reduced picture, stretched over a picture of
+     *  width x height while `decode` makes the picture itself on another
+     *  thread; it replaces the stand-in as soon as it is ready. */
+    void SetPictureDecoding(Picture24 standIn, int width, int height,
+                            std::shared_ptr<BackgroundDecode> decode);
+    /** True while the stand-in is shown. */
+    bool PictureDecoding() const { return m_decode != nullptr; }
     /** Replaces the picture and refreshes. */
     void SetBitmap(Picture24 picture);
     /** Lays the view out again and repaints, e.g. after Bitmap() changed. */
@@ -150,6 +170,15 @@ protected:
     void backgroundChanged() override;
 
 private:
+    void settle() const
+    {
+        if (m_decode)
+            takeDecoded();
+    }
+    /** Takes the decoded picture in, waiting for it if need be. */
+    void takeDecoded() const;
+    /** Stops waiting for a decode, taking nothing from it. */
+    void dropDecode() const;
     void relayout();
     bool applyView(int x, int y);
     void invalidateFrame();
@@ -173,7 +202,13 @@ private:
     void clientMouseRelease(QMouseEvent *event);
     void clientDoubleClick(QMouseEvent *event);
 
-    Picture24 m_bitmap;
+    // Filled in by settle() from a const accessor, hence mutable.
+    mutable Picture24 m_bitmap;
+    mutable std::shared_ptr<BackgroundDecode> m_decode;
+    mutable int m_decodeCall = 0;
+    mutable Picture24 m_standIn;
+    int m_decodeWidth = 0;
+    int m_decodeHeight = 0;
     ViewLayout m_layout;
     PolygonSelection m_selection;
     QWidget *m_client = nullptr;

@@ -281,3 +281,28 @@ TEST(CompositionRenderer, EmptyModelsAndViewsDrawNothingHarmful)
 }
 
 } // namespace
+
+// Pictures share their pixels until written: drawing on a copy of a photo
+// (two threads writing its rows) leaves the photo, and every other copy of
+// it, as they were.
+TEST(CompositionRenderer, DrawingOnACopyLeavesTheSharedPhotoAlone)
+{
+    const Picture24 photo = photoPicture(300, 200);
+    const Picture24 hair = hairPicture(40, 30);
+    const Picture24 other = photo;
+    for (const bool soft : {false, true})
+        for (const bool nearest : {false, true}) {
+            Picture24 target = photo;
+            ASSERT_TRUE(target.sharesPixelsWith(photo));
+            CompositionRenderer::DrawHair(target, hair, TargetRect{10, 12, 120, 90},
+                                          HairLook{false, soft, nearest});
+            EXPECT_FALSE(target.sharesPixelsWith(photo));
+            EXPECT_NE(target.pixel(60, 50), photo.pixel(60, 50));
+        }
+    Picture24 target = hair;
+    CompositionRenderer::DrawPhoto(target, photo, RenderView{5, 7, 1, 40, 30, false});
+    EXPECT_EQ(target.pixel(0, 0), photo.pixel(5, 7));
+    EXPECT_EQ(hair, hairPicture(40, 30));
+    EXPECT_EQ(photo, photoPicture(300, 200));
+    EXPECT_TRUE(other.sharesPixelsWith(photo));
+}

@@ -1,0 +1,97 @@
+// Time until a 24-MP JPEG photo is on screen in a photo view of 1280 x 800
+// (the view asked to paint itself once): with the reduced first decode and
+// the whole picture left to its thread, against decoding the whole picture
+// first as before. The file is a quality-90 JPEG of a photograph-like
+// picture, read from the page cache.
+#include "BenchPhotograph.h"
+#include "DecodedPhotoCache.h"
+#include "ImageFile.h"
+#include "TImageIO.h"
+#include "TImageView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+const std::string &photoFile()
+{
+    static const std::string path = [] {
+        const std::string p = QDir::temp().filePath(QStringLiteral("quenda-bench-24mp.jpg")).toStdString();
+        SaveOptions options;
+        options.jpegQuality = 90;
+        ImageFile::save(p, BenchPhotograph(6000, 4000), options);
+        return p;
+    }();
+    return path;
+}
+
+std::unique_ptr<TImageView> view()
+{
+    auto v = std::make_unique<TImageView>();
+    v->resize(1280, 800);
+    v->SetZoom(20);
+    v->show();
+    return v;
+}
+
+void onScreen(TImageView &v)
+{
+    QImage shot = v.ClientArea()->grab().toImage();
+    benchmark::DoNotOptimize(shot.constBits());
+}
+
+void BM_FirstSightReduced(benchmark::State &state)
+{
+    const QString file = QString::fromStdString(photoFile());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto v = view();
+        TImageIO io(QStringLiteral("io"), v.get(), nullptr);
+        DecodedPhotoCache::Clear();
+        state.ResumeTiming();
+        io.LoadFromFile(file);
+        onScreen(*v);
+        state.PauseTiming();
+        if (!v->PictureDecoding())
+            state.SkipWithError("no reduced decode");
+        v.reset(); // waits for the whole picture, untimed
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSightReduced)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FirstSightWholeDecode(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto v = view();
+        state.ResumeTiming();
+        Picture24 picture;
+        ImageFile::load(photoFile(), picture);
+        v->SetBitmap(std::move(picture));
+        onScreen(*v);
+        state.PauseTiming();
+        v.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSightWholeDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    photoFile();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

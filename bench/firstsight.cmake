@@ -1,0 +1,5 @@
+# A 24-MP JPEG on screen: reduced first decode against the whole decode.
+if(NOT QUENDA_SANITIZE)
+  add_executable(bench_firstsight ${CMAKE_CURRENT_LIST_DIR}/FirstSightBench.cpp ${CMAKE_CURRENT_LIST_DIR}/BenchPhotograph.cpp)
+  target_link_libraries(bench_firstsight PRIVATE quenda_imaging benchmark::benchmark Qt6::Widgets)
+endif()

@@ -1,0 +1,20 @@
+# Pixels shared between copies of a picture, and decoded photos found again.
+add_executable(test_imaging_photoshare ${CMAKE_CURRENT_LIST_DIR}/PictureSharingTest.cpp)
+target_link_libraries(test_imaging_photoshare PRIVATE quenda_imaging_core GTest::gtest_main)
+gtest_discover_tests(test_imaging_photoshare DISCOVERY_MODE PRE_TEST)
+
+# A large JPEG's reduced decode first, the whole one on another thread.
+add_executable(test_imaging_firstsight
+  ${CMAKE_CURRENT_LIST_DIR}/FirstSightTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CodecTestPictures.cpp
+)
+target_link_libraries(test_imaging_firstsight PRIVATE quenda_imaging_core GTest::gtest_main)
+gtest_discover_tests(test_imaging_firstsight DISCOVERY_MODE PRE_TEST)
+
+add_executable(test_imaging_firstsight_view
+  ${CMAKE_CURRENT_LIST_DIR}/FirstSightViewTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CodecTestPictures.cpp
+)
+target_link_libraries(test_imaging_firstsight_view PRIVATE quenda_imaging Qt6::Test)
+add_test(NAME test_imaging_firstsight_view COMMAND test_imaging_firstsight_view)
+set_tests_properties(test_imaging_firstsight_view PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
