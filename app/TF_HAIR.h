@@ -11,6 +11,7 @@
 #include "PanelRecipe.h"
 #include "PhotoCommands.h"
 #include "RetouchBridge.h"
+#include "ShadeCommands.h"
 #include "WindowMenu.h"
 
 #include <QHash>
@@ -224,6 +225,7 @@ public:
     void AjusteFoto1Click() override;
     void AjusteCabelo1Click() override { ClickSlidersTool(); }
     void Flip1Click() override;
+    void Coloracao1Click() override { ShadeCommands::Open(*this); }
     void Amarelo1Click() override { ApplyPreset(ActiveComposition(), 1); }
     void Marrom1Click() override { ApplyPreset(ActiveComposition(), 2); }
     void Vermelho1Click() override { ApplyPreset(ActiveComposition(), 3); }

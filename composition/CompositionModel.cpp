@@ -1,6 +1,7 @@
 #include "CompositionModel.h"
 
 #include "JsonValue.h"
+#include "ShadeRecipeJson.h"
 
 #include <cmath>
 #include <cstring>
@@ -304,6 +305,7 @@ void CompositionModel::SetHair(HairReference reference, PicturePtr master)
     m_preset = 0;
     m_hairRecipe = {};
     m_flipped = false;
+    m_shade = {};
     changed();
 }
 
@@ -319,12 +321,22 @@ void CompositionModel::SetHairPicture(PicturePtr picture, int preset, const Colo
 
 void CompositionModel::ResetHairColours()
 {
-    if (!m_picture && !m_retouch && m_preset == 0 && m_hairRecipe == ColourRecipe{})
+    if (!m_picture && !m_retouch && m_preset == 0 && m_hairRecipe == ColourRecipe{} &&
+        m_shade == ShadeRecipe{})
         return;
     m_picture.reset();
     m_retouch.reset();
     m_preset = 0;
     m_hairRecipe = {};
+    m_shade = {};
+    changed();
+}
+
+void CompositionModel::SetShade(const ShadeRecipe &recipe)
+{
+    if (recipe == m_shade)
+        return;
+    m_shade = recipe;
     changed();
 }
 
@@ -342,6 +354,7 @@ void CompositionModel::SetHairRetouch(PicturePtr retouched)
     m_picture = std::move(retouched);
     m_preset = 0;
     m_hairRecipe = {};
+    m_shade = {};
     changed();
 }
 
@@ -384,7 +397,7 @@ bool CompositionModel::operator==(const CompositionModel &o) const
            samePixels(m_picture, o.m_picture) && samePixels(m_retouch, o.m_retouch) &&
            m_preset == o.m_preset && m_hairRecipe == o.m_hairRecipe && m_photoRecipe == o.m_photoRecipe &&
            m_placement == o.m_placement && m_visible == o.m_visible && m_flipped == o.m_flipped &&
-           m_softEdges == o.m_softEdges && m_revision == o.m_revision;
+           m_softEdges == o.m_softEdges && m_revision == o.m_revision && m_shade == o.m_shade;
 }
 
 std::string CompositionModel::ToJson() const
@@ -409,6 +422,8 @@ std::string CompositionModel::ToJson() const
     hair["visivel"] = m_visible;
     hair["espelhado"] = m_flipped;
     hair["bordasSuaves"] = m_softEdges;
+    if (m_shade != ShadeRecipe{})
+        hair["coloracao"] = ShadeRecipeJson::Write(m_shade);
 
     JsonValue::Object root;
     root["formato"] = kFormatName;
@@ -461,6 +476,10 @@ std::optional<CompositionModel> CompositionModel::FromJson(const std::string &te
                     r.flag(hair["espelhado"], "cabelo.espelhado", m.m_flipped) &&
                     r.flag(hair["bordasSuaves"], "cabelo.bordasSuaves", m.m_softEdges);
     if (!ok) {
+        error = "A composição não pôde ser lida: " + r.error + ".";
+        return std::nullopt;
+    }
+    if (!ShadeRecipeJson::Read(hair["coloracao"], m.m_shade, r.error)) {
         error = "A composição não pôde ser lida: " + r.error + ".";
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Picture24.h"
+#include "ShadeRecipe.h"
 
 #include <array>
 #include <cstdint>
@@ -119,6 +120,12 @@ public:
     bool SoftEdges() const { return m_softEdges; }
     void SetSoftEdges(bool on);
 
+    /** The colouring from the shade chart the hair's picture shows; a
+     *  preset, the colour panel or a retouch drops it. SetHair drops it
+     *  too: whoever steps to another hair applies it again. */
+    const ShadeRecipe &Shade() const { return m_shade; }
+    void SetShade(const ShadeRecipe &recipe);
+
     std::uint64_t Revision() const { return m_revision; }
 
     /** Same state, pictures compared by their pixels. */
@@ -147,5 +154,6 @@ private:
     bool m_visible = false;
     bool m_flipped = false;
     bool m_softEdges = false;
+    ShadeRecipe m_shade;
     std::uint64_t m_revision = 0;
 };
