@@ -165,13 +165,14 @@ std::array<double, HairRecolour::kBins> lightnessCurve(const HairStats &s, doubl
     const Spread before = spreadOf(s.histogram, source);
     const double wantedDeviation = before.deviation * contrastGain;
     std::array<double, HairRecolour::kBins> curve{};
+    double shine = 1.0; // the spread is fitted without the shine, then the shine is laid on
     auto build = [&](double offset, double slope) {
         for (int b = 0; b < HairRecolour::kBins; ++b) {
             const double d = source[std::size_t(b)] - before.litMean;
             // Only the lit side steepens: near black the shadows have no
             // room left, and the strands' light must show somewhere.
             curve[std::size_t(b)] =
-                place(targetLightness + offset, d * contrastGain * (d > 0 ? slope * shineGain : 1.0));
+                place(targetLightness + offset, d * contrastGain * (d > 0 ? slope * shine : 1.0));
         }
     };
     // Near black and white the ends bend: find the shift that keeps the lit
@@ -210,15 +211,20 @@ std::array<double, HairRecolour::kBins> lightnessCurve(const HairStats &s, doubl
         return result();
     };
     double lo = 1.0, hi = 6.0;
-    if (fitOffset(lo).deviation >= wantedDeviation)
-        return curve;
-    if (fitOffset(hi).deviation <= wantedDeviation)
-        return curve;
-    for (int i = 0; i < 14; ++i) {
-        const double mid = (lo + hi) / 2;
-        (fitOffset(mid).deviation < wantedDeviation ? lo : hi) = mid;
+    double slope = lo;
+    if (fitOffset(lo).deviation >= wantedDeviation) {
+        slope = lo;
+    } else if (fitOffset(hi).deviation <= wantedDeviation) {
+        slope = hi;
+    } else {
+        for (int i = 0; i < 14; ++i) {
+            const double mid = (lo + hi) / 2;
+            (fitOffset(mid).deviation < wantedDeviation ? lo : hi) = mid;
+        }
+        slope = (lo + hi) / 2;
     }
-    fitOffset((lo + hi) / 2);
+    shine = shineGain;
+    fitOffset(slope);
     return curve;
 }
 
@@ -277,6 +283,8 @@ int HairRecolour::LitHalfStart(const std::array<std::uint32_t, kBins> &h)
         total += n;
     // The median by count: the same pixels stay the lit half through any
     // curve that keeps their order.
+    if (total == 0)
+        return 0;
     std::uint64_t seen = 0;
     for (int b = kBins - 1; b >= 0; --b) {
         seen += h[std::size_t(b)];
