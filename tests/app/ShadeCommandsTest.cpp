@@ -136,7 +136,7 @@ private slots:
         QVERIFY(middleOf(c) != TestSalon::HairColour(0, 2));
 
         // Replay copies it onto the following hair.
-        QTest::keyClick(F_HAIR, Qt::Key_R, Qt::ControlModifier);
+        F_HAIR->MenuItem(QStringLiteral("Replay1"))->trigger();
         TF_FILHO *replayed = F_HAIR->ActiveComposition();
         QVERIFY(replayed && replayed != c);
         QCOMPARE(replayed->Model().Shade(), c->Model().Shade());
