@@ -86,10 +86,13 @@ HairStats measure(const Picture24 &p, std::uint32_t key, int first = 0, int last
     HairStats s;
     if (last < 0)
         last = p.height();
-    for (int y = std::max(0, first); y < std::min(last, p.height()); ++y) {
+    // A big hair's light is known well enough from every other pixel of
+    // every other line; small ones are read whole.
+    const int step = std::int64_t(p.width()) * p.height() > 400'000 ? 2 : 1;
+    for (int y = std::max(0, first); y < std::min(last, p.height()); y += step) {
         const std::uint8_t *row = p.scanLine(y);
         bool any = false;
-        for (int x = 0; x < p.width(); ++x, row += 3) {
+        for (int x = 0; x < p.width(); x += step, row += 3 * step) {
             if (isKey(row, key))
                 continue;
             ++s.histogram[std::size_t(binOf(t, row))];
@@ -202,7 +205,7 @@ std::array<double, HairRecolour::kBins> lightnessCurve(const HairStats &s, doubl
     };
     auto fitOffset = [&](double slope) {
         double lo = -80, hi = 80;
-        for (int i = 0; i < 22; ++i) {
+        for (int i = 0; i < 18; ++i) {
             const double mid = (lo + hi) / 2;
             build(mid, slope);
             (result().litMean < targetLightness ? lo : hi) = mid;
@@ -217,7 +220,7 @@ std::array<double, HairRecolour::kBins> lightnessCurve(const HairStats &s, doubl
     } else if (fitOffset(hi).deviation <= wantedDeviation) {
         slope = hi;
     } else {
-        for (int i = 0; i < 14; ++i) {
+        for (int i = 0; i < 10; ++i) {
             const double mid = (lo + hi) / 2;
             (fitOffset(mid).deviation < wantedDeviation ? lo : hi) = mid;
         }
@@ -370,12 +373,14 @@ Picture24 HairRecolour::Apply(const Picture24 &master, const ShadeRecipe &recipe
     if (highlights) {
         lifted = shadeTable(stats, recipe.highlightShade, lightOffset, shineGain, contrastGain);
         std::vector<std::uint16_t> lightness(std::size_t(master.width()) * master.height());
-        for (int y = 0; y < master.height(); ++y) {
-            const std::uint8_t *px = master.scanLine(y);
-            std::uint16_t *l = &lightness[std::size_t(y) * master.width()];
-            for (int x = 0; x < master.width(); ++x, px += 3)
-                l[x] = isKey(px, key) ? 256 : std::uint16_t(binOf(t, px));
-        }
+        ParallelRows::run(master.height(), master.byteCount(), [&](int begin, int end) {
+            for (int y = begin; y < end; ++y) {
+                const std::uint8_t *px = master.scanLine(y);
+                std::uint16_t *l = &lightness[std::size_t(y) * master.width()];
+                for (int x = 0; x < master.width(); ++x, px += 3)
+                    l[x] = isKey(px, key) ? 256 : std::uint16_t(binOf(t, px));
+            }
+        });
         strands = StrandField::Highlights(
             lightness, master.width(), master.height(),
             std::clamp(recipe.highlightWidth, ShadeRecipe::kMinWidth, ShadeRecipe::kMaxWidth),
@@ -397,7 +402,8 @@ Picture24 HairRecolour::Apply(const Picture24 &master, const ShadeRecipe &recipe
                     if (ombre)
                         c = mix(c, end[std::size_t(b)], blend);
                     if (highlights) {
-                        const int m = int(strands.Sample(x, y) * 256.0f + 0.5f);
+                        // Never the whole way: some of the strand underneath shows.
+                        const int m = int(strands.Sample(x, y) * 218.0f + 0.5f);
                         if (m > 0)
                             c = mix(c, lifted[std::size_t(b)], m);
                     }

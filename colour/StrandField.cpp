@@ -1,5 +1,7 @@
 #include "StrandField.h"
 
+#include "ParallelRows.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -143,42 +145,53 @@ StrandField::Grid StrandField::Highlights(const std::vector<std::uint16_t> &ligh
     if (density <= 0)
         return out;
 
-    // Noise on a lattice one strand apart, read bilinearly (in cells).
-    const float spacing = std::max(1.0f, float(strandWidth) / float(cell));
-    auto noise = [spacing](float x, float y) {
-        const float u = x / spacing, v = y / spacing;
-        const int i = int(std::floor(u)), j = int(std::floor(v));
-        const float fu = u - float(i), fv = v - float(j);
-        const float a = noiseAt(i, j), b = noiseAt(i + 1, j), c = noiseAt(i, j + 1),
-                    d = noiseAt(i + 1, j + 1);
-        return (a + (b - a) * fu) + ((c + (d - c) * fu) - (a + (b - a) * fu)) * fv;
-    };
+    // Noise on a lattice one strand apart, read bilinearly once per cell;
+    // the streaks then read it at their nearest cell.
+    const float spacing = std::max(1.0f, 0.7f * float(strandWidth) / float(cell));
+    std::vector<float> field(out.values.size());
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < columns; ++cx) {
+            const float u = float(cx) / spacing, v = float(cy) / spacing;
+            const int i = int(std::floor(u)), j = int(std::floor(v));
+            const float fu = u - float(i), fv = v - float(j);
+            const float a = noiseAt(i, j), b = noiseAt(i + 1, j), c = noiseAt(i, j + 1), d = noiseAt(i + 1, j + 1);
+            const float top = a + (b - a) * fu, bottom = c + (d - c) * fu;
+            field[std::size_t(cy) * columns + cx] = top + (bottom - top) * fv;
+        }
     // Streaks some fifteen strand widths long each way.
     const int steps = 14;
     const float step = std::max(1.0f, spacing * 1.2f);
-    for (int cy = 0; cy < rows; ++cy)
-        for (int cx = 0; cx < columns; ++cx) {
-            float sum = noise(float(cx), float(cy));
-            for (int sign = -1; sign <= 1; sign += 2) {
-                float px = float(cx), py = float(cy);
-                float pdx = 0, pdy = float(sign);
-                for (int s = 0; s < steps; ++s) {
-                    const int ix = std::clamp(int(px + 0.5f), 0, columns - 1);
-                    const int iy = std::clamp(int(py + 0.5f), 0, rows - 1);
-                    float ddx = dx.At(ix, iy) * float(sign), ddy = dy.At(ix, iy) * float(sign);
-                    if (s > 0 && ddx * pdx + ddy * pdy < 0) {
-                        ddx = -ddx;
-                        ddy = -ddy;
+    ParallelRows::run(rows, std::size_t(columns) * rows * steps * 8, [&](int begin, int end) {
+        for (int cy = begin; cy < end; ++cy)
+            for (int cx = 0; cx < columns; ++cx) {
+                float sum = field[std::size_t(cy) * columns + cx];
+                for (int sign = -1; sign <= 1; sign += 2) {
+                    float px = float(cx), py = float(cy);
+                    float pdx = 0, pdy = float(sign);
+                    for (int s = 0; s < steps; ++s) {
+                        const int ix = std::clamp(int(px + 0.5f), 0, columns - 1);
+                        const int iy = std::clamp(int(py + 0.5f), 0, rows - 1);
+                        const std::size_t at = std::size_t(iy) * columns + ix;
+                        float ddx = dx.values[at] * float(sign), ddy = dy.values[at] * float(sign);
+                        if (s > 0 && ddx * pdx + ddy * pdy < 0) {
+                            ddx = -ddx;
+                            ddy = -ddy;
+                        }
+                        px += ddx * step;
+                        py += ddy * step;
+                        pdx = ddx;
+                        pdy = ddy;
+                        const int qx = std::clamp(int(px + 0.5f), 0, columns - 1);
+                        const int qy = std::clamp(int(py + 0.5f), 0, rows - 1);
+                        sum += field[std::size_t(qy) * columns + qx];
                     }
-                    px += ddx * step;
-                    py += ddy * step;
-                    pdx = ddx;
-                    pdy = ddy;
-                    sum += noise(px, py);
                 }
+                out.values[std::size_t(cy) * columns + cx] = sum / float(2 * steps + 1);
             }
-            out.values[std::size_t(cy) * columns + cx] = sum / float(2 * steps + 1);
-        }
+    });
+
+    // The streaks' cell-to-cell grain would show as speckle.
+    blur(out.values, columns, rows, 1);
 
     // The cut that leaves `density` % of the hair cells above one half.
     std::vector<float> hairValues;
@@ -203,7 +216,7 @@ StrandField::Grid StrandField::Highlights(const std::vector<std::uint16_t> &ligh
     }
     mean /= double(hairValues.size());
     const float spread = float(std::sqrt(std::max(0.0, square / double(hairValues.size()) - mean * mean)));
-    const float soft = std::max(1e-4f, spread * 0.35f);
+    const float soft = std::max(1e-4f, spread * 0.8f);
     for (float &v : out.values) {
         const float t = std::clamp((v - cut) / soft + 0.5f, 0.0f, 1.0f);
         v = t * t * (3 - 2 * t);
