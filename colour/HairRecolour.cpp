@@ -403,7 +403,8 @@ Picture24 HairRecolour::Apply(const Picture24 &master, const ShadeRecipe &recipe
                         c = mix(c, end[std::size_t(b)], blend);
                     if (highlights) {
                         // Never the whole way: some of the strand underneath shows.
-                        const int m = int(strands.Sample(x, y) * 218.0f + 0.5f);
+                        const float v = strands.Sample(x, y);
+                        const int m = int(v * v * (3 - 2 * v) * 218.0f + 0.5f);
                         if (m > 0)
                             c = mix(c, lifted[std::size_t(b)], m);
                     }

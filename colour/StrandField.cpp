@@ -218,8 +218,9 @@ StrandField::Grid StrandField::Highlights(const std::vector<std::uint16_t> &ligh
     const float spread = float(std::sqrt(std::max(0.0, square / double(hairValues.size()) - mean * mean)));
     const float soft = std::max(1e-4f, spread * 0.8f);
     for (float &v : out.values) {
-        const float t = std::clamp((v - cut) / soft + 0.5f, 0.0f, 1.0f);
-        v = t * t * (3 - 2 * t);
+        // Left linear: eased after sampling, so a strand's side is smooth
+        // at the picture's own pixels and not stepped at the cells.
+        v = std::clamp((v - cut) / soft + 0.5f, 0.0f, 1.0f);
     }
     return out;
 }

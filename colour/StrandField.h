@@ -40,7 +40,8 @@ public:
     static void Directions(const std::vector<std::uint16_t> &lightness, int width, int height, int cell,
                            Grid &alongX, Grid &alongY);
 
-    /** Highlight weights 0..1: `strandWidth` in pixels, `density` the share
+    /** Highlight weights 0..1, linear across a strand's side (ease them
+     *  after sampling): `strandWidth` in pixels, `density` the share
      *  (0..100 %) of hair cells above one half. The same input gives the
      *  same strands. */
     static Grid Highlights(const std::vector<std::uint16_t> &lightness, int width, int height,
