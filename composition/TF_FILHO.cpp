@@ -2,7 +2,7 @@
 
 #include "BusyCursor.h"
 #include "CompositionHost.h"
-#include "HairFaceFitter.h"
+#include "FaceDetector.h"
 #include "HairFiles.h"
 #include "HairKeyGuard.h"
 #include "HairPixels.h"
@@ -404,12 +404,13 @@ QString TF_FILHO::ApplyShade(const ShadeRecipe &wanted)
     ShadeRecipe recipe = wanted;
     QString problem;
     if (recipe.matchLight && !recipe.light.measured) {
-        const std::optional<FaceFound> face = HairFaceFitter::PhotoFace(this);
+        // The same cached search "Ajustar ao Rosto" makes.
+        const std::optional<FaceFound> face = FaceCache::Find(PhotoFile().toStdString(), Photo());
         if (face)
             recipe.light =
                 PhotoLight::Measure(Photo(), face->face.x, face->face.y, face->face.width, face->face.height);
         else
-            problem = QString::fromUtf8(HairFaceFitter::kNoFace);
+            problem = QStringLiteral("Nenhum rosto encontrado na foto.");
     }
     if (!recipe.matchLight)
         recipe.light = {};

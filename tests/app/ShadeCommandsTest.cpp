@@ -54,14 +54,14 @@ private:
         writeChart(shipped.readAll());
     }
 
-    TF_FILHO *start()
+    TF_FILHO *start(const QString &photo = QString())
     {
         m_messages.clear();
         TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
         ProgramWindows::Create(m_salon->AppDir());
         F_HAIR->resize(1200, 900);
         F_HAIR->show();
-        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        F_HAIR->OpenPhotoFile(photo.isEmpty() ? m_salon->PhotoPath() : photo);
         if (F_HAIR->CompositionCount() != 1)
             return nullptr;
         F_HAIR->InsertHair(QStringLiteral("1"));
@@ -179,6 +179,28 @@ private slots:
         QVERIFY(!c->Model().Shade().light.measured);
         QCOMPARE(parts(c)->Image2->Picture(), before);
         QVERIFY(m_messages.contains(QStringLiteral("Nenhum rosto encontrado na foto.")));
+    }
+
+    void lightMatchMeasuresTheFaceAndUncheckingReturns()
+    {
+        shippedChart();
+        QVERIFY(QFile::copy(QStringLiteral(QUENDA_TEST_PHOTOS "/grace_hopper.jpg"),
+                            m_salon->AppDir() + QStringLiteral("Rosto.jpg")));
+        TF_FILHO *c = start(m_salon->AppDir() + QStringLiteral("Rosto.jpg"));
+        QVERIFY2(c, qPrintable(m_messages.join(QLatin1Char('|'))));
+        F_HAIR->MenuItem(QStringLiteral("Coloracao1"))->trigger();
+        click(QStringLiteral("7.0"));
+        const Picture24 unmatched = parts(c)->Image2->Picture();
+        auto *light = panel()->findChild<QCheckBox *>(QStringLiteral("LuzDaFoto"));
+        light->setChecked(true);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        const ShadeRecipe matched = c->Model().Shade();
+        QVERIFY(matched.light.measured);
+        QVERIFY(matched.light.lightness > 20 && matched.light.lightness < 90);
+        QVERIFY(parts(c)->Image2->Picture() != unmatched);
+        light->setChecked(false);
+        QVERIFY(!c->Model().Shade().matchLight);
+        QCOMPARE(parts(c)->Image2->Picture(), unmatched);
     }
 
     void brokenChartIsToldLineByLine()
