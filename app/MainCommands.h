@@ -54,6 +54,7 @@ public:
     virtual void AjusteCabelo1Click() = 0;
     virtual void ColorPanel1Click() = 0;
     virtual void Flip1Click() = 0;
+    virtual void Coloracao1Click() = 0;
     virtual void RetoqueCabelo1Click() = 0;
     virtual void RetoqueFoto1Click() = 0;
     virtual void Amarelo1Click() = 0;

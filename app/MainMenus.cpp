@@ -181,6 +181,9 @@ void MainMenus::Build(MainFrameHost &host)
           &MainCommands::ColorPanel1Click);
     entry(ajuste, QStringLiteral("Flip1"), QStringLiteral("&Flip"), QKeySequence(Qt::CTRL | Qt::Key_F),
           &MainCommands::Flip1Click);
+    // Shades from the salon's chart, beside the colour commands.
+    entry(ajuste, QStringLiteral("Coloracao1"), QStringLiteral("&Coloração..."),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &MainCommands::Coloracao1Click, Added);
 
     QMenu *retoque = menuFor(QStringLiteral("Desenho1"), QStringLiteral("&Retoque"));
     entry(retoque, QStringLiteral("RetoqueCabelo1"), QStringLiteral("&Cabelo"), {},

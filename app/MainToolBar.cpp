@@ -74,6 +74,8 @@ void MainToolBar::build()
     TToolItem *sliders = add(QStringLiteral("BT_SLIDERS"), imagem, QString(), QStringLiteral("Cores Cabelo"),
                              &MainCommands::BT_SLIDERSClick);
     sliders->setCheckable(true);
+    add(QStringLiteral("BT_COLORACAO"), imagem, QString(), QStringLiteral("Coloração"),
+        &MainCommands::Coloracao1Click);
 
     add(QStringLiteral("BT_Thumbs"), cabelos, QStringLiteral("Thumbnails"),
         QStringLiteral("Ver & Abrir Fotos"), &MainCommands::BT_ThumbsClick);

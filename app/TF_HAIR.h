@@ -13,6 +13,7 @@
 #include "PanelRecipe.h"
 #include "PhotoCommands.h"
 #include "RetouchBridge.h"
+#include "ShadeCommands.h"
 #include "WindowMenu.h"
 
 #include <QHash>
@@ -233,6 +234,7 @@ public:
     void GirarDireita10Click() override { GeometryCommands::Turn(*this, GeometryCommands::kLargeStep); }
     void Moldar1Click() override { GeometryCommands::ToggleShaping(*this); }
     void RestaurarForma1Click() override { GeometryCommands::ResetShape(*this); }
+    void Coloracao1Click() override { ShadeCommands::Open(*this); }
     void Amarelo1Click() override { ApplyPreset(ActiveComposition(), 1); }
     void Marrom1Click() override { ApplyPreset(ActiveComposition(), 2); }
     void Vermelho1Click() override { ApplyPreset(ActiveComposition(), 3); }

@@ -188,6 +188,14 @@ void draw(QPainter &p, const QString &name)
             p.setBrush(colours[i]);
             p.drawRect(x - 3, 6 + i * 4, 6, 4);
         }
+    } else if (name == QLatin1String("BT_COLORACAO")) {
+        // Three locks of the chart: dark, golden, light.
+        const QColor locks[] = {QColor(70, 45, 30), QColor(190, 140, 70), QColor(235, 215, 170)};
+        p.setPen(QPen(kInk, 1));
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(locks[i]);
+            p.drawRoundedRect(QRectF(2 + i * 7, 3, 6, 18), 3, 3);
+        }
     } else if (name == QLatin1String("BT_Thumbs")) {
         p.setPen(QPen(kInk, 1));
         for (int i = 0; i < 4; ++i) {

@@ -1,6 +1,7 @@
 #include "CompositionModel.h"
 
 #include "JsonValue.h"
+#include "ShadeRecipeJson.h"
 
 #include <cmath>
 #include <cstring>
@@ -345,6 +346,7 @@ void CompositionModel::SetHair(HairReference reference, PicturePtr master)
     m_preset = 0;
     m_hairRecipe = {};
     m_flipped = false;
+    m_shade = {};
     changed();
 }
 
@@ -360,12 +362,22 @@ void CompositionModel::SetHairPicture(PicturePtr picture, int preset, const Colo
 
 void CompositionModel::ResetHairColours()
 {
-    if (!m_picture && !m_retouch && m_preset == 0 && m_hairRecipe == ColourRecipe{})
+    if (!m_picture && !m_retouch && m_preset == 0 && m_hairRecipe == ColourRecipe{} &&
+        m_shade == ShadeRecipe{})
         return;
     m_picture.reset();
     m_retouch.reset();
     m_preset = 0;
     m_hairRecipe = {};
+    m_shade = {};
+    changed();
+}
+
+void CompositionModel::SetShade(const ShadeRecipe &recipe)
+{
+    if (recipe == m_shade)
+        return;
+    m_shade = recipe;
     changed();
 }
 
@@ -383,6 +395,7 @@ void CompositionModel::SetHairRetouch(PicturePtr retouched)
     m_picture = std::move(retouched);
     m_preset = 0;
     m_hairRecipe = {};
+    m_shade = {};
     changed();
 }
 
@@ -440,6 +453,7 @@ bool CompositionModel::operator==(const CompositionModel &o) const
            m_preset == o.m_preset && m_hairRecipe == o.m_hairRecipe && m_photoRecipe == o.m_photoRecipe &&
            m_placement == o.m_placement && m_visible == o.m_visible && m_flipped == o.m_flipped &&
            m_softEdges == o.m_softEdges && m_revision == o.m_revision && m_geometry == o.m_geometry;
+           m_softEdges == o.m_softEdges && m_revision == o.m_revision && m_shade == o.m_shade;
 }
 
 std::string CompositionModel::ToJson() const
@@ -467,6 +481,8 @@ std::string CompositionModel::ToJson() const
     // Written only when not plain: files of plain hairs stay as they were.
     if (!m_geometry.isIdentity())
         hair["geometria"] = geometryJson(m_geometry);
+    if (m_shade != ShadeRecipe{})
+        hair["coloracao"] = ShadeRecipeJson::Write(m_shade);
 
     JsonValue::Object root;
     root["formato"] = kFormatName;
@@ -520,6 +536,10 @@ std::optional<CompositionModel> CompositionModel::FromJson(const std::string &te
                     r.flag(hair["bordasSuaves"], "cabelo.bordasSuaves", m.m_softEdges) &&
                     r.geometry(hair["geometria"], "cabelo.geometria", m.m_geometry);
     if (!ok) {
+        error = "A composição não pôde ser lida: " + r.error + ".";
+        return std::nullopt;
+    }
+    if (!ShadeRecipeJson::Read(hair["coloracao"], m.m_shade, r.error)) {
         error = "A composição não pôde ser lida: " + r.error + ".";
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include "HairGeometry.h"
 #include "Picture24.h"
+#include "ShadeRecipe.h"
 
 #include <array>
 #include <cstdint>
@@ -125,6 +126,11 @@ public:
     /** Angles are folded into (-180, 180] and offsets held to the grid's
      *  limits, so a stored shape never folds over itself. */
     void SetGeometry(const HairGeometry &geometry);
+    /** The colouring from the shade chart the hair's picture shows; a
+     *  preset, the colour panel or a retouch drops it. SetHair drops it
+     *  too: whoever steps to another hair applies it again. */
+    const ShadeRecipe &Shade() const { return m_shade; }
+    void SetShade(const ShadeRecipe &recipe);
 
     std::uint64_t Revision() const { return m_revision; }
 
@@ -174,6 +180,7 @@ private:
     bool m_visible = false;
     bool m_flipped = false;
     bool m_softEdges = false;
+    ShadeRecipe m_shade;
     std::uint64_t m_revision = 0;
     HairGeometry m_geometry;
 };

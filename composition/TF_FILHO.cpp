@@ -2,12 +2,15 @@
 
 #include "BusyCursor.h"
 #include "CompositionHost.h"
+#include "FaceDetector.h"
 #include "HairFiles.h"
 #include "HairKeyGuard.h"
 #include "HairPixels.h"
 #include "HairShapeView.h"
+#include "HairRecolour.h"
 #include "HairSoftEdge.h"
 #include "ImageCursors.h"
+#include "PhotoLight.h"
 #include "PictureImage.h"
 #include "ShapedHairDrawer.h"
 #include "TImage.h"
@@ -264,6 +267,8 @@ void TF_FILHO::FormCreate()
     // photo is the one just read from the file, as the window shows it.
     if ((h.InsertPending || h.ReplayPending) && h.SourceModel)
         m_model = *h.SourceModel;
+    // A replay or an insert copies the source's colouring onto its hair.
+    const ShadeRecipe shade = m_model.Shade();
     h.SourceModel.reset();
     // A photo still being decoded joins the model when it is first asked
     // for (Model()), so opening does not wait for it.
@@ -285,6 +290,8 @@ void TF_FILHO::FormCreate()
         Image2->move(h.SourceHairLeft, h.SourceHairTop);
         Image2->show();
     }
+    if (hair && shade.IsActive())
+        ApplyShade(shade);
     L = QString::number(Image2->x());
     T = QString::number(Image2->y());
     syncPlacement();
@@ -403,6 +410,50 @@ void TF_FILHO::recordPreset(int number)
     m_model.SetHairPicture(CompositionModel::Share(Image2->Picture()), number, {});
     m_model.SetFlipped(false);
     overlayKnown();
+}
+
+QString TF_FILHO::ApplyShade(const ShadeRecipe &wanted)
+{
+    if (Image2->Picture().isNull() || !m_model.HairMaster())
+        return {};
+    if (SH1->Attached())
+        SH1->Detach();
+    takeInOverlay();
+    ShadeRecipe recipe = wanted;
+    QString problem;
+    if (recipe.matchLight && !recipe.light.measured) {
+        // The same cached search "Ajustar ao Rosto" makes.
+        const std::optional<FaceFound> face = FaceCache::Find(PhotoFile().toStdString(), Photo());
+        if (face)
+            recipe.light =
+                PhotoLight::Measure(Photo(), face->face.x, face->face.y, face->face.width, face->face.height);
+        else
+            problem = QStringLiteral("Nenhum rosto encontrado na foto.");
+    }
+    if (!recipe.matchLight)
+        recipe.light = {};
+    Picture24 coloured = HairRecolour::Apply(*m_model.HairMaster(), recipe);
+    const bool flipped = m_model.Flipped();
+    m_model.ResetHairColours();
+    m_model.SetHairPicture(CompositionModel::Share(coloured), 0, {});
+    m_model.SetShade(recipe);
+    m_model.SetFlipped(flipped);
+    if (flipped) {
+        Picture24 mirrored = coloured;
+        MirrorHair(mirrored);
+        HairKeyGuard::KeepHairVisible(coloured, mirrored, HairKeyGuard::Mapping::MirroredLeftRight);
+        coloured = std::move(mirrored);
+    }
+    if (coloured.width() == Image2->Picture().width() && coloured.height() == Image2->Picture().height()) {
+        setOverlayPixelsKeepingGeometry(std::move(coloured));
+        overlayKnown();
+    } else {
+        // A resized overlay: stretched again from the new picture.
+        overlayKnown();
+        SetHairBounds(Image2->geometry());
+    }
+    Image2->update();
+    return problem;
 }
 
 void TF_FILHO::ApplyPresetNumber(int number)
@@ -759,12 +810,15 @@ void TF_FILHO::ChangeHair(int newNumber)
     if (ExistingHairFile(HairNumber).isEmpty())
         HairNumber = 1;
     setWindowTitle(QString::number(HairNumber));
+    const ShadeRecipe shade = m_model.Shade(); // the next hair takes the same colouring
     const ImageStatus status = LoadHair(HairFilePath());
     if (!status) {
         m_host->ShowFileMessage(QString::fromStdString(status.message), HairFilePath(),
                                 QStringLiteral("QUENDA"));
     }
     Image2->move(L.toInt(), T.toInt());
+    if (status && shade.IsActive())
+        ApplyShade(shade);
     if (status)
         m_host->HairChanged(this);
 }

@@ -157,6 +157,12 @@ public:
     void PresetVermelho();
     void PresetPreto();
     void PresetNormal();
+    /** Colours the hair from the shade chart, live: the master recoloured
+     *  by `recipe`, the overlay keeping its place and size. Light matching
+     *  measures the face on the photo first when the recipe has no light
+     *  yet. Empty on success, else the message for the user (untranslated);
+     *  the recipe is then applied without the light. */
+    QString ApplyShade(const ShadeRecipe &recipe);
     /** Preset 1 (Amarelo) .. 5 (Normal), the keyboard's order; others do nothing. */
     void ApplyPresetNumber(int number);
     /** Mirrors the visible overlay left to right in its own pixels; the

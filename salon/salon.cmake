@@ -75,6 +75,13 @@ add_custom_command(
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/QUENDA.HLP
   VERBATIM)
 list(APPEND salon_files ${QUENDA_SALON_DIR}/QUENDA.HLP)
+# The shade chart of "Coloração...": a text file the salon may extend.
+add_custom_command(
+  OUTPUT ${QUENDA_SALON_DIR}/Coloracao.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/Coloracao.txt ${QUENDA_SALON_DIR}/Coloracao.txt
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Coloracao.txt
+  VERBATIM)
+list(APPEND salon_files ${QUENDA_SALON_DIR}/Coloracao.txt)
 
 # Part of the default build, so that a plain build leaves a salon ready to use
 # (and ready for the check below).

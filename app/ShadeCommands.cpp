@@ -1,0 +1,70 @@
+#include "ShadeCommands.h"
+
+#include "MainWindowHost.h"
+#include "ShadeChart.h"
+#include "TF_FILHO.h"
+#include "TShadePanel.h"
+
+#include <QDir>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+const QString kPanelName = QStringLiteral("F_COLORACAO");
+
+TShadePanel *panelOf(MainWindowHost &w)
+{
+    return w.Frame().findChild<TShadePanel *>(kPanelName, Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void ShadeCommands::Open(MainWindowHost &w)
+{
+    TShadePanel *panel = panelOf(w);
+    if (!panel) {
+        const QString path = QDir(w.HandOff().AppDir).filePath(QString::fromLatin1(ShadeChart::kFileName));
+        std::vector<std::string> errors;
+        const ShadeChart chart = ShadeChart::Load(path.toStdString(), errors);
+        if (!errors.empty()) {
+            // The lines read are kept; the user learns which were not.
+            QString text;
+            for (std::size_t i = 0; i < errors.size() && i < 8; ++i)
+                text += QString::fromStdString(errors[i]) + QLatin1Char('\n');
+            if (errors.size() > 8)
+                text += w.TranslateText(QStringLiteral("E outras linhas com erro.")) + QLatin1Char('\n');
+            w.ShowMessage(text.trimmed(), QStringLiteral("QUENDA"));
+        }
+        if (chart.IsEmpty())
+            return;
+        MainWindowHost *host = &w;
+        panel = new TShadePanel(
+            chart, [host](const QString &text) { return host->TranslateText(text); }, &w.Frame());
+        QObject::connect(panel, &TShadePanel::RecipeChanged, &w.Frame(),
+                         [host](const ShadeRecipe &recipe) { Apply(*host, recipe); });
+        // The panel shows the recipe of the composition it acts on.
+        QObject::connect(w.MdiArea(), &QMdiArea::subWindowActivated, panel, [host, panel] {
+            if (TF_FILHO *c = host->ActiveComposition())
+                panel->SetRecipe(c->Model().Shade());
+        });
+    }
+    if (TF_FILHO *c = w.ActiveComposition())
+        panel->SetRecipe(c->Model().Shade());
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+}
+
+void ShadeCommands::Apply(MainWindowHost &w, const ShadeRecipe &recipe)
+{
+    TF_FILHO *c = w.ActiveComposition();
+    if (!c)
+        return;
+    const QString problem = c->ApplyShade(recipe);
+    if (TShadePanel *panel = panelOf(w))
+        panel->SetRecipe(c->Model().Shade()); // with the light measured
+    if (!problem.isEmpty())
+        w.ShowMessage(problem, QStringLiteral("QUENDA"));
+}
