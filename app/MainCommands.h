@@ -84,4 +84,7 @@ public:
     virtual void BT_LCClick() = 0;
     virtual void BT_LEClick() = 0;
     virtual void BT_MClick() = 0;
+
+    // Clientes
+    virtual void Clientes1Click() = 0;
 };

@@ -192,6 +192,7 @@ const QStringList &TranslationPaths::added(const QString &windowName)
         QStringLiteral("F_HAIR.SalvarAltaResolucao1.CAPTION"),
         QStringLiteral("F_HAIR.SalvarAntesDepois1.CAPTION"),
         QStringLiteral("F_HAIR.ImportarCabelo1.CAPTION"),
+        QStringLiteral("F_HAIR.Clientes1.CAPTION"),
     };
     static const QStringList qstartAdded{QStringLiteral("F_QSTART.Label25.Caption"),
                                          QStringLiteral("F_QSTART.Label26.Caption")};

@@ -101,6 +101,7 @@ public:
     RECORDED(LadoALado1Click)
     RECORDED(Cascata1Click)
     RECORDED(Ajuda2Click)
+    RECORDED(Clientes1Click)
     RECORDED(QuickStartClick)
     RECORDED(SobreoPrograma1Click)
     RECORDED(BT_SCROLLClick)
@@ -155,7 +156,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 47);
+        QCOMPARE(entries, 48);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
