@@ -26,6 +26,7 @@ LAYERS = [
     ["imaging", "colour", "lang"],
     ["controls"],
     ["composition", "colourpanel", "catalogue", "retouch", "printing"],
+    ["consultation"],
     ["clients"],
     ["app"],
 ]

@@ -8,6 +8,7 @@
 #   -t SECONDS  time per target (default 60)
 #   -n RUNS     stop a target after this many executions instead, if sooner
 #   TARGET      jpeg png gif tiff bmp pcx ico language haircutout faceplaces
+#               consultation
 #               (default: all)
 #
 # Builds in build-fuzz/ with clang. Findings (crashes, leaks, time-outs,
@@ -26,7 +27,7 @@ while getopts "t:n:" opt; do
   esac
 done
 shift $((OPTIND - 1))
-all=(jpeg png gif tiff bmp pcx ico language haircutout faceplaces)
+all=(jpeg png gif tiff bmp pcx ico language haircutout faceplaces consultation)
 targets=("${@:-${all[@]}}")
 
 QUENDA_WITH_FUZZ=1 "$root/tools/install-deps.sh"
@@ -59,12 +60,18 @@ printf '\x06\x10\x00\x90\x40\x30[7]\nEsquerda=1\nTopo=2\nLargura=3\nAltura=4\n[9
 printf '\x00\x10\x00\x90\x40\x30; nota\r[1]\rEsquerda=1\r[2\rTopo=2\r' >"$seeds/faceplaces/cr"
 printf '\x01\x10\x00\x90\x40\x30\xff\xfe[\x002\x00]\x00\r\x00\n\x00' >"$seeds/faceplaces/utf16"
 printf '\x02\x10\x00\x90\x40\x30\xef\xbb\xbf\f[3]\r\nA=1\r\n' >"$seeds/faceplaces/mark"
+# Consultations from the program's own writer, whole and as their entries.
+if [[ " ${targets[*]} " == *" consultation "* ]]; then
+  cmake --build "$build" --target fuzz_consultation_seeds
+  "$build/fuzz/fuzz_consultation_seeds" "$seeds"
+fi
 
 # Longest input per target: enough for every structure the decoder knows,
 # small enough to keep each execution quick.
 max_len() {
   case "$1" in
     tiff | jpeg) echo 4096 ;;
+    consultation) echo 8192 ;;
     language) echo 2048 ;;
     *) echo 2048 ;;
   esac

@@ -238,3 +238,37 @@ TEST(JsonValue, EscapesAndSurrogatesAreDecoded)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CompositionModelApart, TheTextWithoutPicturesStaysSmallAndReadsBackWithThem)
+{
+    CompositionModel m = fullModel();
+    m.SetHairRetouch(CompositionModel::Share(gradient(6, 8, 5)));
+    m.SetPhoto(m.PhotoFile(), CompositionModel::Share(gradient(400, 300, 1)));
+    const std::string text = m.ToJsonWithoutPictures();
+    EXPECT_LT(text.size(), 2000u);
+    EXPECT_EQ(text.find("linhas"), std::string::npos);
+    std::string error;
+    const auto back = CompositionModel::FromJson(text, m.HeldPictures(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(*back == m);
+    // The retouch, read as two equal pictures, is one picture again.
+    CompositionModel::Pictures copies = m.HeldPictures();
+    copies.picture = CompositionModel::Share(Picture24(*copies.retouch));
+    const auto shared = CompositionModel::FromJson(text, copies, error);
+    ASSERT_TRUE(shared) << error;
+    EXPECT_EQ(shared->HairPicture(), shared->HairRetouch());
+}
+
+TEST(CompositionModelApart, ATextCarryingItsOwnPicturesIsRefused)
+{
+    const CompositionModel m = fullModel();
+    std::string error;
+    EXPECT_FALSE(CompositionModel::FromJson(m.ToJson(), m.HeldPictures(), error));
+    EXPECT_NE(error.find("imagens"), std::string::npos) << error;
+    // A broken text fails as the text form does.
+    EXPECT_FALSE(CompositionModel::FromJson("{", m.HeldPictures(), error));
+}
+
+} // namespace
