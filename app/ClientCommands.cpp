@@ -1,6 +1,7 @@
 #include "ClientCommands.h"
 
 #include "BusyCursor.h"
+#include "ClientConsultation.h"
 #include "MainWindowHost.h"
 #include "TF_CLIENTES.h"
 
@@ -73,6 +74,9 @@ void ClientCommands::Show(MainWindowHost &host)
             [h](const QString &text) { return h->TranslateText(text); },
             [h](const QString &text) { h->ShowMessage(text, QStringLiteral("QUENDA")); }, &host.Frame());
         commands->m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        commands->m_window->SetKeeper([h](ConsultationRecord &consultation) {
+            return ClientConsultation::FromWindows(*h, consultation);
+        });
     }
     commands->m_window->Reload();
     commands->m_window->show();

@@ -36,6 +36,7 @@ inline constexpr const char *kLevels = "Altura de tom (inicial, desejada):";
 inline constexpr const char *kFormulaNote = "Nota:";
 inline constexpr const char *kSaveConsultation = "Salvar &Consulta e Fórmula";
 inline constexpr const char *kOpenConsultation = "&Abrir Consulta";
+inline constexpr const char *kKeepOpen = "&Guardar as Composições Abertas";
 inline constexpr const char *kEraseQuestion =
     "Excluir este cliente apaga para sempre os seus dados, fotos, consultas e fórmulas. Continuar?";
 inline constexpr const char *kExportTitle = "Exportar Dados do Cliente";

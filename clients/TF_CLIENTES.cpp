@@ -213,9 +213,12 @@ TF_CLIENTES::TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate tra
     visitButtons->addStretch();
     visit->addLayout(visitButtons);
 
+    BT_GUARDAR = new QPushButton(caption(W::kKeepOpen), this);
+    BT_GUARDAR->setObjectName(QStringLiteral("BT_GUARDAR"));
     auto *historyColumn = new QVBoxLayout;
     historyColumn->addWidget(new QLabel(caption(W::kHistory), this));
     historyColumn->addWidget(LB_HISTORICO, 1);
+    historyColumn->addWidget(BT_GUARDAR);
     auto *lower = new QHBoxLayout;
     lower->addLayout(historyColumn, 2);
     lower->addLayout(visit, 3);
@@ -262,6 +265,7 @@ TF_CLIENTES::TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate tra
     connect(BT_SALVAR_CONSULTA, &QPushButton::clicked, this, [this] { saveConsultationClicked(); });
     connect(BT_ABRIR_CONSULTA, &QPushButton::clicked, this, [this] { openConsultationClicked(); });
     connect(LB_HISTORICO, &QListWidget::itemDoubleClicked, this, [this] { openConsultationClicked(); });
+    connect(BT_GUARDAR, &QPushButton::clicked, this, [this] { keepClicked(); });
 
     m_book.StartNew();
     fillForm();
@@ -270,6 +274,12 @@ TF_CLIENTES::TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate tra
 void TF_CLIENTES::SetOpener(Opener opener)
 {
     m_opener = std::move(opener);
+    updateEnabled();
+}
+
+void TF_CLIENTES::SetKeeper(Keeper keeper)
+{
+    m_keeper = std::move(keeper);
     updateEnabled();
 }
 
@@ -493,6 +503,8 @@ void TF_CLIENTES::updateEnabled()
                                                        SE_DESEJADA, ED_NOTA_FORMULA, BT_SALVAR_CONSULTA})
         w->setEnabled(visit);
     BT_ABRIR_CONSULTA->setEnabled(visit && m_opener);
+    // Consent is checked again by the store; a client without it is told why.
+    BT_GUARDAR->setEnabled(client && m_keeper);
 }
 
 void TF_CLIENTES::newClicked()
@@ -579,4 +591,19 @@ void TF_CLIENTES::openConsultationClicked()
     QByteArray file;
     if (report(m_book.ConsultationFile(index, file)))
         m_opener(file);
+}
+
+void TF_CLIENTES::keepClicked()
+{
+    if (!m_keeper || !m_book.HasClient())
+        return;
+    if (!m_book.Current().consent) {
+        report(ClientStatus::Error(ClientStatus::Code::NoConsent, ClientMessages::kNoConsent));
+        return;
+    }
+    ConsultationRecord consultation;
+    if (!report(m_keeper(consultation)) || !report(m_book.StoreConsultation(consultation)))
+        return;
+    fillHistory();
+    updateEnabled();
 }

@@ -39,12 +39,15 @@ public:
     /** Yes/no questions and the export's file choice; tests answer them. */
     using Question = std::function<bool(const QString &text)>;
     using ChooseFile = std::function<QString(const QString &suggested)>;
+    /** Makes a consultation of what is open, to store in the history. */
+    using Keeper = std::function<ClientStatus(ConsultationRecord &consultation)>;
 
     TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate translate, Tell tell,
                 QWidget *parent = nullptr);
 
     ClientBook &Book() { return m_book; }
     void SetOpener(Opener opener);
+    void SetKeeper(Keeper keeper);
     static void SetQuestionSink(Question question);
     static void SetExportFileSink(ChooseFile choose);
     /** Runs the search again and refills the form from the database. */
@@ -83,6 +86,7 @@ public:
     QLineEdit *ED_NOTA_FORMULA = nullptr;
     QPushButton *BT_SALVAR_CONSULTA = nullptr;
     QPushButton *BT_ABRIR_CONSULTA = nullptr;
+    QPushButton *BT_GUARDAR = nullptr;
 
 private:
     QString caption(const char *text) const;
@@ -106,12 +110,14 @@ private:
     void exportClicked();
     void saveConsultationClicked();
     void openConsultationClicked();
+    void keepClicked();
 
     ClientBook m_book;
     ClientEraser &m_eraser;
     Translate m_translate;
     Tell m_tell;
     Opener m_opener;
+    Keeper m_keeper;
     QList<ColourFormula> m_formulas;
     int m_formula = -1;
     bool m_filling = false;

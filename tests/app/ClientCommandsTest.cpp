@@ -4,13 +4,17 @@
 #include "ClientCommands.h"
 
 #include "CommandLine.h"
+#include "ConsultationFile.h"
 #include "MainWindowFixture.h"
 #include "ProgramWindows.h"
 #include "TF_CLIENTES.h"
+#include "TF_FILHO.h"
 #include "TF_HAIR.h"
 #include "TMenuItem.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -79,6 +83,43 @@ private slots:
         QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
         QCOMPARE(F_HAIR->CompositionCount(), 0);
         QVERIFY(entry->isEnabled());
+    }
+
+    void theOpenCompositionsGoIntoTheSelectedClientsHistory()
+    {
+        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        QCOMPARE(F_HAIR->CompositionCount(), 2);
+        F_HAIR->Clientes1Click();
+        TF_CLIENTES *window = ClientCommands::Of(*F_HAIR)->Window();
+        QTest::mouseClick(window->BT_NOVO, Qt::LeftButton);
+        window->ED_NOME->setText(QStringLiteral("Com Histórico"));
+        QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+        QVERIFY(window->BT_GUARDAR->isEnabled());
+        // Without consent nothing is kept.
+        QTest::mouseClick(window->BT_GUARDAR, Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].startsWith(QStringLiteral("Sem o consentimento")));
+        QVERIFY(window->Book().History().isEmpty());
+        m_messages.clear();
+        window->CB_CONSENTIMENTO->setChecked(true);
+        QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+        QTest::mouseClick(window->BT_GUARDAR, Qt::LeftButton);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QCOMPARE(window->Book().History().size(), 1);
+        const ConsultationRecord &kept = window->Book().History()[0];
+        QCOMPARE(kept.looks.size(), 2);
+        QVERIFY(!QImage::fromData(kept.looks[0], "JPG").isNull());
+        QCOMPARE(window->LV_VISUAIS->count(), 2);
+        // The stored file is a consultation file holding both compositions.
+        QByteArray file;
+        QVERIFY(window->Book().ConsultationFile(0, file).ok());
+        std::string error;
+        const auto document = ConsultationFile::Decode(
+            reinterpret_cast<const std::uint8_t *>(file.constData()), std::size_t(file.size()), error);
+        QVERIFY2(document.has_value(), error.c_str());
+        QCOMPARE(int(document->compositions.size()), 2);
+        QVERIFY(document->compositions[0].model == F_HAIR->Compositions()[0]->Model());
     }
 
     void aDamagedFileIsReportedAndTheProgramGoesOn()
