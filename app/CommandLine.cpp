@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "DatabaseAddress.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -29,12 +31,15 @@ CommandLine CommandLine::Parse(const QStringList &arguments, const QString &prog
     const QCommandLineOption home(QStringLiteral("home"), QString(), QStringLiteral("PASTA"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({home, help, version});
+    const QCommandLineOption database(QStringLiteral("database"), QString(), QStringLiteral("ENDERECO"));
+    parser.addOptions({home, help, version, database});
     if (!parser.parse(arguments)) {
-        // The only option with a value is --home, so a parse failure that
-        // names no unknown option is a --home without its folder.
+        // The options with a value are --home and --database, so a parse
+        // failure that names no unknown option is one of them without it.
         const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty()) {
+        if (arguments.constLast() == QLatin1String("--database")) {
+            line.error = QStringLiteral("--database precisa de um endereço.");
+        } else if (!unknown.isEmpty()) {
             const QString dashes = unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
             line.error = QStringLiteral("Opção desconhecida: %1\n%2").arg(dashes + unknown.first(), Usage());
         } else {
@@ -63,6 +68,16 @@ CommandLine CommandLine::Parse(const QStringList &arguments, const QString &prog
         line.appDir = withSlash(dir);
         line.homeGiven = true;
     }
+    if (parser.isSet(database)) {
+        // Refused here, before any window: a password typed on the command
+        // line would be seen by every user of the computer.
+        const DatabaseAddress address = DatabaseAddress::Parse(parser.value(database));
+        if (!address.valid()) {
+            line.error = QString::fromUtf8(address.error);
+            return line;
+        }
+        line.database = parser.value(database);
+    }
     for (const QString &photo : parser.positionalArguments())
         line.photos << QFileInfo(photo).absoluteFilePath();
     return line;
@@ -74,7 +89,7 @@ CommandLine::Action CommandLine::InfoRequested(const QStringList &arguments)
         const QString &arg = arguments[i];
         if (arg == QLatin1String("--"))
             break;
-        if (arg == QLatin1String("--home")) {
+        if (arg == QLatin1String("--home") || arg == QLatin1String("--database")) {
             ++i; // its folder may be named anything
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             return Action::Help;
@@ -99,6 +114,11 @@ QString CommandLine::HelpText()
                           "Opções:\n"
                           "  --home PASTA   usa PASTA como pasta do salão (catálogo, fotos, ajuda,\n"
                           "                 language.lng e fotos temporárias)\n"
+                          "  --database ENDERECO\n"
+                          "                 onde ficam os clientes: postgresql://usuario@servidor/banco\n"
+                          "                 (a senha vem de ~/.pgpass ou PGPASSWORD, nunca daqui) ou\n"
+                          "                 o caminho de um arquivo SQLite; sem ela, Clientes.db na\n"
+                          "                 pasta do salão\n"
                           "  -h, --help     mostra esta ajuda\n"
                           "  -v, --version  mostra a versão\n"
                           "\n"

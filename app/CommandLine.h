@@ -4,8 +4,8 @@
 #include <QStringList>
 
 /**
- * The program's command line: `quenda [--home DIR] [photo ...]`, plus
- * `--help` and `--version`.
+ * The program's command line: `quenda [--home DIR] [--database ADDRESS]
+ * [photo ...]`, plus `--help` and `--version`.
  * --home makes DIR the program folder (catalogue, photos, help and language
  * file are looked for there); photo files named after it open as
  * compositions, as if chosen in the open dialog.
@@ -17,6 +17,9 @@ struct CommandLine
     QString appDir;     ///< ends in "/"
     QStringList photos; ///< absolute paths
     QString error;      ///< set when the arguments cannot be understood
+    /** `--database`: where the client records are (a postgresql:// address
+     *  or a SQLite file); empty for the setting or the salon's own file. */
+    QString database;
     bool homeGiven = false;
     Action action = Action::Run;
 

@@ -97,4 +97,6 @@ public:
     // Consultations (Arquivo): every open composition in one file.
     virtual void SalvarConsulta1Click() = 0;
     virtual void AbrirConsulta1Click() = 0;
+    // Clientes
+    virtual void Clientes1Click() = 0;
 };

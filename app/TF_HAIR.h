@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CatalogueHost.h"
+#include "ClientCommands.h"
 #include "ColourPanelHost.h"
 #include "CompositionHost.h"
 #include "CompositionTools.h"
@@ -171,6 +172,8 @@ public:
     void Ajuda2Click() override;
     void QuickStartClick() override;
     void SobreoPrograma1Click() override;
+    /** "Clientes": the client records and their history. */
+    void Clientes1Click() override { ClientCommands::Show(*this); }
     void ConfigurarImpressora1Click() override;
     void CapturaTWAIN1Click() override { PhotoCommands::Capture(*this); }
     void SelecionarCapturaTWAIN1Click() override;

@@ -1,3 +1,4 @@
+#include "ClientCommands.h"
 #include "CommandLine.h"
 #include "CompositionReport.h"
 #include "FirstPaintExit.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
     if (SingleInstance::Enabled() && instance.HandOffOrServe(line.photos))
         return 0;
 
+    ClientCommands::SetDatabaseOption(line.database);
     QtTranslations::Install(salon.dir);
     ProgramWindows::Create(salon.dir);
     // Without a window manager a maximize request is not honoured; start

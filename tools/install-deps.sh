@@ -17,6 +17,9 @@ packages=(
   # HEIC and WebP photos, colour profiles (tificc cross-checks the tests)
   libheif-dev libwebp-dev liblcms2-dev liblcms2-utils
 )
+# The client records: Qt's SQLite and PostgreSQL drivers, libzip for the
+# client's data export, and the PostgreSQL server the tests start.
+packages+=(libqt6sql6-sqlite libqt6sql6-psql libzip-dev postgresql)
 # Qt's own dialog texts in Brazilian Portuguese.
 packages+=(qt6-translations-l10n)
 # The consultation file (.quenda) is a ZIP archive.

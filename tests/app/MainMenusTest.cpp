@@ -101,6 +101,7 @@ public:
     RECORDED(LadoALado1Click)
     RECORDED(Cascata1Click)
     RECORDED(Ajuda2Click)
+    RECORDED(Clientes1Click)
     RECORDED(QuickStartClick)
     RECORDED(SobreoPrograma1Click)
     RECORDED(BT_SCROLLClick)
@@ -162,6 +163,7 @@ private slots:
             ++entries;
         }
         QCOMPARE(entries, 53);
+        QCOMPARE(entries, 48);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));

@@ -1,0 +1,90 @@
+#include "ClientCommands.h"
+
+#include "BusyCursor.h"
+#include "ClientConsultation.h"
+#include "MainWindowHost.h"
+#include "TF_CLIENTES.h"
+
+#include <QMainWindow>
+#include <QSettings>
+
+namespace {
+QString &databaseOption()
+{
+    static QString text;
+    return text;
+}
+} // namespace
+
+void ClientCommands::SetDatabaseOption(const QString &text)
+{
+    databaseOption() = text;
+}
+
+DatabaseAddress ClientCommands::AddressFor(const QString &salonDir)
+{
+    if (!databaseOption().trimmed().isEmpty())
+        return DatabaseAddress::Parse(databaseOption());
+    const QString setting = QSettings(QStringLiteral("Quenda"), QStringLiteral("Quenda"))
+                                .value(QStringLiteral("clientes/banco"))
+                                .toString();
+    if (!setting.trimmed().isEmpty())
+        return DatabaseAddress::Parse(setting);
+    return DatabaseAddress::InSalon(salonDir);
+}
+
+ClientCommands::ClientCommands(MainWindowHost &host) : QObject(&host.Frame()), m_host(host)
+{
+    setObjectName(QStringLiteral("ClientCommands"));
+}
+
+ClientCommands *ClientCommands::Of(MainWindowHost &host)
+{
+    return host.Frame().findChild<ClientCommands *>(QStringLiteral("ClientCommands"),
+                                                    Qt::FindDirectChildrenOnly);
+}
+
+bool ClientCommands::open()
+{
+    if (m_store.IsOpen())
+        return true;
+    BusyCursor busy;
+    const ClientStatus status = m_store.Open(AddressFor(m_host.HandOff().AppDir));
+    if (status)
+        return true;
+    QString text = m_host.TranslateText(status.message);
+    if (!status.detail.isEmpty())
+        text += QStringLiteral("\n\n") + status.detail.left(500);
+    // Already translated; the box passes it through once more unchanged.
+    m_host.ShowMessage(text, QStringLiteral("QUENDA"));
+    return false;
+}
+
+void ClientCommands::Show(MainWindowHost &host)
+{
+    ClientCommands *commands = Of(host);
+    if (!commands)
+        commands = new ClientCommands(host);
+    if (!commands->open())
+        return;
+    if (!commands->m_window) {
+        MainWindowHost *h = &host;
+        commands->m_window = new TF_CLIENTES(
+            commands->m_store, commands->m_eraser,
+            [h](const QString &text) { return h->TranslateText(text); },
+            [h](const QString &text) { h->ShowMessage(text, QStringLiteral("QUENDA")); }, &host.Frame());
+        commands->m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        commands->m_window->SetKeeper([h](ConsultationRecord &consultation) {
+            return ClientConsultation::FromWindows(*h, consultation);
+        });
+    }
+    commands->m_window->Reload();
+    commands->m_window->show();
+    commands->m_window->raise();
+    commands->m_window->activateWindow();
+}
+
+qint64 ClientCommands::SelectedClient() const
+{
+    return m_window ? m_window->Book().Current().id : 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ClientEraser.h"
+#include "ClientStore.h"
+#include "TF_CLIENTES.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class MainWindowHost;
+
+/**
+ * The main window's client records: the database, opened on the first
+ * "Clientes" command rather than at start (a salon that keeps no records
+ * pays nothing, and a server that is down does not hold up the start), and
+ * the "Clientes" window over it. The database is the one named by
+ * `--database`, else by the setting "clientes/banco", else Clientes.db in
+ * the salon folder. One per main window, kept as its child.
+ */
+class ClientCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** The `--database` text of this run; empty: the setting or the salon's file. */
+    static void SetDatabaseOption(const QString &text);
+    /** Where the records are for the salon folder `salonDir`. */
+    static DatabaseAddress AddressFor(const QString &salonDir);
+
+    /** "Clientes": opens the database if needed and shows the window. */
+    static void Show(MainWindowHost &host);
+    /** The main window's client commands, nullptr before the first Show. */
+    static ClientCommands *Of(MainWindowHost &host);
+
+    ClientStore &Store() { return m_store; }
+    ClientEraser &Eraser() { return m_eraser; }
+    TF_CLIENTES *Window() const { return m_window; }
+    /** The client selected in the window; 0 when none. */
+    qint64 SelectedClient() const;
+
+private:
+    explicit ClientCommands(MainWindowHost &host);
+    bool open();
+
+    MainWindowHost &m_host;
+    ClientStore m_store;
+    ClientEraser m_eraser{m_store};
+    QPointer<TF_CLIENTES> m_window;
+};

@@ -1,0 +1,7 @@
+# The client records against SQLite and a local PostgreSQL server.
+if(TARGET quenda_clients_store)
+  add_executable(bench_clients ${CMAKE_CURRENT_LIST_DIR}/ClientStoreBench.cpp
+                               ${CMAKE_SOURCE_DIR}/tests/clients/PostgresServer.cpp)
+  target_include_directories(bench_clients PRIVATE ${CMAKE_SOURCE_DIR}/tests/clients)
+  target_link_libraries(bench_clients PRIVATE quenda_clients_store benchmark::benchmark Qt6::Widgets Qt6::Sql)
+endif()

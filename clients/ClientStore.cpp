@@ -1,0 +1,730 @@
+#include "ClientStore.h"
+
+#include "ClientMessages.h"
+#include "ClientSchema.h"
+#include "SearchKey.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+using Code = ClientStatus::Code;
+
+QString nextConnectionName()
+{
+    static QAtomicInteger<int> counter;
+    return QStringLiteral("quenda-clients-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+QVariant dateValue(const QDate &date)
+{
+    return date.isValid() ? QVariant(date.toString(kDateFormat)) : QVariant(QMetaType::fromType<QString>());
+}
+
+// A null text or byte array would be bound as SQL NULL.
+QVariant text(const QString &s)
+{
+    return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s);
+}
+
+QVariant bytes(const QByteArray &b)
+{
+    return b.isNull() ? QVariant(QByteArray("")) : QVariant(b);
+}
+
+QString timeText(const QDateTime &when)
+{
+    return when.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QDateTime timeFrom(const QString &text)
+{
+    return QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
+}
+
+ClientStatus checkClient(const ClientRecord &c)
+{
+    if (c.name.trimmed().isEmpty())
+        return ClientStatus::Error(Code::Invalid, ClientMessages::kNoName);
+    if (c.name.size() > ClientStore::kMaxShortText || c.phone.size() > ClientStore::kMaxShortText ||
+        c.email.size() > ClientStore::kMaxShortText || c.notes.size() > ClientStore::kMaxNote)
+        return ClientStatus::Error(Code::Invalid, ClientMessages::kTooLong);
+    if (c.consent && !c.consentDate.isValid())
+        return ClientStatus::Error(Code::Invalid, ClientMessages::kConsentDate);
+    return ClientStatus::Success();
+}
+
+ClientStatus checkConsultation(const ConsultationRecord &c)
+{
+    if (c.notes.size() > ClientStore::kMaxNote)
+        return ClientStatus::Error(Code::Invalid, ClientMessages::kTooLong);
+    for (const ColourFormula &f : c.formulas) {
+        if (f.brand.size() > ClientStore::kMaxShortText || f.ratio.size() > ClientStore::kMaxShortText ||
+            f.note.size() > ClientStore::kMaxNote)
+            return ClientStatus::Error(Code::Invalid, ClientMessages::kTooLong);
+        for (const FormulaShade &s : f.shades)
+            if (s.shade.size() > ClientStore::kMaxShortText)
+                return ClientStatus::Error(Code::Invalid, ClientMessages::kTooLong);
+    }
+    return ClientStatus::Success();
+}
+
+ClientRecord clientFrom(const QSqlQuery &q)
+{
+    ClientRecord c;
+    c.id = q.value(0).toLongLong();
+    c.name = q.value(1).toString();
+    c.phone = q.value(2).toString();
+    c.email = q.value(3).toString();
+    c.notes = q.value(4).toString();
+    c.consent = q.value(5).toInt() != 0;
+    c.consentDate = q.value(6).isNull() ? QDate() : QDate::fromString(q.value(6).toString(), kDateFormat);
+    c.version = q.value(7).toLongLong();
+    return c;
+}
+
+const char *const kClientColumns = "id, name, phone, email, notes, consent, consent_date, version";
+} // namespace
+
+ClientStore::ClientStore() : m_connection(nextConnectionName())
+{
+}
+
+ClientStore::~ClientStore()
+{
+    Close();
+}
+
+QSqlDatabase ClientStore::database() const
+{
+    return QSqlDatabase::database(m_connection, false);
+}
+
+ClientStatus ClientStore::Open(const DatabaseAddress &address)
+{
+    Close();
+    if (!address.valid())
+        return {Code::Invalid, QString::fromUtf8(address.error), {}};
+    m_address = address;
+    const QString driver = sqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        return ClientStatus::Error(Code::Failed, ClientMessages::kNoDriver, driver);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connection);
+        if (sqlite()) {
+            db.setDatabaseName(address.file);
+            // Another program writing: wait for it a while before saying so.
+            QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
+            // Opened for writing, SQLite would only find out at the first
+            // write that it cannot; opened read-only, it still reads.
+            const QFileInfo file(address.file);
+            if (file.exists() && !file.isWritable())
+                options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+            db.setConnectOptions(options);
+        } else {
+            db.setHostName(address.host);
+            if (address.port >= 0)
+                db.setPort(address.port);
+            db.setUserName(address.user);
+            db.setDatabaseName(address.database);
+            db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        }
+    }
+    m_open = true;
+    ClientStatus status = connect();
+    if (status)
+        status = migrate();
+    if (!status)
+        Close();
+    return status;
+}
+
+ClientStatus ClientStore::connect()
+{
+    QSqlDatabase db = database();
+    if (sqlite() && !QFileInfo(m_address.file).absoluteDir().exists())
+        return ClientStatus::Error(Code::Failed, ClientMessages::kCannotOpen, m_address.file);
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        return sqlite() ? failure(e, false)
+                        : ClientStatus::Error(Code::NoServer, ClientMessages::kNoServer, e.text());
+    }
+    m_broken = false;
+    m_inTransaction = false;
+    if (sqlite()) {
+        // Per connection: without it SQLite ignores the cascades that
+        // erase a client's consultations with the client.
+        for (const char *pragma : {"PRAGMA foreign_keys = ON", "PRAGMA secure_delete = ON",
+                                   "PRAGMA journal_mode = DELETE", "PRAGMA temp_store = MEMORY"}) {
+            if (ClientStatus s = plain(QString::fromLatin1(pragma), false); !s)
+                return s;
+        }
+    }
+    return ClientStatus::Success();
+}
+
+ClientStatus ClientStore::ensureConnected()
+{
+    if (!m_open)
+        return ClientStatus::Error(Code::Failed, ClientMessages::kCannotOpen);
+    if (!m_broken && database().isOpen())
+        return ClientStatus::Success();
+    database().close();
+    return connect();
+}
+
+void ClientStore::Close()
+{
+    if (QSqlDatabase::contains(m_connection)) {
+        {
+            QSqlDatabase db = database();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+    m_open = false;
+    m_broken = false;
+    m_inTransaction = false;
+    m_schemaVersion = 0;
+}
+
+ClientStatus ClientStore::failure(const QSqlError &error, bool writing)
+{
+    const QString detail = error.text();
+    if (sqlite()) {
+        switch (error.nativeErrorCode().toInt() & 0xff) {
+        case 5: // SQLITE_BUSY
+        case 6: // SQLITE_LOCKED
+            return ClientStatus::Error(Code::Busy, ClientMessages::kBusy, detail);
+        case 8: // SQLITE_READONLY
+            return ClientStatus::Error(Code::ReadOnly, ClientMessages::kReadOnly, detail);
+        case 11: // SQLITE_CORRUPT
+        case 26: // SQLITE_NOTADB
+            return ClientStatus::Error(Code::Corrupt, ClientMessages::kCorrupt, detail);
+        case 14: // SQLITE_CANTOPEN
+            return ClientStatus::Error(Code::Failed, ClientMessages::kCannotOpen, detail);
+        default:
+            break;
+        }
+    } else {
+        // Class 08 is a broken connection, 57P an administrator's shutdown;
+        // no state at all means the client library lost the server.
+        const QString state = error.nativeErrorCode();
+        if (error.type() == QSqlError::ConnectionError || state.isEmpty() ||
+            state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))) {
+            m_broken = true;
+            return ClientStatus::Error(Code::NoServer, ClientMessages::kNoServer, detail);
+        }
+        if (state == QLatin1String("25006"))
+            return ClientStatus::Error(Code::ReadOnly, ClientMessages::kReadOnly, detail);
+        if (state == QLatin1String("40001") || state == QLatin1String("40P01") ||
+            state == QLatin1String("55P03"))
+            return ClientStatus::Error(Code::Busy, ClientMessages::kBusy, detail);
+    }
+    return ClientStatus::Error(Code::Failed,
+                               writing ? ClientMessages::kWriteFailed : ClientMessages::kReadFailed, detail);
+}
+
+ClientStatus ClientStore::run(QSqlQuery &query, bool writing)
+{
+    if (!query.exec())
+        return failure(query.lastError(), writing);
+    if (m_inTransaction) {
+        ++m_statement;
+        if (m_hook && !m_hook(m_statement))
+            return ClientStatus::Error(Code::Failed,
+                                       writing ? ClientMessages::kWriteFailed : ClientMessages::kReadFailed,
+                                       QStringLiteral("statement %1 refused").arg(m_statement));
+    }
+    return ClientStatus::Success();
+}
+
+ClientStatus ClientStore::plain(const QString &sql, bool writing)
+{
+    // Statements without values (transactions, tables, pragmas): PostgreSQL
+    // cannot prepare these, and there is nothing to bind.
+    QSqlQuery q(database());
+    if (!q.exec(sql))
+        return failure(q.lastError(), writing);
+    if (m_inTransaction) {
+        ++m_statement;
+        if (m_hook && !m_hook(m_statement))
+            return ClientStatus::Error(Code::Failed,
+                                       writing ? ClientMessages::kWriteFailed : ClientMessages::kReadFailed,
+                                       QStringLiteral("statement %1 refused").arg(m_statement));
+    }
+    return ClientStatus::Success();
+}
+
+ClientStatus ClientStore::write(const std::function<ClientStatus()> &work)
+{
+    if (ClientStatus s = ensureConnected(); !s)
+        return s;
+    // IMMEDIATE takes the write lock at once: two programs never both read
+    // and then wait for each other to write.
+    if (ClientStatus s = plain(sqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), true);
+        !s)
+        return s;
+    m_inTransaction = true;
+    m_statement = 0;
+    ClientStatus status = work();
+    if (status) {
+        QSqlQuery commit(database());
+        if (!commit.exec(QStringLiteral("COMMIT")))
+            status = failure(commit.lastError(), true);
+    }
+    m_inTransaction = false;
+    if (!status && !m_broken) {
+        QSqlQuery rollback(database());
+        rollback.exec(QStringLiteral("ROLLBACK"));
+    }
+    return status;
+}
+
+ClientStatus ClientStore::readVersion(int &version)
+{
+    version = 0;
+    // A file that is not a database fails on its first read, here.
+    QSqlQuery tables(database());
+    tables.prepare(
+        sqlite() ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?")
+                 : QStringLiteral("SELECT count(*) FROM information_schema.tables"
+                                  " WHERE table_schema = current_schema() AND table_name = ?"));
+    tables.addBindValue(QString::fromLatin1(ClientSchema::VersionTable()));
+    if (ClientStatus s = run(tables, false); !s)
+        return s;
+    if (!tables.next() || tables.value(0).toInt() == 0)
+        return ClientStatus::Success();
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("SELECT max(version) FROM quenda_schema"));
+    if (ClientStatus s = run(q, false); !s)
+        return s;
+    if (q.next())
+        version = q.value(0).toInt();
+    return ClientStatus::Success();
+}
+
+ClientStatus ClientStore::migrate()
+{
+    int version = 0;
+    if (ClientStatus s = readVersion(version); !s)
+        return s;
+    if (version > ClientSchema::Latest())
+        return ClientStatus::Error(Code::NewerSchema, ClientMessages::kNewerSchema,
+                                   QStringLiteral("%1 > %2").arg(version).arg(ClientSchema::Latest()));
+    if (version == ClientSchema::Latest()) {
+        m_schemaVersion = version;
+        return ClientStatus::Success();
+    }
+    ClientStatus status = write([this, &version]() -> ClientStatus {
+        if (!sqlite()) {
+            // Two computers starting at once on an empty server: one
+            // migrates, the other waits and then finds it done.
+            if (ClientStatus s = plain(QStringLiteral("SELECT pg_advisory_xact_lock(7243501)"), true); !s)
+                return s;
+        }
+        if (ClientStatus s = readVersion(version); !s)
+            return s;
+        if (version > ClientSchema::Latest())
+            return ClientStatus::Error(Code::NewerSchema, ClientMessages::kNewerSchema);
+        for (int next = version + 1; next <= ClientSchema::Latest(); ++next) {
+            for (const QString &sql : ClientSchema::Migration(next, m_address.driver))
+                if (ClientStatus s = plain(sql, true); !s)
+                    return s;
+            QSqlQuery q(database());
+            q.prepare(next == 1 ? QStringLiteral("INSERT INTO quenda_schema (version) VALUES (?)")
+                                : QStringLiteral("UPDATE quenda_schema SET version = ?"));
+            q.addBindValue(next);
+            if (ClientStatus s = run(q, true); !s)
+                return s;
+        }
+        version = ClientSchema::Latest();
+        return ClientStatus::Success();
+    });
+    if (status)
+        m_schemaVersion = version;
+    return status;
+}
+
+ClientStatus ClientStore::AddClient(ClientRecord &client)
+{
+    if (ClientStatus s = checkClient(client); !s)
+        return s;
+    qint64 id = 0;
+    ClientStatus status = write([&]() -> ClientStatus {
+        QSqlQuery q(database());
+        q.prepare(
+            QStringLiteral("INSERT INTO clients (name, phone, email, notes, name_key, search_key, consent,"
+                           " consent_date, version) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1) RETURNING id"));
+        q.addBindValue(text(client.name));
+        q.addBindValue(text(client.phone));
+        q.addBindValue(text(client.email));
+        q.addBindValue(text(client.notes));
+        q.addBindValue(text(SearchKey::Normalise(client.name)));
+        q.addBindValue(text(SearchKey::ForClient(client.name, client.phone, client.email)));
+        q.addBindValue(client.consent ? 1 : 0);
+        q.addBindValue(dateValue(client.consent ? client.consentDate : QDate()));
+        if (ClientStatus s = run(q, true); !s)
+            return s;
+        if (!q.next())
+            return failure(q.lastError(), true);
+        id = q.value(0).toLongLong();
+        return ClientStatus::Success();
+    });
+    if (status) {
+        client.id = id;
+        client.version = 1;
+        if (!client.consent)
+            client.consentDate = QDate();
+    }
+    return status;
+}
+
+ClientStatus ClientStore::UpdateClient(ClientRecord &client)
+{
+    if (ClientStatus s = checkClient(client); !s)
+        return s;
+    ClientStatus status = write([&]() -> ClientStatus {
+        if (!client.consent) {
+            // Consent withdrawn: only once nothing is kept under it.
+            QSqlQuery held(database());
+            held.prepare(QStringLiteral("SELECT count(*) FROM consultations WHERE client_id = ?"));
+            held.addBindValue(client.id);
+            if (ClientStatus s = run(held, false); !s)
+                return s;
+            if (held.next() && held.value(0).toLongLong() > 0)
+                return ClientStatus::Error(Code::Invalid, ClientMessages::kConsentInUse);
+        }
+        QSqlQuery q(database());
+        q.prepare(QStringLiteral("UPDATE clients SET name = ?, phone = ?, email = ?, notes = ?, name_key = ?,"
+                                 " search_key = ?, consent = ?, consent_date = ?, version = version + 1"
+                                 " WHERE id = ? AND version = ?"));
+        q.addBindValue(text(client.name));
+        q.addBindValue(text(client.phone));
+        q.addBindValue(text(client.email));
+        q.addBindValue(text(client.notes));
+        q.addBindValue(text(SearchKey::Normalise(client.name)));
+        q.addBindValue(text(SearchKey::ForClient(client.name, client.phone, client.email)));
+        q.addBindValue(client.consent ? 1 : 0);
+        q.addBindValue(dateValue(client.consent ? client.consentDate : QDate()));
+        q.addBindValue(client.id);
+        q.addBindValue(client.version);
+        if (ClientStatus s = run(q, true); !s)
+            return s;
+        if (q.numRowsAffected() == 1)
+            return ClientStatus::Success();
+        QSqlQuery exists(database());
+        exists.prepare(QStringLiteral("SELECT count(*) FROM clients WHERE id = ?"));
+        exists.addBindValue(client.id);
+        if (ClientStatus s = run(exists, false); !s)
+            return s;
+        if (exists.next() && exists.value(0).toLongLong() > 0)
+            return ClientStatus::Error(Code::Conflict, ClientMessages::kConflict);
+        return ClientStatus::Error(Code::NotFound, ClientMessages::kGone);
+    });
+    if (status) {
+        ++client.version;
+        if (!client.consent)
+            client.consentDate = QDate();
+    }
+    return status;
+}
+
+ClientStatus ClientStore::FindClient(qint64 id, ClientRecord &client)
+{
+    if (ClientStatus s = ensureConnected(); !s)
+        return s;
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("SELECT %1 FROM clients WHERE id = ?").arg(QLatin1String(kClientColumns)));
+    q.addBindValue(id);
+    if (ClientStatus s = run(q, false); !s)
+        return s;
+    if (!q.next())
+        return ClientStatus::Error(Code::NotFound, ClientMessages::kGone);
+    client = clientFrom(q);
+    return ClientStatus::Success();
+}
+
+ClientStatus ClientStore::Search(const QString &typed, int limit, QList<ClientRecord> &found)
+{
+    found.clear();
+    if (ClientStatus s = ensureConnected(); !s)
+        return s;
+    // More words than anyone types are not worth a longer statement.
+    const QStringList words = SearchKey::Words(typed.left(kMaxShortText)).mid(0, 8);
+    QString sql = QStringLiteral("SELECT %1 FROM clients").arg(QLatin1String(kClientColumns));
+    for (qsizetype i = 0; i < words.size(); ++i)
+        sql += (i == 0 ? QStringLiteral(" WHERE") : QStringLiteral(" AND")) +
+               QStringLiteral(" search_key LIKE ? ESCAPE '!'");
+    sql += QStringLiteral(" ORDER BY name_key, id LIMIT ?");
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QString &word : words)
+        q.addBindValue(SearchKey::ContainsPattern(word));
+    q.addBindValue(qMax(1, limit));
+    if (ClientStatus s = run(q, false); !s)
+        return s;
+    while (q.next())
+        found << clientFrom(q);
+    return ClientStatus::Success();
+}
+
+ClientStatus ClientStore::insertFormulas(qint64 consultationId, QList<ColourFormula> &formulas)
+{
+    for (int i = 0; i < formulas.size(); ++i) {
+        ColourFormula &f = formulas[i];
+        QSqlQuery q(database());
+        q.prepare(
+            QStringLiteral("INSERT INTO colour_formulas (consultation_id, position, brand, developer_volume,"
+                           " developer_grams, ratio, processing_minutes, start_level, target_level, note)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
+        q.addBindValue(consultationId);
+        q.addBindValue(i);
+        q.addBindValue(text(f.brand));
+        q.addBindValue(f.developerVolume);
+        q.addBindValue(f.developerGrams);
+        q.addBindValue(text(f.ratio));
+        q.addBindValue(f.processingMinutes);
+        q.addBindValue(f.startLevel);
+        q.addBindValue(f.targetLevel);
+        q.addBindValue(text(f.note));
+        if (ClientStatus s = run(q, true); !s)
+            return s;
+        if (!q.next())
+            return failure(q.lastError(), true);
+        f.id = q.value(0).toLongLong();
+        for (int k = 0; k < f.shades.size(); ++k) {
+            QSqlQuery shade(database());
+            shade.prepare(QStringLiteral(
+                "INSERT INTO formula_shades (formula_id, position, shade, grams) VALUES (?, ?, ?, ?)"));
+            shade.addBindValue(f.id);
+            shade.addBindValue(k);
+            shade.addBindValue(text(f.shades[k].shade));
+            shade.addBindValue(f.shades[k].grams);
+            if (ClientStatus s = run(shade, true); !s)
+                return s;
+        }
+    }
+    return ClientStatus::Success();
+}
+
+ClientStatus ClientStore::insertLooksAndFormulas(ConsultationRecord &c)
+{
+    for (int i = 0; i < c.looks.size(); ++i) {
+        QSqlQuery q(database());
+        q.prepare(
+            QStringLiteral("INSERT INTO looks (consultation_id, position, thumbnail) VALUES (?, ?, ?)"));
+        q.addBindValue(c.id);
+        q.addBindValue(i);
+        q.addBindValue(bytes(c.looks[i]));
+        if (ClientStatus s = run(q, true); !s)
+            return s;
+    }
+    return insertFormulas(c.id, c.formulas);
+}
+
+ClientStatus ClientStore::StoreConsultation(ConsultationRecord &consultation)
+{
+    if (ClientStatus s = checkConsultation(consultation); !s)
+        return s;
+    ConsultationRecord stored = consultation;
+    if (!stored.takenAt.isValid())
+        stored.takenAt = QDateTime::currentDateTime();
+    if (stored.chosenLook < -1 || stored.chosenLook >= stored.looks.size())
+        stored.chosenLook = -1;
+    ClientStatus status = write([&]() -> ClientStatus {
+        // The consent is checked by the insert itself, so a consent
+        // withdrawn a moment ago on another computer still stops it.
+        QSqlQuery q(database());
+        q.prepare(
+            QStringLiteral("INSERT INTO consultations (client_id, taken_at, notes, chosen_look, file)"
+                           " SELECT id, ?, ?, ?, ? FROM clients WHERE id = ? AND consent = 1 RETURNING id"));
+        q.addBindValue(timeText(stored.takenAt));
+        q.addBindValue(text(stored.notes));
+        q.addBindValue(stored.chosenLook);
+        q.addBindValue(bytes(stored.file));
+        q.addBindValue(stored.clientId);
+        if (ClientStatus s = run(q, true); !s)
+            return s;
+        if (!q.next()) {
+            ClientRecord client;
+            q.finish();
+            if (ClientStatus s = FindClient(stored.clientId, client); !s)
+                return s;
+            return ClientStatus::Error(Code::NoConsent, ClientMessages::kNoConsent);
+        }
+        stored.id = q.value(0).toLongLong();
+        q.finish();
+        return insertLooksAndFormulas(stored);
+    });
+    if (status) {
+        stored.fileSize = stored.file.size();
+        consultation = stored;
+    }
+    return status;
+}
+
+ClientStatus ClientStore::UpdateConsultation(ConsultationRecord &consultation)
+{
+    if (ClientStatus s = checkConsultation(consultation); !s)
+        return s;
+    QList<ColourFormula> formulas = consultation.formulas;
+    ClientStatus status = write([&]() -> ClientStatus {
+        QSqlQuery q(database());
+        q.prepare(QStringLiteral("UPDATE consultations SET notes = ?, chosen_look = ? WHERE id = ?"));
+        q.addBindValue(text(consultation.notes));
+        q.addBindValue(consultation.chosenLook);
+        q.addBindValue(consultation.id);
+        if (ClientStatus s = run(q, true); !s)
+            return s;
+        if (q.numRowsAffected() != 1)
+            return ClientStatus::Error(Code::NotFound, ClientMessages::kConsultationGone);
+        QSqlQuery drop(database());
+        drop.prepare(QStringLiteral("DELETE FROM colour_formulas WHERE consultation_id = ?"));
+        drop.addBindValue(consultation.id);
+        if (ClientStatus s = run(drop, true); !s)
+            return s;
+        return insertFormulas(consultation.id, formulas);
+    });
+    if (status)
+        consultation.formulas = formulas;
+    return status;
+}
+
+ClientStatus ClientStore::History(qint64 clientId, QList<ConsultationRecord> &history)
+{
+    history.clear();
+    if (ClientStatus s = ensureConnected(); !s)
+        return s;
+    QHash<qint64, qsizetype> at;
+    {
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        // The file's size without reading the file.
+        q.prepare(QStringLiteral("SELECT id, taken_at, notes, chosen_look, %1(file) FROM consultations"
+                                 " WHERE client_id = ? ORDER BY taken_at DESC, id DESC")
+                      .arg(sqlite() ? QLatin1String("length") : QLatin1String("octet_length")));
+        q.addBindValue(clientId);
+        if (ClientStatus s = run(q, false); !s)
+            return s;
+        while (q.next()) {
+            ConsultationRecord c;
+            c.id = q.value(0).toLongLong();
+            c.clientId = clientId;
+            c.takenAt = timeFrom(q.value(1).toString());
+            c.notes = q.value(2).toString();
+            c.chosenLook = q.value(3).toInt();
+            c.fileSize = q.value(4).toLongLong();
+            at.insert(c.id, history.size());
+            history << c;
+        }
+    }
+    if (history.isEmpty())
+        return ClientStatus::Success();
+    {
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT l.consultation_id, l.thumbnail FROM looks l"
+                                 " JOIN consultations c ON c.id = l.consultation_id"
+                                 " WHERE c.client_id = ? ORDER BY l.consultation_id, l.position"));
+        q.addBindValue(clientId);
+        if (ClientStatus s = run(q, false); !s)
+            return s;
+        while (q.next())
+            history[at.value(q.value(0).toLongLong())].looks << q.value(1).toByteArray();
+    }
+    QHash<qint64, std::pair<qsizetype, qsizetype>> formulaAt;
+    {
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        q.prepare(
+            QStringLiteral("SELECT f.id, f.consultation_id, f.brand, f.developer_volume, f.developer_grams,"
+                           " f.ratio, f.processing_minutes, f.start_level, f.target_level, f.note"
+                           " FROM colour_formulas f JOIN consultations c ON c.id = f.consultation_id"
+                           " WHERE c.client_id = ? ORDER BY f.consultation_id, f.position"));
+        q.addBindValue(clientId);
+        if (ClientStatus s = run(q, false); !s)
+            return s;
+        while (q.next()) {
+            ColourFormula f;
+            f.id = q.value(0).toLongLong();
+            f.brand = q.value(2).toString();
+            f.developerVolume = q.value(3).toInt();
+            f.developerGrams = q.value(4).toDouble();
+            f.ratio = q.value(5).toString();
+            f.processingMinutes = q.value(6).toInt();
+            f.startLevel = q.value(7).toInt();
+            f.targetLevel = q.value(8).toInt();
+            f.note = q.value(9).toString();
+            QList<ColourFormula> &list = history[at.value(q.value(1).toLongLong())].formulas;
+            formulaAt.insert(f.id, {at.value(q.value(1).toLongLong()), list.size()});
+            list << f;
+        }
+    }
+    if (formulaAt.isEmpty())
+        return ClientStatus::Success();
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT s.formula_id, s.shade, s.grams FROM formula_shades s"
+                             " JOIN colour_formulas f ON f.id = s.formula_id"
+                             " JOIN consultations c ON c.id = f.consultation_id"
+                             " WHERE c.client_id = ? ORDER BY s.formula_id, s.position"));
+    q.addBindValue(clientId);
+    if (ClientStatus s = run(q, false); !s)
+        return s;
+    while (q.next()) {
+        const auto where = formulaAt.value(q.value(0).toLongLong());
+        history[where.first].formulas[where.second].shades
+            << FormulaShade{q.value(1).toString(), q.value(2).toDouble()};
+    }
+    return ClientStatus::Success();
+}
+
+ClientStatus ClientStore::ConsultationFile(qint64 consultationId, QByteArray &file)
+{
+    file.clear();
+    if (ClientStatus s = ensureConnected(); !s)
+        return s;
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT file FROM consultations WHERE id = ?"));
+    q.addBindValue(consultationId);
+    if (ClientStatus s = run(q, false); !s)
+        return s;
+    if (!q.next())
+        return ClientStatus::Error(Code::NotFound, ClientMessages::kConsultationGone);
+    file = q.value(0).toByteArray();
+    return ClientStatus::Success();
+}
+
+ClientStatus ClientStore::EraseClient(qint64 clientId)
+{
+    ClientStatus status = write([&]() -> ClientStatus {
+        QSqlQuery q(database());
+        q.prepare(QStringLiteral("DELETE FROM clients WHERE id = ?"));
+        q.addBindValue(clientId);
+        if (ClientStatus s = run(q, true); !s)
+            return s;
+        if (q.numRowsAffected() != 1)
+            return ClientStatus::Error(Code::NotFound, ClientMessages::kGone);
+        return ClientStatus::Success();
+    });
+    if (!status)
+        return status;
+    // Outside any transaction: VACUUM cannot run inside one. On SQLite it
+    // rewrites the file without the freed pages; PostgreSQL marks the dead
+    // rows' space for reuse.
+    return plain(
+        sqlite() ? QStringLiteral("VACUUM")
+                 : QStringLiteral("VACUUM formula_shades, colour_formulas, looks, consultations, clients"),
+        true);
+}

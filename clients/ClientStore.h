@@ -1,0 +1,112 @@
+#pragma once
+
+#include "ClientRecord.h"
+#include "ClientStatus.h"
+#include "ConsultationRecord.h"
+#include "DatabaseAddress.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QSqlDatabase;
+class QSqlError;
+class QSqlQuery;
+
+/**
+ * The client records: clients, their consultations with the looks tried
+ * and the colour formulas applied. One code path for both drivers: every
+ * statement is prepared with bound values, and every write runs in one
+ * transaction that is rolled back whole when any of its statements fails.
+ *
+ * SQLite keeps the rollback journal (not write-ahead logging) so that the
+ * one database file is, between writes, a complete copy of the records
+ * (copying it is a backup) and so it also works on a shared network folder,
+ * where write-ahead logging's shared memory does not. Deleted rows are
+ * overwritten (secure_delete) and an erased client's pages are rebuilt away
+ * (VACUUM).
+ *
+ * A PostgreSQL connection that breaks is opened again by the next call.
+ */
+class ClientStore
+{
+public:
+    /** Longest name, phone and e-mail address accepted, in characters. */
+    static constexpr int kMaxShortText = 500;
+    /** Longest note accepted, in characters. */
+    static constexpr int kMaxNote = 1000000;
+
+    ClientStore();
+    ~ClientStore();
+    ClientStore(const ClientStore &) = delete;
+    ClientStore &operator=(const ClientStore &) = delete;
+
+    /** Opens the database, creating or updating its tables; a database of
+     *  a newer program is refused and left untouched. */
+    ClientStatus Open(const DatabaseAddress &address);
+    void Close();
+    bool IsOpen() const { return m_open; }
+    const DatabaseAddress &Address() const { return m_address; }
+    /** The version the open database is at. */
+    int SchemaVersion() const { return m_schemaVersion; }
+
+    /** Stores a new client; sets its id and version. */
+    ClientStatus AddClient(ClientRecord &client);
+    /** Writes the client's fields if the stored version is still
+     *  `client.version` (then advances it); else Conflict, nothing written. */
+    ClientStatus UpdateClient(ClientRecord &client);
+    ClientStatus FindClient(qint64 id, ClientRecord &client);
+    /** Clients whose name, phone or e-mail hold every typed word, ignoring
+     *  case and accents, by name; at most `limit`. */
+    ClientStatus Search(const QString &typed, int limit, QList<ClientRecord> &found);
+    /** Stores a consultation with its looks and formulas into the history
+     *  of `consultation.clientId`; refused while the client has no consent.
+     *  Sets the ids. */
+    ClientStatus StoreConsultation(ConsultationRecord &consultation);
+    /** Rewrites notes, the chosen look and the formulas of a stored
+     *  consultation (its file and looks stay). */
+    ClientStatus UpdateConsultation(ConsultationRecord &consultation);
+    /** A client's consultations, newest first, with looks and formulas but
+     *  without their files. */
+    ClientStatus History(qint64 clientId, QList<ConsultationRecord> &history);
+    ClientStatus ConsultationFile(qint64 consultationId, QByteArray &file);
+    /** Deletes the client and everything of theirs, then rebuilds the file
+     *  so no freed page keeps their bytes. */
+    ClientStatus EraseClient(qint64 clientId);
+
+    /** Called after each statement of a write succeeds, with its number in
+     *  the transaction; returning false fails the write there. Lets a test
+     *  break a save halfway (or the server under it). */
+    using StatementHook = std::function<bool(int statement)>;
+    void SetStatementHook(StatementHook hook) { m_hook = std::move(hook); }
+    /** How long a SQLite write waits for another program's lock, in
+     *  milliseconds; takes effect at the next Open. */
+    void SetBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
+
+private:
+    QSqlDatabase database() const;
+    ClientStatus connect();
+    ClientStatus ensureConnected();
+    ClientStatus migrate();
+    ClientStatus readVersion(int &version);
+    /** Runs `work` in one transaction; rolls back when it fails. */
+    ClientStatus write(const std::function<ClientStatus()> &work);
+    /** Executes a prepared query, classifying a failure. */
+    ClientStatus run(QSqlQuery &query, bool writing);
+    ClientStatus failure(const QSqlError &error, bool writing);
+    ClientStatus plain(const QString &sql, bool writing);
+    ClientStatus insertLooksAndFormulas(ConsultationRecord &consultation);
+    ClientStatus insertFormulas(qint64 consultationId, QList<ColourFormula> &formulas);
+    bool sqlite() const { return m_address.driver == DatabaseAddress::Driver::SQLite; }
+
+    QString m_connection;
+    DatabaseAddress m_address;
+    bool m_open = false;
+    bool m_broken = false;
+    bool m_inTransaction = false;
+    int m_statement = 0;
+    int m_schemaVersion = 0;
+    int m_busyTimeoutMs = 3000;
+    StatementHook m_hook;
+};

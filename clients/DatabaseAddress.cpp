@@ -1,0 +1,69 @@
+#include "DatabaseAddress.h"
+
+#include "ClientMessages.h"
+
+#include <QDir>
+#include <QUrl>
+#include <QUrlQuery>
+
+DatabaseAddress DatabaseAddress::InSalon(const QString &salonDir)
+{
+    DatabaseAddress a;
+    a.file = QDir(salonDir).filePath(QStringLiteral("Clientes.db"));
+    return a;
+}
+
+DatabaseAddress DatabaseAddress::Parse(const QString &text)
+{
+    DatabaseAddress a;
+    const QString trimmed = text.trimmed();
+    const bool postgres = trimmed.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+                          trimmed.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+    if (!postgres) {
+        if (trimmed.isEmpty() || trimmed.contains(QLatin1String("://")))
+            a.error = ClientMessages::kBadAddress;
+        a.file = trimmed;
+        return a;
+    }
+    a.driver = Driver::PostgreSQL;
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid()) {
+        a.error = ClientMessages::kBadAddress;
+        return a;
+    }
+    // Refused even when empty: "user:@host" still shows where one would go.
+    if (!url.password().isEmpty() || url.userInfo().contains(QLatin1Char(':'))) {
+        a.error = ClientMessages::kPasswordInAddress;
+        return a;
+    }
+    const QUrlQuery query(url);
+    if (query.hasQueryItem(QStringLiteral("password"))) {
+        a.error = ClientMessages::kPasswordInAddress;
+        return a;
+    }
+    a.user = url.userName();
+    a.host = url.host(QUrl::FullyDecoded);
+    if (a.host.isEmpty())
+        a.host = QUrl::fromPercentEncoding(
+            url.authority(QUrl::FullyEncoded).section(QLatin1Char('@'), -1).toUtf8());
+    if (query.hasQueryItem(QStringLiteral("host")))
+        a.host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
+    a.port = url.port(-1);
+    a.database = url.path(QUrl::FullyDecoded).mid(1);
+    if (a.database.isEmpty() || a.database.contains(QLatin1Char('/')))
+        a.error = ClientMessages::kBadAddress;
+    return a;
+}
+
+QString DatabaseAddress::Describe() const
+{
+    if (driver == Driver::SQLite)
+        return QDir::toNativeSeparators(file);
+    QString text = QStringLiteral("postgresql://");
+    if (!user.isEmpty())
+        text += user + QLatin1Char('@');
+    text += host.startsWith(QLatin1Char('/')) ? QString::fromUtf8(QUrl::toPercentEncoding(host)) : host;
+    if (port >= 0)
+        text += QLatin1Char(':') + QString::number(port);
+    return text + QLatin1Char('/') + database;
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "ClientBook.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class ClientEraser;
+class ClientStore;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+/**
+ * The "Clientes" window: the search as typed, the client's form with the
+ * consent, and the selected client's history with its looks, notes and
+ * colour formulas. Every decision is the ClientBook's; the window only
+ * copies fields in and out and says what went wrong.
+ */
+class TF_CLIENTES : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Translate = std::function<QString(const QString &)>;
+    /** Shows a message (already translated) to the user. */
+    using Tell = std::function<void(const QString &text)>;
+    /** Opens a consultation's file as compositions. */
+    using Opener = std::function<void(const QByteArray &file)>;
+    /** Yes/no questions and the export's file choice; tests answer them. */
+    using Question = std::function<bool(const QString &text)>;
+    using ChooseFile = std::function<QString(const QString &suggested)>;
+    /** Makes a consultation of what is open, to store in the history. */
+    using Keeper = std::function<ClientStatus(ConsultationRecord &consultation)>;
+
+    TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate translate, Tell tell,
+                QWidget *parent = nullptr);
+
+    ClientBook &Book() { return m_book; }
+    void SetOpener(Opener opener);
+    void SetKeeper(Keeper keeper);
+    static void SetQuestionSink(Question question);
+    static void SetExportFileSink(ChooseFile choose);
+    /** Runs the search again and refills the form from the database. */
+    void Reload();
+    /** The history entry shown, -1 when none. */
+    int ShownConsultation() const;
+
+    // Controls by their designed names (tests reach them here).
+    QLineEdit *ED_BUSCA = nullptr;
+    QListWidget *LB_CLIENTES = nullptr;
+    QPushButton *BT_NOVO = nullptr;
+    QLineEdit *ED_NOME = nullptr;
+    QLineEdit *ED_TELEFONE = nullptr;
+    QLineEdit *ED_EMAIL = nullptr;
+    QPlainTextEdit *ED_OBS = nullptr;
+    QCheckBox *CB_CONSENTIMENTO = nullptr;
+    QDateEdit *DT_CONSENTIMENTO = nullptr;
+    QLabel *LB_TERMO = nullptr;
+    QPushButton *BT_SALVAR = nullptr;
+    QPushButton *BT_EXCLUIR = nullptr;
+    QPushButton *BT_EXPORTAR = nullptr;
+    QListWidget *LB_HISTORICO = nullptr;
+    QListWidget *LV_VISUAIS = nullptr;
+    QPlainTextEdit *ED_NOTAS = nullptr;
+    QComboBox *CB_FORMULA = nullptr;
+    QPushButton *BT_NOVA_FORMULA = nullptr;
+    QLineEdit *ED_MARCA = nullptr;
+    QTableWidget *TB_TONALIDADES = nullptr;
+    QPushButton *BT_TONALIDADE = nullptr;
+    QSpinBox *SE_VOLUME = nullptr;
+    QDoubleSpinBox *SE_OXIDANTE = nullptr;
+    QLineEdit *ED_PROPORCAO = nullptr;
+    QSpinBox *SE_TEMPO = nullptr;
+    QSpinBox *SE_INICIAL = nullptr;
+    QSpinBox *SE_DESEJADA = nullptr;
+    QLineEdit *ED_NOTA_FORMULA = nullptr;
+    QPushButton *BT_SALVAR_CONSULTA = nullptr;
+    QPushButton *BT_ABRIR_CONSULTA = nullptr;
+    QPushButton *BT_GUARDAR = nullptr;
+
+private:
+    QString caption(const char *text) const;
+    /** Says `status` when it failed; true when it did not. */
+    bool report(const ClientStatus &status);
+    void fillList();
+    void fillForm();
+    void fillHistory();
+    void showConsultation(int index);
+    void showFormula(int index);
+    /** The formula fields into the one being edited. */
+    void keepFormula();
+    ClientRecord formFields() const;
+    void updateEnabled();
+
+    void searchEdited();
+    void clientChosen();
+    void newClicked();
+    void saveClicked();
+    void eraseClicked();
+    void exportClicked();
+    void saveConsultationClicked();
+    void openConsultationClicked();
+    void keepClicked();
+
+    ClientBook m_book;
+    ClientEraser &m_eraser;
+    Translate m_translate;
+    Tell m_tell;
+    Opener m_opener;
+    Keeper m_keeper;
+    QList<ColourFormula> m_formulas;
+    int m_formula = -1;
+    bool m_filling = false;
+};

@@ -1,0 +1,155 @@
+// "Clientes" through the main window: where the records are, what a bad
+// address or a damaged file does to the program (a message, and the
+// program goes on working), and the window over the salon's own file.
+#include "ClientCommands.h"
+
+#include "CommandLine.h"
+#include "ConsultationFile.h"
+#include "MainWindowFixture.h"
+#include "ProgramWindows.h"
+#include "TF_CLIENTES.h"
+#include "TF_FILHO.h"
+#include "TF_HAIR.h"
+#include "TMenuItem.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+class ClientCommandsTest : public QObject, protected MainWindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { StartProgram(2); }
+    void cleanup()
+    {
+        ClientCommands::SetDatabaseOption(QString());
+        CloseProgram();
+    }
+
+    void theCommandLineNamesTheDatabaseButNeverAPassword()
+    {
+        CommandLine line = CommandLine::Parse(
+            {"quenda", "--database", "postgresql://recepcao@servidor.local:5433/rede_salao"}, "/opt/q");
+        QVERIFY(line.error.isEmpty());
+        QCOMPARE(line.database, QStringLiteral("postgresql://recepcao@servidor.local:5433/rede_salao"));
+        const DatabaseAddress a = DatabaseAddress::Parse(line.database);
+        QCOMPARE(a.driver, DatabaseAddress::Driver::PostgreSQL);
+        QCOMPARE(a.user, QStringLiteral("recepcao"));
+        QCOMPARE(a.host, QStringLiteral("servidor.local"));
+        QCOMPARE(a.port, 5433);
+        QCOMPARE(a.database, QStringLiteral("rede_salao"));
+
+        line = CommandLine::Parse({"quenda", "--database", "postgresql://recepcao:segredo@servidor/banco"},
+                                  "/opt/q");
+        QVERIFY(line.error.contains(QStringLiteral("~/.pgpass")));
+        QVERIFY(line.database.isEmpty());
+        line = CommandLine::Parse({"quenda", "--database"}, "/opt/q");
+        QCOMPARE(line.error, QStringLiteral("--database precisa de um endereço."));
+        line = CommandLine::Parse({"quenda", "--database", "postgresql://servidor"}, "/opt/q");
+        QVERIFY(!line.error.isEmpty());
+        // A socket folder for a server on this computer.
+        const DatabaseAddress local =
+            DatabaseAddress::Parse(QStringLiteral("postgresql://eu@/banco?host=/run/pg"));
+        QVERIFY(local.valid());
+        QCOMPARE(local.host, QStringLiteral("/run/pg"));
+        QVERIFY(!local.Describe().contains(QStringLiteral("segredo")));
+    }
+
+    void clientesOpensTheSalonsOwnFileAndFindsAsTyped()
+    {
+        F_HAIR->MenuItem(QStringLiteral("Clientes1"))->trigger();
+        ClientCommands *commands = ClientCommands::Of(*F_HAIR);
+        QVERIFY(commands);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        TF_CLIENTES *window = commands->Window();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(QFile::exists(F_HAIR->AppDir() + QStringLiteral("Clientes.db")));
+
+        QTest::mouseClick(window->BT_NOVO, Qt::LeftButton);
+        window->ED_NOME->setText(QStringLiteral("Conceição Araújo"));
+        QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QTest::keyClicks(window->ED_BUSCA, QStringLiteral("conceicao"));
+        QCOMPARE(window->LB_CLIENTES->count(), 1);
+        QCOMPARE(commands->SelectedClient(), window->Book().Current().id);
+        // Its key, and enabled with no composition open.
+        TMenuItem *entry = F_HAIR->MenuItem(QStringLiteral("Clientes1"));
+        QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+        QCOMPARE(F_HAIR->CompositionCount(), 0);
+        QVERIFY(entry->isEnabled());
+    }
+
+    void theOpenCompositionsGoIntoTheSelectedClientsHistory()
+    {
+        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        QCOMPARE(F_HAIR->CompositionCount(), 2);
+        F_HAIR->Clientes1Click();
+        TF_CLIENTES *window = ClientCommands::Of(*F_HAIR)->Window();
+        QTest::mouseClick(window->BT_NOVO, Qt::LeftButton);
+        window->ED_NOME->setText(QStringLiteral("Com Histórico"));
+        QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+        QVERIFY(window->BT_GUARDAR->isEnabled());
+        // Without consent nothing is kept.
+        QTest::mouseClick(window->BT_GUARDAR, Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].startsWith(QStringLiteral("Sem o consentimento")));
+        QVERIFY(window->Book().History().isEmpty());
+        m_messages.clear();
+        window->CB_CONSENTIMENTO->setChecked(true);
+        QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+        QTest::mouseClick(window->BT_GUARDAR, Qt::LeftButton);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QCOMPARE(window->Book().History().size(), 1);
+        const ConsultationRecord &kept = window->Book().History()[0];
+        QCOMPARE(kept.looks.size(), 2);
+        QVERIFY(!QImage::fromData(kept.looks[0], "JPG").isNull());
+        QCOMPARE(window->LV_VISUAIS->count(), 2);
+        // The stored file is a consultation file holding both compositions.
+        QByteArray file;
+        QVERIFY(window->Book().ConsultationFile(0, file).ok());
+        std::string error;
+        const auto document = ConsultationFile::Decode(
+            reinterpret_cast<const std::uint8_t *>(file.constData()), std::size_t(file.size()), error);
+        QVERIFY2(document.has_value(), error.c_str());
+        QCOMPARE(int(document->compositions.size()), 2);
+        QVERIFY(document->compositions[0].model == F_HAIR->Compositions()[0]->Model());
+    }
+
+    void aDamagedFileIsReportedAndTheProgramGoesOn()
+    {
+        {
+            QFile f(F_HAIR->AppDir() + QStringLiteral("Clientes.db"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        F_HAIR->Clientes1Click();
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].startsWith(
+            QStringLiteral("O arquivo de clientes está danificado ou não é um banco de dados.")));
+        ClientCommands *commands = ClientCommands::Of(*F_HAIR);
+        QVERIFY(commands && !commands->Window());
+        // The compositions do not depend on it.
+        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        QCOMPARE(F_HAIR->CompositionCount(), 1);
+    }
+
+    void aServerThatCannotBeReachedIsReported()
+    {
+        ClientCommands::SetDatabaseOption(
+            QStringLiteral("postgresql://ninguem@/banco?host=/nonexistent-socket-dir"));
+        F_HAIR->Clientes1Click();
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].startsWith(
+            QStringLiteral("Não foi possível falar com o servidor do banco de dados de clientes.")));
+    }
+};
+
+QTEST_MAIN(ClientCommandsTest)
+#include "ClientCommandsTest.moc"

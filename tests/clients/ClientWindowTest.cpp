@@ -1,0 +1,194 @@
+// The "Clientes" window driven as a person would: typing in the search,
+// filling the form, consent, a formula, the history and the erasure.
+#include "ClientDatabaseTest.h"
+#include "ClientEraser.h"
+#include "ClientMessages.h"
+#include "TF_CLIENTES.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+QByteArray jpeg(QColor colour)
+{
+    QImage image(64, 80, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+} // namespace
+
+class ClientWindowTest : public ClientDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        ClientDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        open(store);
+        eraser = std::make_unique<ClientEraser>(store);
+        window = std::make_unique<TF_CLIENTES>(store, *eraser, nullptr,
+                                               [this](const QString &text) { told << text; });
+        window->Reload();
+    }
+    void TearDown() override
+    {
+        TF_CLIENTES::SetQuestionSink({});
+        TF_CLIENTES::SetExportFileSink({});
+    }
+
+    void addClient(const QString &name, const QString &phone, bool consent)
+    {
+        QTest::mouseClick(window->BT_NOVO, Qt::LeftButton);
+        window->ED_NOME->setText(name);
+        window->ED_TELEFONE->setText(phone);
+        window->CB_CONSENTIMENTO->setChecked(consent);
+        window->DT_CONSENTIMENTO->setDate(QDate(2026, 12, 2));
+        QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+    }
+
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int i = 0; i < window->LB_CLIENTES->count(); ++i)
+            names << window->LB_CLIENTES->item(i)->text().section(QStringLiteral("  ·  "), 0, 0);
+        return names;
+    }
+
+    ClientStore store;
+    std::unique_ptr<ClientEraser> eraser;
+    std::unique_ptr<TF_CLIENTES> window;
+    QStringList told;
+};
+
+TEST_P(ClientWindowTest, TypingNarrowsTheListIgnoringAccentsAndCase)
+{
+    addClient(QStringLiteral("João Batista"), QStringLiteral("(11) 4444-5555"), false);
+    addClient(QStringLiteral("Joana Prado"), QString(), false);
+    addClient(QStringLiteral("Renata Lima"), QStringLiteral("21 90000-1111"), false);
+    ASSERT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+    window->ED_BUSCA->clear();
+    QTest::keyClicks(window->ED_BUSCA, QStringLiteral("jo"));
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Joana Prado"), QStringLiteral("João Batista")}));
+    QTest::keyClicks(window->ED_BUSCA, QStringLiteral("ao"));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("João Batista")});
+    window->ED_BUSCA->clear();
+    QTest::keyClicks(window->ED_BUSCA, QStringLiteral("90000"));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("Renata Lima")});
+    // Choosing from the list fills the form.
+    window->LB_CLIENTES->setCurrentRow(0);
+    EXPECT_EQ(window->ED_NOME->text(), QStringLiteral("Renata Lima"));
+    EXPECT_TRUE(window->BT_EXCLUIR->isEnabled());
+}
+
+TEST_P(ClientWindowTest, AFormulaTypedIntoTheHistoryIsStoredAndShownAgain)
+{
+    addClient(QStringLiteral("Cliente Fórmula"), QString(), true);
+    ASSERT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+    ConsultationRecord visit;
+    visit.looks = {jpeg(Qt::red), jpeg(Qt::darkYellow), jpeg(Qt::black)};
+    visit.chosenLook = 1;
+    visit.file = QByteArray("consulta");
+    ASSERT_STORED(window->Book().StoreConsultation(visit));
+    window->Reload();
+    ASSERT_EQ(window->ShownConsultation(), 0);
+    EXPECT_EQ(window->LV_VISUAIS->count(), 3);
+    EXPECT_TRUE(window->LV_VISUAIS->item(1)->text().contains(QStringLiteral("escolhido")));
+
+    window->ED_MARCA->setText(QStringLiteral("Marca / Linha"));
+    QTest::mouseClick(window->BT_TONALIDADE, Qt::LeftButton);
+    window->TB_TONALIDADES->item(0, 0)->setText(QStringLiteral("7.43"));
+    window->TB_TONALIDADES->item(0, 1)->setText(QStringLiteral("45"));
+    window->SE_VOLUME->setValue(20);
+    window->SE_OXIDANTE->setValue(67.5);
+    window->ED_PROPORCAO->setText(QStringLiteral("1:1,5"));
+    window->SE_TEMPO->setValue(35);
+    window->SE_INICIAL->setValue(6);
+    window->SE_DESEJADA->setValue(7);
+    window->ED_NOTAS->setPlainText(QStringLiteral("cobre dourado"));
+    window->LV_VISUAIS->setCurrentRow(2);
+    QTest::mouseClick(window->BT_SALVAR_CONSULTA, Qt::LeftButton);
+    ASSERT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+
+    QList<ConsultationRecord> history;
+    ASSERT_STORED(store.History(window->Book().Current().id, history));
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].chosenLook, 2);
+    EXPECT_EQ(history[0].notes, QStringLiteral("cobre dourado"));
+    ASSERT_EQ(history[0].formulas.size(), 1);
+    const ColourFormula &f = history[0].formulas[0];
+    EXPECT_EQ(f.brand, QStringLiteral("Marca / Linha"));
+    ASSERT_EQ(f.shades.size(), 1);
+    EXPECT_EQ(f.shades[0], (FormulaShade{QStringLiteral("7.43"), 45}));
+    EXPECT_EQ(f.developerVolume, 20);
+    EXPECT_DOUBLE_EQ(f.developerGrams, 67.5);
+    EXPECT_EQ(f.processingMinutes, 35);
+    EXPECT_EQ(f.targetLevel, 7);
+    // Shown again after a reload, as stored.
+    window->Reload();
+    EXPECT_EQ(window->ED_MARCA->text(), QStringLiteral("Marca / Linha"));
+    EXPECT_EQ(window->TB_TONALIDADES->rowCount(), 1);
+    EXPECT_EQ(window->LV_VISUAIS->currentRow(), 2);
+}
+
+TEST_P(ClientWindowTest, NoConsentNoConsultationAndErasureAsksFirst)
+{
+    addClient(QStringLiteral("Sem Termo"), QString(), false);
+    ConsultationRecord visit;
+    visit.file = QByteArray("x");
+    EXPECT_EQ(window->Book().StoreConsultation(visit).code, ClientStatus::Code::NoConsent);
+
+    TF_CLIENTES::SetQuestionSink([](const QString &) { return false; });
+    QTest::mouseClick(window->BT_EXCLUIR, Qt::LeftButton);
+    QList<ClientRecord> found;
+    ASSERT_STORED(store.Search(QString(), 10, found));
+    EXPECT_EQ(found.size(), 1);
+    TF_CLIENTES::SetQuestionSink([](const QString &) { return true; });
+    QTest::mouseClick(window->BT_EXCLUIR, Qt::LeftButton);
+    ASSERT_STORED(store.Search(QString(), 10, found));
+    EXPECT_TRUE(found.isEmpty());
+    EXPECT_TRUE(window->ED_NOME->text().isEmpty());
+    EXPECT_FALSE(window->BT_EXCLUIR->isEnabled());
+}
+
+TEST_P(ClientWindowTest, ARefusedSaveTellsWhyAndKeepsWhatWasTyped)
+{
+    QTest::mouseClick(window->BT_NOVO, Qt::LeftButton);
+    window->ED_OBS->setPlainText(QStringLiteral("anotação importante"));
+    QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], QString::fromUtf8(ClientMessages::kNoName));
+    EXPECT_EQ(window->ED_OBS->toPlainText(), QStringLiteral("anotação importante"));
+
+    // Changed on another computer meanwhile.
+    window->ED_NOME->setText(QStringLiteral("Dupla"));
+    QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+    ClientRecord elsewhere;
+    ASSERT_STORED(store.FindClient(window->Book().Current().id, elsewhere));
+    elsewhere.email = QStringLiteral("dupla@lá.com");
+    ASSERT_STORED(store.UpdateClient(elsewhere));
+    window->ED_TELEFONE->setText(QStringLiteral("31 3333-0000"));
+    told.clear();
+    QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Este cliente foi alterado em outro computador")));
+    EXPECT_EQ(window->ED_TELEFONE->text(), QStringLiteral("31 3333-0000"));
+    EXPECT_EQ(window->ED_EMAIL->text(), QStringLiteral("dupla@lá.com"));
+}
+
+QUENDA_BOTH_DATABASES(ClientWindowTest);

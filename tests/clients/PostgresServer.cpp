@@ -1,0 +1,219 @@
+#include "PostgresServer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const char *const kUser = "quenda";
+const char *const kDatabase = "quenda_test";
+
+std::unique_ptr<PostgresServer> &shared()
+{
+    static std::unique_ptr<PostgresServer> server;
+    return server;
+}
+
+bool asRoot()
+{
+    return geteuid() == 0;
+}
+
+bool giveToNobody(const QString &path)
+{
+    const passwd *nobody = getpwnam("nobody");
+    if (!nobody)
+        return false;
+    return ::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
+}
+} // namespace
+
+PostgresServer::~PostgresServer()
+{
+    Stop();
+}
+
+QString PostgresServer::BinDir()
+{
+    const QString given = qEnvironmentVariable("QUENDA_PG_BIN");
+    QStringList candidates;
+    if (!given.isEmpty())
+        candidates << given;
+    candidates << QStringLiteral("/usr/lib/postgresql/15/bin");
+    const QDir lib(QStringLiteral("/usr/lib/postgresql"));
+    for (const QString &version :
+         lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed))
+        candidates << lib.filePath(version + QStringLiteral("/bin"));
+    for (const QString &dir : candidates)
+        if (QFileInfo(dir + QStringLiteral("/initdb")).isExecutable() &&
+            QFileInfo(dir + QStringLiteral("/pg_ctl")).isExecutable())
+            return dir;
+    return {};
+}
+
+PostgresServer *PostgresServer::Shared(QString *why)
+{
+    if (!shared()) {
+        auto server = std::make_unique<PostgresServer>();
+        if (!server->Start(why))
+            return nullptr;
+        shared() = std::move(server);
+    }
+    if (!shared()->Running() && !shared()->Start(why))
+        return nullptr;
+    return shared().get();
+}
+
+void PostgresServer::StopShared()
+{
+    shared().reset();
+}
+
+bool PostgresServer::runAsOwner(const QStringList &command, QString *why, int timeoutMs)
+{
+    QStringList arguments = command;
+    QString program = arguments.takeFirst();
+    if (asRoot()) {
+        arguments =
+            QStringList{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), program} +
+            arguments;
+        program = QStringLiteral("runuser");
+    }
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        if (why)
+            *why = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") +
+                   QString::fromLocal8Bit(process.readAll()).right(2000);
+        return false;
+    }
+    return true;
+}
+
+bool PostgresServer::Start(QString *why)
+{
+    const QString bin = BinDir();
+    if (bin.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("PostgreSQL server binaries (initdb, pg_ctl) not installed");
+        return false;
+    }
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        if (why)
+            *why = QStringLiteral("Qt's PostgreSQL driver (libqt6sql6-psql) not installed");
+        return false;
+    }
+    if (!m_initialised) {
+        m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quenda-pg-XXXXXX"));
+        if (!m_dir->isValid())
+            return false;
+        // The server's user must reach its folders.
+        ::chmod(QFile::encodeName(m_dir->path()).constData(), 0755);
+        m_data = m_dir->filePath(QStringLiteral("data"));
+        m_socket = m_dir->filePath(QStringLiteral("socket"));
+        QDir().mkpath(m_data);
+        QDir().mkpath(m_socket);
+        ::chmod(QFile::encodeName(m_data).constData(), 0700);
+        ::chmod(QFile::encodeName(m_socket).constData(), 0755);
+        if (asRoot() && !(giveToNobody(m_data) && giveToNobody(m_socket) && giveToNobody(m_dir->path()))) {
+            if (why)
+                *why = QStringLiteral("cannot hand the cluster folder to user nobody");
+            return false;
+        }
+        if (!runAsOwner({bin + QStringLiteral("/initdb"), QStringLiteral("-D"), m_data, QStringLiteral("-U"),
+                         QString::fromLatin1(kUser), QStringLiteral("-A"), QStringLiteral("trust"),
+                         QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"),
+                         QStringLiteral("--no-sync")},
+                        why))
+            return false;
+        m_initialised = true;
+    }
+    if (!runAsOwner({bin + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), m_data, QStringLiteral("-l"),
+                     m_dir->filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
+                     QStringLiteral("-o"), QStringLiteral("-k %1 -c listen_addresses= -F").arg(m_socket),
+                     QStringLiteral("start")},
+                    why))
+        return false;
+    m_running = true;
+    // The test database, made once per cluster.
+    const QString name = QStringLiteral("quenda-pg-admin");
+    bool made = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(m_socket);
+        db.setUserName(QString::fromLatin1(kUser));
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'")
+                       .arg(QLatin1String(kDatabase)));
+            if (!q.next())
+                made = q.exec(QStringLiteral("CREATE DATABASE %1").arg(QLatin1String(kDatabase)));
+            if (!made && why)
+                *why = q.lastError().text();
+        } else {
+            made = false;
+            if (why)
+                *why = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return made;
+}
+
+void PostgresServer::Stop(const char *mode)
+{
+    if (!m_running)
+        return;
+    runAsOwner({BinDir() + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), m_data, QStringLiteral("-w"),
+                QStringLiteral("-m"), QString::fromLatin1(mode), QStringLiteral("stop")},
+               nullptr);
+    m_running = false;
+}
+
+DatabaseAddress PostgresServer::Address() const
+{
+    DatabaseAddress a;
+    a.driver = DatabaseAddress::Driver::PostgreSQL;
+    a.host = m_socket;
+    a.user = QString::fromLatin1(kUser);
+    a.database = QString::fromLatin1(kDatabase);
+    return a;
+}
+
+bool PostgresServer::Reset(QString *why)
+{
+    const QString name = QStringLiteral("quenda-pg-reset");
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(m_socket);
+        db.setUserName(QString::fromLatin1(kUser));
+        db.setDatabaseName(QString::fromLatin1(kDatabase));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+            done = q.exec(QStringLiteral("DROP SCHEMA public CASCADE")) &&
+                   q.exec(QStringLiteral("CREATE SCHEMA public"));
+            if (!done && why)
+                *why = q.lastError().text();
+        } else if (why) {
+            *why = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return done;
+}

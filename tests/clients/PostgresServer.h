@@ -1,0 +1,48 @@
+#pragma once
+
+#include "DatabaseAddress.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+/**
+ * A real PostgreSQL server of its own for the tests: a cluster made with
+ * initdb in a temporary folder, listening only on a Unix socket in that
+ * folder, started and stopped with pg_ctl. A server refuses to run as root,
+ * so when the tests run as root (as CI does) the cluster belongs to the
+ * unprivileged user "nobody" and every server command runs as that user.
+ */
+class PostgresServer
+{
+public:
+    ~PostgresServer();
+
+    /** The folder of initdb and pg_ctl; empty when not installed. */
+    static QString BinDir();
+    /** The one server of this test program, started on first use; nullptr
+     *  with `why` set when it cannot run here. */
+    static PostgresServer *Shared(QString *why);
+    /** Stops the shared server, if one was started. */
+    static void StopShared();
+
+    bool Start(QString *why);
+    /** `mode` as pg_ctl takes it: "fast", or "immediate" for a crash. */
+    void Stop(const char *mode = "fast");
+    bool Running() const { return m_running; }
+
+    /** The test database, address for the client store. */
+    DatabaseAddress Address() const;
+    /** Empties the test database (every table dropped). */
+    bool Reset(QString *why);
+
+private:
+    bool runAsOwner(const QStringList &command, QString *why, int timeoutMs = 60000);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_data;
+    QString m_socket;
+    bool m_initialised = false;
+    bool m_running = false;
+};
