@@ -452,8 +452,8 @@ bool CompositionModel::operator==(const CompositionModel &o) const
            samePixels(m_picture, o.m_picture) && samePixels(m_retouch, o.m_retouch) &&
            m_preset == o.m_preset && m_hairRecipe == o.m_hairRecipe && m_photoRecipe == o.m_photoRecipe &&
            m_placement == o.m_placement && m_visible == o.m_visible && m_flipped == o.m_flipped &&
-           m_softEdges == o.m_softEdges && m_revision == o.m_revision && m_geometry == o.m_geometry;
-           m_softEdges == o.m_softEdges && m_revision == o.m_revision && m_shade == o.m_shade;
+           m_softEdges == o.m_softEdges && m_revision == o.m_revision && m_geometry == o.m_geometry &&
+           m_shade == o.m_shade;
 }
 
 std::string CompositionModel::ToJson() const

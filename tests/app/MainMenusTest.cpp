@@ -162,8 +162,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 53);
-        QCOMPARE(entries, 48);
+        QCOMPARE(entries, 54);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
