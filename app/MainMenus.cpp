@@ -75,6 +75,10 @@ void MainMenus::Build(MainFrameHost &host)
           QKeySequence(Qt::CTRL | Qt::Key_P), &MainCommands::Imprimir1Click);
     entry(arquivo, QStringLiteral("PrintPreview1"), QStringLiteral("&Visualizar Impressão"),
           QKeySequence(Qt::CTRL | Qt::Key_W), &MainCommands::PrintPreview1Click);
+    // The page a client takes home, beside the printing of the compositions.
+    entry(arquivo, QStringLiteral("FolhaConsulta1"), QStringLiteral("Folha de &Consulta..."),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &MainCommands::FolhaConsulta1Click,
+          Added | NeedsComposition);
     separator(arquivo, QStringLiteral("N3"));
     entry(arquivo, QStringLiteral("Sair1"), QStringLiteral("Sai&r"), QKeySequence(Qt::CTRL | Qt::Key_X),
           &MainCommands::Sair1Click);

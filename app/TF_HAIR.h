@@ -10,6 +10,7 @@
 #include "MainWindowHost.h"
 #include "PanelRecipe.h"
 #include "PhotoCommands.h"
+#include "SheetCommand.h"
 #include "RetouchBridge.h"
 #include "WindowMenu.h"
 
@@ -200,6 +201,10 @@ public:
     void BordasSuaves1Click() override;
     void SalvarAltaResolucao1Click() override;
     void SalvarAntesDepois1Click() override;
+    void FolhaConsulta1Click() override
+    {
+        SheetCommand::Run(*this, [this](int code) { return CategoryName(code); });
+    }
     /** "Importar Cabelo...": into the active composition's category. */
     void ImportarCabelo1Click() override { ImportHair(QString(), -1); }
     /**

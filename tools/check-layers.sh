@@ -25,7 +25,7 @@ root = sys.argv[1]
 LAYERS = [
     ["imaging", "colour", "lang"],
     ["controls"],
-    ["composition", "colourpanel", "catalogue", "retouch", "printing"],
+    ["composition", "colourpanel", "catalogue", "retouch", "printing", "sheet"],
     ["app"],
 ]
 layer_of = {folder: n for n, folders in enumerate(LAYERS) for folder in folders}
