@@ -54,8 +54,16 @@ void drawText(QPainter &painter, const MmRect &box, double dpi, const QString &t
         fits = 1;
     if (lines > 0)
         fits = std::min(fits, lines);
-    const SheetText::Measure measure = [&metrics](const std::string &s) {
-        return metrics.horizontalAdvance(QString::fromStdString(s));
+    // Ink, not advance: an italic or round letter may reach past its origin
+    // or its advance, and that must stay inside the box as well.
+    const auto ink = [&metrics](const QString &s, double &before) {
+        const QRectF bounds = metrics.boundingRect(s);
+        before = std::max(0.0, -bounds.left());
+        return before + std::max(metrics.horizontalAdvance(s), bounds.right());
+    };
+    const SheetText::Measure measure = [&ink](const std::string &s) {
+        double before = 0;
+        return ink(QString::fromStdString(s), before);
     };
     std::vector<std::string> out;
     if (fits == 1)
@@ -65,9 +73,11 @@ void drawText(QPainter &painter, const MmRect &box, double dpi, const QString &t
     double baseline = r.top() + metrics.ascent();
     for (const std::string &line : out) {
         const QString s = QString::fromStdString(line);
-        double x = r.left();
+        double before = 0;
+        const double width = ink(s, before);
+        double x = r.left() + before;
         if (align & Qt::AlignHCenter)
-            x += (r.width() - metrics.horizontalAdvance(s)) / 2;
+            x += (r.width() - width) / 2;
         painter.drawText(QPointF(x, baseline), s);
         baseline += metrics.lineSpacing();
     }
