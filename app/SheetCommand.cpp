@@ -56,6 +56,7 @@ void SheetCommand::Run(MainWindowHost &window, const CategoryName &categoryName)
     MainWindowHost *host = &window;
     TF_CONSULTA sheet(
         std::move(looks), [host](const QString &text) { return host->TranslateText(text); }, &window.Frame());
+    sheet.SetMessenger([host](const QString &text) { host->ShowMessage(text, QStringLiteral("QUENDA")); });
     if (runner())
         runner()(sheet);
     else

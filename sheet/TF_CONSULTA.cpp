@@ -142,6 +142,7 @@ TF_CONSULTA::TF_CONSULTA(std::vector<SheetLook> looks, const Translate &translat
     m_previewTimer.setInterval(200);
     connect(&m_previewTimer, &QTimer::timeout, this, &TF_CONSULTA::RefreshPreview);
 
+    connect(this, &QDialog::finished, this, &TF_CONSULTA::remember);
     const QString logo = remembered.value(kLogoKey).toString();
     if (logo.isEmpty() || !SetLogoFile(logo))
         LB_LOGO->setText(words("(nenhum)"));
@@ -208,6 +209,13 @@ bool TF_CONSULTA::SetLogoFile(const QString &fileName)
     return true;
 }
 
+void TF_CONSULTA::remember()
+{
+    QSettings remembered(kOrganisation, kProgram);
+    remembered.setValue(kSalonKey, ED_SALAO->text().trimmed());
+    remembered.setValue(kStylistKey, ED_PROFISSIONAL->text().trimmed());
+}
+
 void TF_CONSULTA::changed()
 {
     m_previewTimer.start();
@@ -252,12 +260,17 @@ void TF_CONSULTA::chooseLogo()
     if (file.isEmpty())
         return;
     if (!SetLogoFile(file))
-        tell(words("O arquivo escolhido n\xC3\xA3o \xC3\xA9 uma imagem."));
+        tell(QString::fromUtf8("O arquivo escolhido n\xC3\xA3o \xC3\xA9 uma imagem."));
 }
 
 void TF_CONSULTA::tell(const QString &message)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("QUENDA"), message, QMessageBox::Ok, this);
+    if (m_messenger) {
+        m_messenger(message);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, QStringLiteral("QUENDA"),
+                    m_translate ? m_translate(message) : message, QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -275,7 +288,8 @@ bool TF_CONSULTA::SavePdf(const QString &fileName)
         QApplication::restoreOverrideCursor();
     }
     if (!ok)
-        tell(m_translate ? m_translate(error) : error);
+        tell(error);
+    remember();
     return ok;
 }
 
@@ -305,7 +319,8 @@ void TF_CONSULTA::printSheet()
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = ConsultationSheetOutput::Print(printer, request, m_translate, error);
+    remember();
     QApplication::restoreOverrideCursor();
     if (!ok)
-        tell(m_translate ? m_translate(error) : error);
+        tell(error);
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -32,6 +33,9 @@ public:
     /** `looks` in window order; the first four are chosen. */
     TF_CONSULTA(std::vector<SheetLook> looks, const Translate &translate, QWidget *parent = nullptr);
 
+    /** Where the window's messages go (the program's message box); a plain
+     *  box when not set. The text is given untranslated. */
+    void SetMessenger(std::function<void(const QString &)> messenger) { m_messenger = std::move(messenger); }
     /** A client chosen elsewhere: fills the name and the colour formula. */
     void SetClient(const SheetClient &client);
     /** The sheet as the window's fields make it now. */
@@ -70,9 +74,11 @@ private:
     void printSheet();
     void savePdfChosen();
     void tell(const QString &message);
+    void remember();
 
     std::vector<SheetLook> m_looks;
     Translate m_translate;
+    std::function<void(const QString &)> m_messenger;
     SheetClient m_client;
     QString m_logoFile;
     QImage m_logo;
