@@ -10,8 +10,8 @@
 #include "MainWindowHost.h"
 #include "PanelRecipe.h"
 #include "PhotoCommands.h"
-#include "SheetCommand.h"
 #include "RetouchBridge.h"
+#include "SheetCommand.h"
 #include "WindowMenu.h"
 
 #include <QHash>
