@@ -153,11 +153,15 @@ SheetPage ConsultationSheetPainter::Prepare(const SheetRequest &request, const S
     int w = 0, h = 0;
     if (!request.looks.empty()) {
         pixels(boxes.before, w, h);
-        page.before = PictureImage::ToQImage(SheetPictures::Before(request.looks.front(), w, h).picture);
+        const SheetLook &first = request.looks.front();
+        page.before = PictureImage::ToQImage(
+            SheetPictures::Before(first, w, h, SheetPictures::HairsOnPhoto(request.looks, first)).picture);
     }
     for (std::size_t i = 0; i < request.looks.size() && i < boxes.looks.size(); ++i) {
         pixels(boxes.looks[i], w, h);
-        page.looks.push_back(PictureImage::ToQImage(SheetPictures::Look(request.looks[i], w, h).picture));
+        const SheetLook &look = request.looks[i];
+        page.looks.push_back(PictureImage::ToQImage(
+            SheetPictures::Look(look, w, h, SheetPictures::HairsOnPhoto(request.looks, look)).picture));
     }
     page.logo = fittedLogo(request.logo, boxes.logo, pictureDpi);
     return page;

@@ -4,6 +4,7 @@
 #include "FaceDetector.h"
 
 #include <optional>
+#include <vector>
 
 /**
  * The part of a photo a look of the sheet shows: the head and shoulders
@@ -18,10 +19,17 @@ constexpr double kFaceWidths = 3.0;
  *  its top: room above for the hair, below for the neck and shoulders. */
 constexpr double kFaceCentreHeight = 0.38;
 
-/** `aspect` is the box's width over its height. The crop never leaves the
+/** How much larger than the head and shoulders a crop may grow to hold
+ *  the hairs laid on the face. */
+constexpr double kMaxGrowth = 1.6;
+
+/** `aspect` is the box's width over its height. The crop grows (up to
+ *  kMaxGrowth) to hold the rectangles of `hold`, the hairs shown on this
+ *  photo, so a tall or wide hair is not cut. The crop never leaves the
  *  photo: near an edge it slides inward, and on a photo too small for it
  *  it shrinks, keeping its shape. */
-PhotoRect Around(int photoWidth, int photoHeight, const std::optional<FaceRect> &face, double aspect);
+PhotoRect Around(int photoWidth, int photoHeight, const std::optional<FaceRect> &face, double aspect,
+                 const std::vector<PhotoRect> &hold = {});
 
 /** The largest size of `width` x `height`'s shape within `boxWidth` x
  *  `boxHeight`, in whole pixels (at least one). */

@@ -3,6 +3,8 @@
 #include "ConsultationSheet.h"
 #include "Picture24.h"
 
+#include <vector>
+
 /** A look drawn for its box: the picture and the part of the photo it shows. */
 struct SheetPicture
 {
@@ -22,9 +24,15 @@ namespace SheetPictures {
 /** The look for a box of `boxWidth` x `boxHeight` device pixels: its head
  *  and shoulders when the face is known (filling the box), else the whole
  *  photo fitted inside. */
-SheetPicture Look(const SheetLook &look, int boxWidth, int boxHeight);
+SheetPicture Look(const SheetLook &look, int boxWidth, int boxHeight,
+                  const std::vector<PhotoRect> &hold = {});
 /** The photo of `look` as opened, without edits and hair, cropped as Look. */
-SheetPicture Before(const SheetLook &look, int boxWidth, int boxHeight);
+SheetPicture Before(const SheetLook &look, int boxWidth, int boxHeight,
+                    const std::vector<PhotoRect> &hold = {});
+/** The shown hairs of the looks on `look`'s photo: every look of one photo
+ *  then gets one crop, so the looks compare head for head, and no hair is
+ *  cut more than the crop's growth allows. */
+std::vector<PhotoRect> HairsOnPhoto(const std::vector<SheetLook> &looks, const SheetLook &look);
 /** Device pixels for `millimetres` at `dotsPerInch`. */
 int Pixels(double millimetres, double dotsPerInch);
 } // namespace SheetPictures

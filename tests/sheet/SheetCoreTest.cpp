@@ -159,6 +159,25 @@ TEST(LookCrop, OnASmallLandscapePhotoTheCropShrinksKeepingItsShape)
     EXPECT_GE(crop.left + crop.width, face.x + face.width);
 }
 
+TEST(LookCrop, GrowsToHoldATallHairUpToItsLimit)
+{
+    const FaceRect face{1800, 1500, 400, 400};
+    const PhotoRect plain = LookCrop::Around(4000, 6000, face, 0.75);
+    // A hair reaching well above the plain crop's top.
+    const PhotoRect hair{1600, plain.top - 300, 800, 900};
+    const PhotoRect crop = LookCrop::Around(4000, 6000, face, 0.75, {hair});
+    EXPECT_NEAR(crop.width / crop.height, 0.75, 1e-9);
+    EXPECT_LE(crop.top, hair.top + 1e-9);
+    EXPECT_GE(crop.top + crop.height, plain.top + plain.height - 1e-9); // the shoulders stay
+    EXPECT_LE(crop.left, face.x);
+    EXPECT_GE(crop.left + crop.width, face.x + face.width);
+    // A hair the size of the photo: the crop grows only so far.
+    const PhotoRect huge = LookCrop::Around(4000, 6000, face, 0.75, {PhotoRect{0, 0, 4000, 6000}});
+    EXPECT_NEAR(huge.width, plain.width * LookCrop::kMaxGrowth, 1e-6);
+    // Hairs inside the plain crop change nothing.
+    EXPECT_EQ(LookCrop::Around(4000, 6000, face, 0.75, {PhotoRect{1900, 1500, 200, 200}}), plain);
+}
+
 TEST(LookCrop, FitKeepsTheShapeInsideTheBox)
 {
     int w = 0, h = 0;
@@ -418,6 +437,28 @@ TEST(SheetPictures, BeforeIsThePhotoAsOpenedWithoutHairOrEdits)
     EXPECT_GE(redBounds(after.picture).right, 0);
     EXPECT_EQ(before.picture.pixel(1, 1), 0x78828Cu);
     EXPECT_EQ(after.picture.pixel(1, 1), 0u); // the edits show on the look
+}
+
+TEST(SheetPictures, LooksOfOnePhotoShareOneCropHoldingEveryShownHair)
+{
+    const FaceRect face{1400, 900, 500, 500};
+    SheetLook a = look(4000, 3000, {1300, 800, 700, 600}, face);
+    SheetLook b = a;
+    b.model.SetPlacement({1200, 200, 900, 1200}); // a tall hair
+    SheetLook hidden = a;
+    hidden.model.SetPlacement({0, 0, 4000, 3000});
+    hidden.model.SetHairVisible(false);
+    SheetLook other = look(4000, 3000, {0, 0, 4000, 3000}, face); // another photo
+    other.model.SetPhotoFile("outra.jpg");
+    const std::vector<SheetLook> looks{a, b, hidden, other};
+    const std::vector<PhotoRect> hairs = SheetPictures::HairsOnPhoto(looks, a);
+    ASSERT_EQ(hairs.size(), 2u);
+    EXPECT_EQ(hairs[0], a.model.Placement());
+    EXPECT_EQ(hairs[1], b.model.Placement());
+    const SheetPicture first = SheetPictures::Look(a, 300, 400, hairs);
+    const SheetPicture second = SheetPictures::Look(b, 300, 400, SheetPictures::HairsOnPhoto(looks, b));
+    EXPECT_EQ(first.crop, second.crop);
+    EXPECT_LE(first.crop.top, 200 + 1e-9);
 }
 
 TEST(SheetPictures, NoPhotoOrNoRoomGivesAnEmptyPicture)

@@ -258,10 +258,14 @@ private slots:
         int w = 0, h = 0;
         pixels(boxes.before, w, h);
         expectPictureInBox(page, boxes.before,
-                           pictureOnPage(boxes.before, SheetPictures::Before(r.looks[0], w, h)), "Antes");
+                           pictureOnPage(boxes.before, SheetPictures::Before(
+                                                           r.looks[0], w, h,
+                                                           SheetPictures::HairsOnPhoto(r.looks, r.looks[0]))),
+                           "Antes");
         for (int i = 0; i < looks; ++i) {
             pixels(boxes.looks[std::size_t(i)], w, h);
-            const SheetPicture shown = SheetPictures::Look(r.looks[std::size_t(i)], w, h);
+            const SheetPicture shown = SheetPictures::Look(
+                r.looks[std::size_t(i)], w, h, SheetPictures::HairsOnPhoto(r.looks, r.looks[std::size_t(i)]));
             expectPictureInBox(page, boxes.looks[std::size_t(i)],
                                pictureOnPage(boxes.looks[std::size_t(i)], shown), "look");
         }
@@ -311,7 +315,7 @@ private slots:
             const MmRect &box = boxes.looks[std::size_t(i)];
             const int w = SheetPictures::Pixels(box.width, ConsultationSheetOutput::kPdfDotsPerInch);
             const int h = SheetPictures::Pixels(box.height, ConsultationSheetOutput::kPdfDotsPerInch);
-            const SheetPicture shown = SheetPictures::Look(l, w, h);
+            const SheetPicture shown = SheetPictures::Look(l, w, h, SheetPictures::HairsOnPhoto(r.looks, l));
             const QRectF picture = pictureOnPage(box, shown);
             // Photo pixels to page pixels at the read resolution.
             const double k = picture.width() / shown.crop.width;
