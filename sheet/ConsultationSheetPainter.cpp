@@ -35,6 +35,9 @@ QFont sheetFont(double points, bool bold = false, bool italic = false)
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
+    // Without shaping "fi" stays two letters instead of a ligature, so a
+    // name copied from the PDF or searched in it reads as typed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

@@ -286,7 +286,7 @@ private slots:
             QVERIFY(text.contains(QStringLiteral("Base 6.0 com 30 volumes")));
         } else {
             QVERIFY(text.contains(QStringLiteral("Joana Prado")));
-            QVERIFY(text.contains(QStringLiteral("Carla Mendes")));
+            QVERIFY(text.contains(QStringLiteral("Profissional: Carla Mendes")));
             QVERIFY(text.contains(QStringLiteral("13/12/2026")));
         }
     }
