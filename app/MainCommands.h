@@ -24,6 +24,7 @@ public:
     virtual void ConfigurarImpressora1Click() = 0;
     virtual void Imprimir1Click() = 0;
     virtual void PrintPreview1Click() = 0;
+    virtual void FolhaConsulta1Click() = 0;
     virtual void Sair1Click() = 0;
 
     // Editar

@@ -79,6 +79,10 @@ void MainMenus::Build(MainFrameHost &host)
     // the enabling rule counts in this menu, so it moves none of them.
     entry(arquivo, QStringLiteral("Clientes1"), QStringLiteral("C&lientes..."),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &MainCommands::Clientes1Click);
+    // The page a client takes home, beside the printing of the compositions.
+    entry(arquivo, QStringLiteral("FolhaConsulta1"), QStringLiteral("Folha de &Consulta..."),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &MainCommands::FolhaConsulta1Click,
+          Added | NeedsComposition);
     separator(arquivo, QStringLiteral("N3"));
     entry(arquivo, QStringLiteral("Sair1"), QStringLiteral("Sai&r"), QKeySequence(Qt::CTRL | Qt::Key_X),
           &MainCommands::Sair1Click);

@@ -15,6 +15,7 @@
 #include "PhotoCommands.h"
 #include "RetouchBridge.h"
 #include "ShadeCommands.h"
+#include "SheetCommand.h"
 #include "WindowMenu.h"
 
 #include <QHash>
@@ -206,6 +207,10 @@ public:
     void BordasSuaves1Click() override;
     void SalvarAltaResolucao1Click() override;
     void SalvarAntesDepois1Click() override;
+    void FolhaConsulta1Click() override
+    {
+        SheetCommand::Run(*this, [this](int code) { return CategoryName(code); });
+    }
     /** "Importar Cabelo...": into the active composition's category. */
     void ImportarCabelo1Click() override { ImportHair(QString(), -1); }
     /**

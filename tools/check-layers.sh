@@ -27,7 +27,7 @@ LAYERS = [
     ["controls"],
     ["composition", "colourpanel", "catalogue", "retouch", "printing"],
     ["consultation"],
-    ["clients"],
+    ["clients", "sheet"],
     ["app"],
 ]
 layer_of = {folder: n for n, folders in enumerate(LAYERS) for folder in folders}

@@ -66,6 +66,7 @@ public:
     RECORDED(ConfigurarImpressora1Click)
     RECORDED(Imprimir1Click)
     RECORDED(PrintPreview1Click)
+    RECORDED(FolhaConsulta1Click)
     RECORDED(Sair1Click)
     RECORDED(Undo1Click)
     RECORDED(Copiar1Click)
@@ -162,7 +163,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 54);
+        QCOMPARE(entries, 55);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
@@ -198,14 +199,15 @@ private slots:
         RecordingHost host;
         MainMenus::Build(host);
         QCOMPARE(host.switchedByRule,
-                 (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "AjustarRosto1",
+                 (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "FolhaConsulta1", "AjustarRosto1",
                               "AjusteAutomatico1", "GravarAjuste1", "FotoInteira1"}));
         QStringList added;
         for (auto it = host.menuItems.cbegin(); it != host.menuItems.cend(); ++it)
             if (it.value()->property("quendaAddedEntry").toBool())
                 added << it.key();
         added.sort();
-        QCOMPARE(added, (QStringList{"BordasSuaves1", "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
+        QCOMPARE(added, (QStringList{"BordasSuaves1", "FolhaConsulta1", "SalvarAltaResolucao1",
+                                     "SalvarAntesDepois1"}));
         // The window list follows the menu's own entries.
         QVERIFY(host.windowMenu);
         QCOMPARE(host.windowMenu->objectName(), QStringLiteral("Janela1Menu"));
