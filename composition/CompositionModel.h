@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClientHairLayer.h"
 #include "Picture24.h"
 
 #include <array>
@@ -119,6 +120,12 @@ public:
     bool SoftEdges() const { return m_softEdges; }
     void SetSoftEdges(bool on);
 
+    // ---- the client's own hair, brushed over and filled in
+    /** Over the photo and its edits, under the hair; not in the photo as
+     *  opened. Cleared by another photo, filled again after an edit. */
+    const ClientHairLayer &ClientHair() const { return m_clientHair; }
+    void SetClientHair(ClientHairLayer layer);
+
     std::uint64_t Revision() const { return m_revision; }
 
     /** Same state, pictures compared by their pixels. */
@@ -147,5 +154,6 @@ private:
     bool m_visible = false;
     bool m_flipped = false;
     bool m_softEdges = false;
+    ClientHairLayer m_clientHair;
     std::uint64_t m_revision = 0;
 };
