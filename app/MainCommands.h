@@ -84,4 +84,7 @@ public:
     virtual void BT_LCClick() = 0;
     virtual void BT_LEClick() = 0;
     virtual void BT_MClick() = 0;
+
+    // Imagem, added: the brush that hides the client's own hair.
+    virtual void ApagarCabeloCliente1Click() = 0;
 };

@@ -148,6 +148,11 @@ void MainMenus::Build(MainFrameHost &host)
                             &MainCommands::BordasSuaves1Click, Added);
     soft->setCheckable(true);
     soft->setChecked(false);
+    // Hiding the client's own hair where the new one does not cover it.
+    // Appended after the counted entries, like the import; without a photo
+    // it says one is needed.
+    entry(imagem, QStringLiteral("ApagarCabeloCliente1"), QStringLiteral("Apagar Cabelo da &Cliente"),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &MainCommands::ApagarCabeloCliente1Click);
 
     QMenu *ajuste = menuFor(QStringLiteral("AjustedeImagem1"), QStringLiteral("Aj&uste"));
     entry(ajuste, QStringLiteral("Foto1"), QStringLiteral("&Foto"), {}, &MainCommands::AjusteFoto1Click);

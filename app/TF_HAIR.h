@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CatalogueHost.h"
+#include "ClientHairCommand.h"
 #include "ColourPanelHost.h"
 #include "CompositionHost.h"
 #include "CompositionTools.h"
@@ -202,6 +203,7 @@ public:
     void SalvarAntesDepois1Click() override;
     /** "Importar Cabelo...": into the active composition's category. */
     void ImportarCabelo1Click() override { ImportHair(QString(), -1); }
+    void ApagarCabeloCliente1Click() override { ClientHairCommand::Toggle(*this); }
     /**
      * Asks for a picture and imports it as the next hair of a category of
      * `collection` ("Quenda5", "Quenda42"; empty: the current one), the

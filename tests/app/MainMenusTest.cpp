@@ -116,6 +116,7 @@ public:
     RECORDED(BT_LCClick)
     RECORDED(BT_LEClick)
     RECORDED(BT_MClick)
+    RECORDED(ApagarCabeloCliente1Click)
 #undef RECORDED
 };
 
@@ -155,7 +156,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 47);
+        QCOMPARE(entries, 48);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
