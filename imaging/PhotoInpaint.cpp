@@ -14,7 +14,7 @@ namespace {
 constexpr double kInpaintRadius = 5;
 // A cover larger than this is filled at a reduced size and enlarged: the
 // fill of a wide area is smooth anyway, and the work grows with the area.
-constexpr double kFullSizeCover = 60000;
+constexpr double kFullSizeCover = 25000;
 
 bool usable(const BrushStroke &stroke)
 {

@@ -36,7 +36,7 @@ public:
     enum class Method { Telea, NavierStokes };
     /** The one the brush uses: it left the smaller error where known
      *  photo content was hidden and filled again (bench/README.md). */
-    static constexpr Method kDefaultMethod = Method::Telea;
+    static constexpr Method kDefaultMethod = Method::NavierStokes;
     /** Largest brush radius accepted, photo pixels. */
     static constexpr double kMaxRadius = 2000;
 

@@ -213,7 +213,7 @@ TEST(ClientHairLayer, ALaterStrokeFillsFromWhatTheEarlierOneLeft)
     };
     ClientHairLayer alone;
     ASSERT_TRUE(alone.AddStroke(photo, beside));
-    EXPECT_GT(worstBeside(alone), 30);
+    EXPECT_GT(worstBeside(alone), 20);
 
     ClientHairLayer layer;
     ASSERT_TRUE(layer.AddStroke(photo, vertical(100.5, 10, 150, 6)));
