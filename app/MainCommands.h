@@ -100,4 +100,6 @@ public:
     virtual void AbrirConsulta1Click() = 0;
     // Clientes
     virtual void Clientes1Click() = 0;
+    // Imagem, added: the brush that hides the client's own hair.
+    virtual void ApagarCabeloCliente1Click() = 0;
 };

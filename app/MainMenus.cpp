@@ -180,6 +180,11 @@ void MainMenus::Build(MainFrameHost &host)
           &MainCommands::Moldar1Click);
     entry(imagem, QStringLiteral("RestaurarForma1"), QStringLiteral("Res&taurar Forma"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), &MainCommands::RestaurarForma1Click);
+    // Hiding the client's own hair where the new one does not cover it.
+    // Appended after the counted entries, like the import; without a photo
+    // it says one is needed.
+    entry(imagem, QStringLiteral("ApagarCabeloCliente1"), QStringLiteral("Apagar Cabelo da &Cliente"),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &MainCommands::ApagarCabeloCliente1Click);
 
     QMenu *ajuste = menuFor(QStringLiteral("AjustedeImagem1"), QStringLiteral("Aj&uste"));
     entry(ajuste, QStringLiteral("Foto1"), QStringLiteral("&Foto"), {}, &MainCommands::AjusteFoto1Click);

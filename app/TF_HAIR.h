@@ -2,6 +2,7 @@
 
 #include "CatalogueHost.h"
 #include "ClientCommands.h"
+#include "ClientHairCommand.h"
 #include "ColourPanelHost.h"
 #include "CompositionHost.h"
 #include "CompositionTools.h"
@@ -213,6 +214,7 @@ public:
     }
     /** "Importar Cabelo...": into the active composition's category. */
     void ImportarCabelo1Click() override { ImportHair(QString(), -1); }
+    void ApagarCabeloCliente1Click() override { ClientHairCommand::Toggle(*this); }
     /**
      * Asks for a picture and imports it as the next hair of a category of
      * `collection` ("Quenda5", "Quenda42"; empty: the current one), the

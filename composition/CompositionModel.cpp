@@ -1,5 +1,6 @@
 #include "CompositionModel.h"
 
+#include "ClientHairJson.h"
 #include "JsonValue.h"
 #include "ShadeRecipeJson.h"
 
@@ -136,6 +137,11 @@ const char *targetName(ColourRecipe::Target t)
     return "nenhum";
 }
 
+JsonValue clientHairJson(const ClientHairLayer &layer)
+{
+    return ClientHairJson::Write(layer);
+}
+
 JsonValue recipeJson(const ColourRecipe &r)
 {
     JsonValue::Array sliders;
@@ -238,6 +244,15 @@ struct Reader
         out = CompositionModel::Share(std::move(p));
         return true;
     }
+    bool clientHair(const JsonValue &v, const std::string &field, ClientHairLayer &out)
+    {
+        std::string why;
+        if (ClientHairJson::Read(v, field, out, why))
+            return true;
+        if (error.empty())
+            error = why;
+        return false;
+    }
     bool rect(const JsonValue &v, const std::string &field, PhotoRect &out)
     {
         if (!v.isObject())
@@ -312,6 +327,9 @@ CompositionModel::PicturePtr CompositionModel::Share(Picture24 picture)
 
 void CompositionModel::SetPhoto(std::string file, PicturePtr original)
 {
+    // Strokes made on another photo mean nothing on this one.
+    if (!samePixels(original, m_original))
+        m_clientHair.Clear();
     m_photoFile = std::move(file);
     m_original = std::move(original);
     m_edited.reset();
@@ -334,6 +352,8 @@ void CompositionModel::SetPhotoEdits(PicturePtr edited)
     if (samePixels(edited, m_edited))
         return;
     m_edited = std::move(edited);
+    if (!m_clientHair.IsEmpty())
+        m_clientHair.Replay(*CurrentPhoto());
     changed();
 }
 
@@ -445,6 +465,12 @@ void CompositionModel::SetGeometry(const HairGeometry &geometry)
     changed();
 }
 
+void CompositionModel::SetClientHair(ClientHairLayer layer)
+{
+    m_clientHair = std::move(layer);
+    changed();
+}
+
 bool CompositionModel::operator==(const CompositionModel &o) const
 {
     return m_photoFile == o.m_photoFile && samePixels(m_original, o.m_original) &&
@@ -453,7 +479,7 @@ bool CompositionModel::operator==(const CompositionModel &o) const
            m_preset == o.m_preset && m_hairRecipe == o.m_hairRecipe && m_photoRecipe == o.m_photoRecipe &&
            m_placement == o.m_placement && m_visible == o.m_visible && m_flipped == o.m_flipped &&
            m_softEdges == o.m_softEdges && m_revision == o.m_revision && m_geometry == o.m_geometry &&
-           m_shade == o.m_shade;
+           m_shade == o.m_shade && m_clientHair == o.m_clientHair;
 }
 
 std::string CompositionModel::ToJson() const
@@ -463,6 +489,8 @@ std::string CompositionModel::ToJson() const
     photo["original"] = pictureJson(m_original);
     photo["editada"] = pictureJson(m_edited);
     photo["receita"] = recipeJson(m_photoRecipe);
+    if (!m_clientHair.IsEmpty())
+        photo["cabeloDaCliente"] = clientHairJson(m_clientHair);
 
     JsonValue::Object hair;
     hair["colecao"] = m_hair.collection;
@@ -535,7 +563,7 @@ std::optional<CompositionModel> CompositionModel::FromJson(const std::string &te
                     r.flag(hair["espelhado"], "cabelo.espelhado", m.m_flipped) &&
                     r.flag(hair["bordasSuaves"], "cabelo.bordasSuaves", m.m_softEdges) &&
                     r.geometry(hair["geometria"], "cabelo.geometria", m.m_geometry);
-    if (!ok) {
+    if (!ok || !r.clientHair(photo["cabeloDaCliente"], "foto.cabeloDaCliente", m.m_clientHair)) {
         error = "A composição não pôde ser lida: " + r.error + ".";
         return std::nullopt;
     }
@@ -543,6 +571,9 @@ std::optional<CompositionModel> CompositionModel::FromJson(const std::string &te
         error = "A composição não pôde ser lida: " + r.error + ".";
         return std::nullopt;
     }
+    // The fills are not written: they follow from the strokes and the photo.
+    if (!m.m_clientHair.IsEmpty() && m.CurrentPhoto())
+        m.m_clientHair.Replay(*m.CurrentPhoto());
     // The retouch is the hair's picture as well; one copy in memory.
     if (m.m_retouch && m.m_picture && *m.m_retouch == *m.m_picture)
         m.m_picture = m.m_retouch;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HairGeometry.h"
+#include "ClientHairLayer.h"
 #include "Picture24.h"
 #include "ShadeRecipe.h"
 
@@ -131,6 +132,11 @@ public:
      *  too: whoever steps to another hair applies it again. */
     const ShadeRecipe &Shade() const { return m_shade; }
     void SetShade(const ShadeRecipe &recipe);
+    // ---- the client's own hair, brushed over and filled in
+    /** Over the photo and its edits, under the hair; not in the photo as
+     *  opened. Cleared by another photo, filled again after an edit. */
+    const ClientHairLayer &ClientHair() const { return m_clientHair; }
+    void SetClientHair(ClientHairLayer layer);
 
     std::uint64_t Revision() const { return m_revision; }
 
@@ -181,6 +187,7 @@ private:
     bool m_flipped = false;
     bool m_softEdges = false;
     ShadeRecipe m_shade;
+    ClientHairLayer m_clientHair;
     std::uint64_t m_revision = 0;
     HairGeometry m_geometry;
 };

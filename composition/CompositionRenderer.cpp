@@ -92,7 +92,29 @@ void render(const CompositionModel &model, const Picture24 &photo, const RenderV
     }
     if (out.width() != view.width || out.height() != view.height)
         out.reset(view.width, view.height);
-    CompositionRenderer::DrawPhoto(out, photo, view);
+    if (withHair && !model.ClientHair().IsEmpty()) {
+        // The filled pixels drawn as if they were the photo's, so they are
+        // resampled with their neighbours like any other: the part of the
+        // photo the view reaches (and the width of a tap beyond) is copied
+        // with the layer over it and drawn instead of the photo.
+        const double reach = std::max(1.0, 1.0 / view.scale) + 2;
+        auto clampTo = [](double v, int size) { return int(std::clamp(v, 0.0, double(size))); };
+        const int x0 = clampTo(std::floor(view.left - reach), photo.width());
+        const int y0 = clampTo(std::floor(view.top - reach), photo.height());
+        const int x1 = clampTo(std::ceil(view.left + view.width / view.scale + reach), photo.width());
+        const int y1 = clampTo(std::ceil(view.top + view.height / view.scale + reach), photo.height());
+        if (x1 > x0 && y1 > y0 && view.scale > 0) {
+            const Picture24 part = model.ClientHair().Region(photo, PixelRect{x0, y0, x1 - x0, y1 - y0});
+            RenderView shifted = view;
+            shifted.left -= x0;
+            shifted.top -= y0;
+            CompositionRenderer::DrawPhoto(out, part, shifted);
+        } else {
+            CompositionRenderer::DrawPhoto(out, photo, view);
+        }
+    } else {
+        CompositionRenderer::DrawPhoto(out, photo, view);
+    }
     if (!withHair || !model.HairVisible() || model.Placement().isEmpty())
         return;
     const Picture24 &hair = orEmpty(model.HairPicture());

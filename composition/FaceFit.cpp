@@ -1,5 +1,6 @@
 #include "FaceFit.h"
 
+#include "FaceOpeningRule.h"
 #include "Picture24.h"
 
 #include <algorithm>
@@ -50,6 +51,8 @@ FaceRect FaceFit::EstimateFromPicture(const Picture24 &hair)
 {
     if (hair.isNull())
         return {};
-    const std::uint32_t key = hair.pixel(0, hair.height() - 1);
-    return Estimate(hair.width(), hair.height(), [&](int x, int y) { return hair.pixel(x, y) != key; });
+    // The opening rule, which puts the hair's front edge on the hairline:
+    // the outline alone put it near the brows and made the face too wide
+    // for the catalogue's hairs, so imported hairs fitted far too small.
+    return FaceOpeningRule::PlaceFor(FaceOpeningRule::MeasureFromPicture(hair));
 }

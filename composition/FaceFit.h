@@ -65,7 +65,8 @@ FaceRect Recorded(const OverlayBounds &placed, int hairWidth, int hairHeight, co
  */
 template <typename IsHair> FaceRect Estimate(int width, int height, IsHair isHair);
 
-/** Estimate for a hair picture whose background is its bottom-left colour. */
+/** The face place of a hair picture whose background is its bottom-left
+ *  colour, from its outline by the opening rule (FaceOpeningRule). */
 FaceRect EstimateFromPicture(const Picture24 &hair);
 } // namespace FaceFit
 

@@ -1,6 +1,8 @@
 #include "TF_FILHO.h"
 
 #include "BusyCursor.h"
+#include "ClientHairBrush.h"
+#include "ClientHairBrushBar.h"
 #include "CompositionHost.h"
 #include "FaceDetector.h"
 #include "HairFiles.h"
@@ -27,7 +29,9 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QResizeEvent>
+#include <QSlider>
 
 #include <cmath>
 
@@ -93,6 +97,19 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     qApp->installEventFilter(this);
 
     FormCreate();
+
+    // Above the photo, below the hair: the client's own hair hidden.
+    m_clientHairBrush = new ClientHairBrush(
+        Image1->ClientArea(), [this] { return ViewOfPhoto(); },
+        [this](const BrushStroke &stroke) { AddClientHairStroke(stroke); });
+    m_clientHairBrush->stackUnder(Image2);
+    m_clientHairBrush->SetLayer(m_model.ClientHair());
+    m_clientHairBar = new ClientHairBrushBar(this);
+    connect(m_clientHairBar->SizeSlider(), &QSlider::valueChanged, m_clientHairBrush,
+            &ClientHairBrush::SetRadius);
+    connect(m_clientHairBar->UndoButton(), &QPushButton::clicked, this, [this] { UndoClientHairStroke(); });
+    connect(m_clientHairBar->DoneButton(), &QPushButton::clicked, this,
+            [this] { SetClientHairBrush(false); });
 }
 
 TF_FILHO::~TF_FILHO()
@@ -641,6 +658,9 @@ const CompositionModel &TF_FILHO::Model() const
     } else if (!(*current == photo)) {
         const CompositionModel::PicturePtr &original = m_model.OriginalPhoto();
         m_model.SetPhotoEdits(original && *original == photo ? nullptr : CompositionModel::Share(photo));
+        // Filled again from the photo as edited.
+        if (m_clientHairBrush && !m_model.ClientHair().IsEmpty())
+            m_clientHairBrush->SetLayer(m_model.ClientHair());
         const ColourRecipe recipe = m_host ? m_host->ColourPanelRecipe() : ColourRecipe{};
         if (recipe.target == ColourRecipe::Target::Photograph ||
             recipe.target == ColourRecipe::Target::Selection)
@@ -1145,5 +1165,50 @@ bool TF_FILHO::TakeRetouchedPhoto(Picture24 &picture)
     h.CaptureCount = number;
     Image1->SetBitmap(std::exchange(picture, Picture24()));
     lblFilename = temp;
+    return true;
+}
+
+bool TF_FILHO::ClientHairBrushOn() const
+{
+    return m_clientHairBrush && m_clientHairBrush->BrushOn();
+}
+
+void TF_FILHO::SetClientHairBrush(bool on, const std::function<QString(const QString &)> &translate)
+{
+    if (!m_clientHairBrush)
+        return;
+    if (on)
+        m_clientHairBar->SetTexts(translate);
+    Image2->setAttribute(Qt::WA_TransparentForMouseEvents, on);
+    m_clientHairBrush->SetLayer(Model().ClientHair());
+    m_clientHairBrush->SetBrushOn(on);
+    m_clientHairBar->move(4, 4);
+    m_clientHairBar->setVisible(on);
+    if (on)
+        m_clientHairBar->raise();
+}
+
+bool TF_FILHO::AddClientHairStroke(const BrushStroke &stroke)
+{
+    const CompositionModel &m = Model();
+    if (!m.CurrentPhoto())
+        return false;
+    BusyCursor busy;
+    ClientHairLayer layer = m.ClientHair();
+    if (!layer.AddStroke(*m.CurrentPhoto(), stroke))
+        return false;
+    const bool filled = layer.Patches().back() != nullptr;
+    m_model.SetClientHair(std::move(layer));
+    m_clientHairBrush->SetLayer(m_model.ClientHair());
+    return filled;
+}
+
+bool TF_FILHO::UndoClientHairStroke()
+{
+    ClientHairLayer layer = Model().ClientHair();
+    if (!layer.UndoStroke())
+        return false;
+    m_model.SetClientHair(std::move(layer));
+    m_clientHairBrush->SetLayer(m_model.ClientHair());
     return true;
 }

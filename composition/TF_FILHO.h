@@ -10,8 +10,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class ClientHairBrush;
+class ClientHairBrushBar;
 class CompositionHost;
 class HairShapeView;
+struct BrushStroke;
 class QMdiSubWindow;
 struct CompositionHandOff;
 class TImage;
@@ -203,6 +208,17 @@ public:
     void NextPreset();
     void PreviousPreset();
 
+    /** "Apagar Cabelo da Cliente": a brush over the photo whose strokes
+     *  fill the photo beneath from its surroundings, as a layer of the
+     *  model; its bar of controls shows meanwhile. The hair lets the mouse
+     *  through while the brush is on. */
+    bool ClientHairBrushOn() const;
+    void SetClientHairBrush(bool on, const std::function<QString(const QString &)> &translate = {});
+    /** A stroke of the brush, photo pixels; false when it filled nothing. */
+    bool AddClientHairStroke(const BrushStroke &stroke);
+    /** Takes the layer's last stroke back; false when there is none. */
+    bool UndoClientHairStroke();
+
     /** Client area size (the photo view fills it). */
     void SetClientSize(int width, int height);
     QSize sizeHint() const override;
@@ -282,4 +298,6 @@ private:
     mutable QRect m_syncedGeometry;
     mutable ViewState m_syncedView;
     HairShapeView *m_shapeView = nullptr;
+    ClientHairBrush *m_clientHairBrush = nullptr;
+    ClientHairBrushBar *m_clientHairBar = nullptr;
 };

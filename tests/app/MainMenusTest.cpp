@@ -124,6 +124,7 @@ public:
     RECORDED(GirarDireita10Click)
     RECORDED(Moldar1Click)
     RECORDED(RestaurarForma1Click)
+    RECORDED(ApagarCabeloCliente1Click)
 #undef RECORDED
 };
 
@@ -163,7 +164,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 55);
+        QCOMPARE(entries, 56);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));

@@ -1,0 +1,46 @@
+#include "ClientHairBrushBar.h"
+
+#include "ClientHairBrush.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+ClientHairBrushBar::ClientHairBrushBar(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("F_PINCEL"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    LB_PINCEL = new QLabel(this);
+    LB_PINCEL->setObjectName(QStringLiteral("LB_PINCEL"));
+    SL_PINCEL = new QSlider(Qt::Horizontal, this);
+    SL_PINCEL->setObjectName(QStringLiteral("SL_PINCEL"));
+    SL_PINCEL->setRange(ClientHairBrush::kMinRadius, ClientHairBrush::kMaxRadius);
+    SL_PINCEL->setValue(ClientHairBrush::kDefaultRadius);
+    SL_PINCEL->setMinimumWidth(120);
+    BT_DESFAZER = new QPushButton(this);
+    BT_DESFAZER->setObjectName(QStringLiteral("BT_DESFAZER_TRACO"));
+    BT_CONCLUIR = new QPushButton(this);
+    BT_CONCLUIR->setObjectName(QStringLiteral("BT_CONCLUIR_PINCEL"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 3, 6, 3);
+    row->addWidget(LB_PINCEL);
+    row->addWidget(SL_PINCEL);
+    row->addWidget(BT_DESFAZER);
+    row->addWidget(BT_CONCLUIR);
+    SetTexts({});
+    hide();
+}
+
+void ClientHairBrushBar::SetTexts(const Translate &translate)
+{
+    const auto tr = [&](const char *text) {
+        const QString s = QString::fromUtf8(text);
+        return translate ? translate(s) : s;
+    };
+    LB_PINCEL->setText(tr("Tamanho do pincel:"));
+    BT_DESFAZER->setText(tr("&Desfazer Traço"));
+    BT_CONCLUIR->setText(tr("&Concluir"));
+    adjustSize();
+}

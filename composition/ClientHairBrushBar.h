@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFrame>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QSlider;
+
+/**
+ * The brush's controls, shown over the photo's top left corner while the
+ * client's hair is being brushed over: the brush size, taking the last
+ * stroke back, and ending the brush.
+ */
+class ClientHairBrushBar : public QFrame
+{
+    Q_OBJECT
+
+public:
+    using Translate = std::function<QString(const QString &)>;
+
+    explicit ClientHairBrushBar(QWidget *parent);
+
+    /** Captions in the user's language (Portuguese without `translate`). */
+    void SetTexts(const Translate &translate);
+    QSlider *SizeSlider() const { return SL_PINCEL; }
+    QPushButton *UndoButton() const { return BT_DESFAZER; }
+    QPushButton *DoneButton() const { return BT_CONCLUIR; }
+
+private:
+    QLabel *LB_PINCEL = nullptr;
+    QSlider *SL_PINCEL = nullptr;
+    QPushButton *BT_DESFAZER = nullptr;
+    QPushButton *BT_CONCLUIR = nullptr;
+};

@@ -1,0 +1,200 @@
+// "Apagar Cabelo da Cliente" in real windows: the brush over the photo,
+// its bar, what a stroke does to the screen, the saved picture and the
+// photo as opened, and taking strokes back.
+#include "ClientHairBrush.h"
+
+#include "ClientHairBrushBar.h"
+#include "CompositionTestAccess.h"
+#include "ImageFile.h"
+#include "MainWindowFixture.h"
+#include "ProgramWindows.h"
+#include "TF_FILHO.h"
+#include "TF_HAIR.h"
+#include "TImage.h"
+#include "TImageView.h"
+#include "TMenuItem.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+
+constexpr int kStrandX = 300; // photo column of the client's own strand
+constexpr std::uint32_t kStrand = 0x302010;
+
+std::uint32_t skin(int x, int y)
+{
+    return std::uint32_t(210 - x / 20) << 16 | std::uint32_t(160 - y / 20) << 8 | 130u;
+}
+
+bool isStrand(std::uint32_t v)
+{
+    return (v >> 16 & 0xFF) < 90;
+}
+
+void mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// Presses at `from`, drags through to `to` in steps, releases there.
+void drag(QWidget *w, QPoint from, QPoint to)
+{
+    mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 1; i <= 10; ++i)
+        mouse(w, QEvent::MouseMove, from + (to - from) * i / 10, Qt::LeftButton);
+    mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+} // namespace
+
+class ClientHairBrushTest : public QObject, protected MainWindowFixture
+{
+    Q_OBJECT
+
+private:
+    QString m_photo;
+
+    TF_FILHO *openWithHair()
+    {
+        F_HAIR->OpenPhotoFile(m_photo);
+        if (!F_HAIR->ActiveComposition())
+            return nullptr;
+        F_HAIR->InsertHair(QStringLiteral("1"));
+        TF_FILHO *c = F_HAIR->ActiveComposition();
+        if (c)
+            c->SetClientSize(500, 400);
+        return c;
+    }
+
+    static ClientHairBrush *brushOf(TF_FILHO *c) { return c->findChild<ClientHairBrush *>(); }
+    static ClientHairBrushBar *barOf(TF_FILHO *c) { return c->findChild<ClientHairBrushBar *>(); }
+
+private slots:
+    void init()
+    {
+        StartProgram(2, QSize(1100, 800));
+        m_photo = m_salon->AppDir() + QStringLiteral("Cliente.bmp");
+        Picture24 p(640, 480);
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x)
+                p.setPixel(x, y, std::abs(x - kStrandX) < 5 ? kStrand : skin(x, y));
+        QVERIFY(ImageFile::save(m_photo.toStdString(), p));
+    }
+
+    void cleanup() { CloseProgram(); }
+
+    void theEntryStandsLastInImagemAndNeedsAPhoto()
+    {
+        TMenuItem *item = F_HAIR->MenuItem(QStringLiteral("ApagarCabeloCliente1"));
+        QVERIFY(item);
+        QCOMPARE(item->text(), QStringLiteral("Apagar Cabelo da &Cliente"));
+        QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+        QCOMPARE(F_HAIR->MenuAction(2)->menu()->actions().last(), item);
+        // The positions the enabling rule counts are those of before.
+        QCOMPARE(F_HAIR->MenuEntry(2, 3), F_HAIR->MenuItem(QStringLiteral("tamanhoOriginal1")));
+        item->trigger();
+        QCOMPARE(m_messages, QStringList{QStringLiteral("É preciso abrir uma foto primeiro!")});
+    }
+
+    void aStrokeHidesTheStrandOnScreenAndInTheSavedPictureNotInTheOriginal()
+    {
+        TF_FILHO *c = openWithHair();
+        QVERIFY(c);
+        // The hair away from the strand, at the top left.
+        c->SetHairBounds(QRect(0, 0, 60, 40));
+        ClientHairBrush *brush = brushOf(c);
+        ClientHairBrushBar *bar = barOf(c);
+        QVERIFY(brush && bar);
+        QVERIFY(!c->ClientHairBrushOn());
+        QVERIFY(!bar->isVisible());
+
+        F_HAIR->MenuItem(QStringLiteral("ApagarCabeloCliente1"))->trigger();
+        QVERIFY(c->ClientHairBrushOn());
+        QVERIFY(bar->isVisible());
+        QVERIFY(parts(c)->Image2->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(m_messages.isEmpty());
+
+        TImageView *view = parts(c)->Image1;
+        const int cx = view->PictureToClientX(kStrandX);
+        drag(brush, QPoint(cx, view->PictureToClientY(120)), QPoint(cx, view->PictureToClientY(300)));
+        const CompositionModel &m = c->Model();
+        QCOMPARE(m.ClientHair().Strokes().size(), std::size_t(1));
+        QCOMPARE(m.ClientHair().Strokes()[0].radius, double(ClientHairBrush::kDefaultRadius));
+
+        const Picture24 full = c->FullResolution();
+        QVERIFY(!isStrand(full.pixel(kStrandX, 200)));
+        QVERIFY(isStrand(full.pixel(kStrandX, 400))); // below the stroke
+        QVERIFY(isStrand(c->PhotoAsOpened().pixel(kStrandX, 200)));
+        QVERIFY(isStrand(view->Bitmap().pixel(kStrandX, 200))); // the photo itself is left alone
+
+        // The screen shows the fill over the photo.
+        const Picture24 shot = c->ViewSnapshot();
+        const QPoint onScreen = view->ClientArea()->mapTo(c, QPoint(cx, view->PictureToClientY(200)));
+        QVERIFY(!isStrand(shot.pixel(onScreen.x(), onScreen.y())));
+
+        // Taking the stroke back shows the strand again.
+        bar->UndoButton()->click();
+        QVERIFY(c->Model().ClientHair().IsEmpty());
+        QVERIFY(isStrand(c->FullResolution().pixel(kStrandX, 200)));
+        QVERIFY(isStrand(c->ViewSnapshot().pixel(onScreen.x(), onScreen.y())));
+        QVERIFY(!c->UndoClientHairStroke());
+
+        // Done: the hair takes the mouse again.
+        bar->DoneButton()->click();
+        QVERIFY(!c->ClientHairBrushOn());
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!parts(c)->Image2->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // A press on the photo with the brush off makes no stroke.
+        drag(brush, QPoint(cx, 50), QPoint(cx, 90));
+        QVERIFY(c->Model().ClientHair().IsEmpty());
+    }
+
+    void theSliderSizesTheBrushInScreenPixelsAtAnyZoom()
+    {
+        TF_FILHO *c = openWithHair();
+        QVERIFY(c);
+        parts(c)->Image1->SetZoom(50);
+        F_HAIR->MenuItem(QStringLiteral("ApagarCabeloCliente1"))->trigger();
+        barOf(c)->SizeSlider()->setValue(10);
+        QCOMPARE(brushOf(c)->Radius(), 10);
+        TImageView *view = parts(c)->Image1;
+        const int cx = view->PictureToClientX(kStrandX);
+        drag(brushOf(c), QPoint(cx, view->PictureToClientY(100)), QPoint(cx, view->PictureToClientY(200)));
+        const std::vector<BrushStroke> &strokes = c->Model().ClientHair().Strokes();
+        QCOMPARE(strokes.size(), std::size_t(1));
+        // Ten screen pixels at half size are twenty photo pixels.
+        QCOMPARE(strokes[0].radius, 20.0);
+        QVERIFY(std::abs(strokes[0].points.front().x - kStrandX) <= 2);
+        QVERIFY(std::abs(strokes[0].points.front().y - 100) <= 2);
+        QVERIFY(std::abs(strokes[0].points.back().y - 200) <= 2);
+        // The command again ends the brush.
+        F_HAIR->MenuItem(QStringLiteral("ApagarCabeloCliente1"))->trigger();
+        QVERIFY(!c->ClientHairBrushOn());
+        QVERIFY(!isStrand(c->FullResolution().pixel(kStrandX, 150)));
+    }
+
+    void aReplayKeepsTheStrokes()
+    {
+        TF_FILHO *c = openWithHair();
+        QVERIFY(c);
+        QVERIFY(c->AddClientHairStroke(BrushStroke{{{double(kStrandX), 100}, {double(kStrandX), 300}}, 12}));
+        F_HAIR->Replay1Click();
+        TF_FILHO *copy = F_HAIR->ActiveComposition();
+        QVERIFY(copy && copy != c);
+        QCOMPARE(copy->Model().ClientHair().Strokes().size(), std::size_t(1));
+        QVERIFY(!isStrand(copy->FullResolution().pixel(kStrandX, 200)));
+        TImageView *view = parts(copy)->Image1;
+        const QPoint at = view->ClientArea()->mapTo(
+            copy, QPoint(view->PictureToClientX(kStrandX), view->PictureToClientY(200)));
+        QVERIFY(!isStrand(copy->ViewSnapshot().pixel(at.x(), at.y())));
+    }
+};
+
+QTEST_MAIN(ClientHairBrushTest)
+#include "ClientHairBrushTest.moc"

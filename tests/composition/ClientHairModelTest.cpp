@@ -1,0 +1,171 @@
+#include "CompositionRenderer.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Skin with a dark strand down the middle: what the client's own hair
+// looks like to the brush.
+Picture24 portrait(int w, int h)
+{
+    Picture24 p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.setPixel(x, y,
+                       std::abs(x - w / 2) < 4
+                           ? 0x201008u
+                           : std::uint32_t(200 - x / 4) << 16 | std::uint32_t(150 - y / 4) << 8 | 120u);
+    return p;
+}
+
+BrushStroke overStrand(int w, int h)
+{
+    return BrushStroke{{{w / 2 + 0.0, 10}, {w / 2 + 0.0, h - 10.0}}, 7};
+}
+
+CompositionModel brushed(const Picture24 &photo)
+{
+    CompositionModel m;
+    m.SetPhoto("foto.jpg", CompositionModel::Share(photo));
+    ClientHairLayer layer;
+    EXPECT_TRUE(layer.AddStroke(photo, overStrand(photo.width(), photo.height())));
+    m.SetClientHair(layer);
+    return m;
+}
+
+bool dark(std::uint32_t rgb)
+{
+    return (rgb >> 16 & 0xFF) < 100;
+}
+
+TEST(ClientHairModel, ShownInTheCompositionNotInThePhotoAsOpened)
+{
+    const Picture24 photo = portrait(120, 90);
+    const CompositionModel m = brushed(photo);
+    const std::uint64_t before = m.Revision();
+    EXPECT_GT(before, 0u);
+    const RenderView whole = CompositionRenderer::WholePhoto(m);
+    const Picture24 after = CompositionRenderer::Render(m, whole);
+    const Picture24 original = CompositionRenderer::RenderOriginal(m, whole);
+    EXPECT_FALSE(dark(after.pixel(60, 45)));
+    EXPECT_TRUE(dark(original.pixel(60, 45)));
+    EXPECT_EQ(original, photo);
+    // The photo itself is never changed.
+    EXPECT_EQ(*m.CurrentPhoto(), photo);
+}
+
+TEST(ClientHairModel, AnyViewDrawsTheLayerAsThePhotoWithItWouldBe)
+{
+    // The renderer copies only the part of the photo a view reaches; it
+    // must give what the whole layered photo gives, at every scale and
+    // offset, edges included.
+    const Picture24 photo = portrait(160, 120);
+    const CompositionModel m = brushed(photo);
+    Picture24 layered = photo;
+    m.ClientHair().ApplyTo(layered);
+    CompositionModel plain;
+    plain.SetPhoto("foto.jpg", CompositionModel::Share(layered));
+    const RenderView views[] = {
+        {0, 0, 1, 160, 120},     {50, 20, 1, 40, 60},   {0, 0, 0.25, 40, 30},  {70.5, 33.25, 3, 50, 40},
+        {-10, -5, 0.5, 100, 80}, {150, 110, 2, 40, 40}, {55, 0, 0.37, 30, 50}, {0, 0, 1.7, 300, 220},
+    };
+    for (const RenderView &v : views) {
+        const Picture24 a = CompositionRenderer::Render(m, v);
+        const Picture24 b = CompositionRenderer::Render(plain, v);
+        ASSERT_EQ(a.width(), b.width());
+        int worst = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                for (int s = 0; s < 24; s += 8)
+                    worst = std::max(
+                        worst, std::abs(int(a.pixel(x, y) >> s & 0xFF) - int(b.pixel(x, y) >> s & 0xFF)));
+        EXPECT_LE(worst, 1) << v.left << "," << v.top << " x" << v.scale;
+    }
+}
+
+TEST(ClientHairModel, AnotherPhotoDropsTheStrokesTheSamePixelsKeepThem)
+{
+    const Picture24 photo = portrait(120, 90);
+    CompositionModel m = brushed(photo);
+    // A replay or an insert stores the same photo again.
+    m.SetPhoto("copia.jpg", CompositionModel::Share(photo));
+    EXPECT_FALSE(m.ClientHair().IsEmpty());
+    m.SetPhoto("outra.jpg", CompositionModel::Share(portrait(100, 90)));
+    EXPECT_TRUE(m.ClientHair().IsEmpty());
+}
+
+TEST(ClientHairModel, AnEditBeneathFillsTheStrokesAgainFromIt)
+{
+    const Picture24 photo = portrait(120, 90);
+    CompositionModel m = brushed(photo);
+    Picture24 bluer = photo;
+    for (int y = 0; y < bluer.height(); ++y)
+        for (int x = 0; x < bluer.width(); ++x)
+            bluer.setPixel(x, y, bluer.pixel(x, y) | 0xF0u);
+    m.SetPhotoEdits(CompositionModel::Share(bluer));
+    const Picture24 shown = CompositionRenderer::Render(m, CompositionRenderer::WholePhoto(m));
+    EXPECT_GE(int(shown.pixel(60, 45) & 0xFF), 0xF0);
+    EXPECT_FALSE(dark(shown.pixel(60, 45)));
+    EXPECT_EQ(m.ClientHair().Strokes().size(), 1u);
+}
+
+TEST(ClientHairModel, TextFormKeepsTheStrokesAndMakesTheFillsAgain)
+{
+    const Picture24 photo = portrait(120, 90);
+    const CompositionModel m = brushed(photo);
+    const std::string text = m.ToJson();
+    EXPECT_NE(text.find("cabeloDaCliente"), std::string::npos);
+    std::string error;
+    const std::optional<CompositionModel> back = CompositionModel::FromJson(text, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, m);
+    const RenderView whole = CompositionRenderer::WholePhoto(m);
+    EXPECT_EQ(CompositionRenderer::Render(*back, whole), CompositionRenderer::Render(m, whole));
+
+    // Without the layer, the key is not written, and a text without it
+    // reads as an empty layer (texts written before the layer existed).
+    CompositionModel bare;
+    bare.SetPhoto("foto.jpg", CompositionModel::Share(photo));
+    EXPECT_EQ(bare.ToJson().find("cabeloDaCliente"), std::string::npos);
+    const std::optional<CompositionModel> bareBack = CompositionModel::FromJson(bare.ToJson(), error);
+    ASSERT_TRUE(bareBack) << error;
+    EXPECT_TRUE(bareBack->ClientHair().IsEmpty());
+}
+
+TEST(ClientHairModel, MalformedStrokesAreRefusedWithTheField)
+{
+    const CompositionModel m = brushed(portrait(60, 40));
+    const std::string good = m.ToJson();
+    const std::string key = "\"raio\":7";
+    ASSERT_NE(good.find(key), std::string::npos);
+    auto with = [&](const std::string &from, const std::string &to) {
+        std::string t = good;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    for (const std::string &bad :
+         {with(key, "\"raio\":-1"), with(key, "\"raio\":\"x\""), with(key, "\"raio\":1e9"),
+          with("\"pontos\":[", "\"pontos\":[1,"), with("\"pontos\":[", "\"pontos\":[\"a\",\"b\","),
+          with("\"pontos\":[", "\"pontos\":[1e300,1,"), with("\"tracos\":[", "\"tracos\":[1,"),
+          with("\"tracos\":[", "\"tracos\":3,\"z\":[")}) {
+        std::string error;
+        EXPECT_FALSE(CompositionModel::FromJson(bad, error));
+        EXPECT_NE(error.find("cabeloDaCliente"), std::string::npos) << error;
+    }
+}
+
+TEST(ClientHairModel, EqualityFollowsTheStrokes)
+{
+    const Picture24 photo = portrait(120, 90);
+    CompositionModel a = brushed(photo);
+    CompositionModel b = a;
+    EXPECT_EQ(a, b);
+    ClientHairLayer undone = b.ClientHair();
+    ASSERT_TRUE(undone.UndoStroke());
+    b.SetClientHair(undone);
+    EXPECT_FALSE(a == b);
+    EXPECT_GT(b.Revision(), a.Revision());
+}
+
+} // namespace

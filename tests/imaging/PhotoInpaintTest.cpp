@@ -1,0 +1,275 @@
+#include "PhotoInpaint.h"
+
+#include "ClientHairLayer.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+// Skin-like colour with a slow gradient, so a fill that copies from the
+// wrong place or leaves a hole shows.
+std::uint32_t skin(int x, int y)
+{
+    const int r = 200 - x / 8, g = 150 - y / 10, b = 120;
+    return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+}
+
+Picture24 portraitWithStrand(int w, int h, int strandX, int strandWidth)
+{
+    Picture24 p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.setPixel(x, y, std::abs(x - strandX) * 2 < strandWidth ? 0x201008u : skin(x, y));
+    return p;
+}
+
+int channelDiff(std::uint32_t a, std::uint32_t b)
+{
+    int worst = 0;
+    for (int s = 0; s < 24; s += 8)
+        worst = std::max(worst, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
+    return worst;
+}
+
+BrushStroke vertical(double x, double y0, double y1, double radius)
+{
+    return BrushStroke{{{x, y0}, {x, (y0 + y1) / 2}, {x, y1}}, radius};
+}
+
+TEST(PhotoInpaintCover, CoversPixelsWithinTheRadiusOfThePathOnly)
+{
+    const BrushStroke s{{{20.5, 10.5}, {60.5, 10.5}}, 4};
+    const PixelRect box{0, 0, 80, 30};
+    const std::vector<std::uint8_t> c = PhotoInpaint::Cover(s, box);
+    ASSERT_EQ(c.size(), 80u * 30u);
+    auto at = [&](int x, int y) { return c[std::size_t(y) * 80 + std::size_t(x)]; };
+    // Along the segment, its round ends, and just outside.
+    EXPECT_EQ(at(40, 10), 1);
+    EXPECT_EQ(at(40, 13), 1);
+    EXPECT_EQ(at(40, 7), 1);
+    EXPECT_EQ(at(40, 16), 0);
+    EXPECT_EQ(at(40, 4), 0);
+    EXPECT_EQ(at(17, 10), 1);
+    EXPECT_EQ(at(63, 10), 1);
+    EXPECT_EQ(at(66, 10), 0);
+    EXPECT_EQ(at(14, 10), 0);
+    // The corners beyond the round end stay out.
+    EXPECT_EQ(at(17, 13), 0);
+}
+
+TEST(PhotoInpaintCover, ABoxOffTheOriginShiftsTheCover)
+{
+    const BrushStroke s{{{105.5, 205.5}}, 3};
+    const std::vector<std::uint8_t> c = PhotoInpaint::Cover(s, PixelRect{100, 200, 12, 12});
+    EXPECT_EQ(c[5 * 12 + 5], 1);
+    EXPECT_EQ(c[5 * 12 + 11], 0);
+    EXPECT_EQ(c[0], 0);
+}
+
+TEST(PhotoInpaintNeighbourhood, ReachesBeyondTheStrokeAndStopsAtThePhoto)
+{
+    const BrushStroke s = vertical(50, 40, 60, 5);
+    const PixelRect n = PhotoInpaint::Neighbourhood(s, 200, 200);
+    EXPECT_LT(n.left, 45);
+    EXPECT_GT(n.left + n.width, 55);
+    EXPECT_LT(n.top, 35);
+    EXPECT_GT(n.top + n.height, 65);
+    // Near a corner the box is cut to the photo.
+    const PixelRect corner = PhotoInpaint::Neighbourhood(BrushStroke{{{1, 1}}, 5}, 200, 200);
+    EXPECT_EQ(corner.left, 0);
+    EXPECT_EQ(corner.top, 0);
+    EXPECT_GT(corner.width, 6);
+}
+
+TEST(PhotoInpaintNeighbourhood, NoBoxForStrokesThatAreNotUsable)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(PhotoInpaint::Neighbourhood(BrushStroke{{}, 5}, 100, 100).width, 0);
+    EXPECT_EQ(PhotoInpaint::Neighbourhood(BrushStroke{{{10, 10}}, 0}, 100, 100).width, 0);
+    EXPECT_EQ(PhotoInpaint::Neighbourhood(BrushStroke{{{10, 10}}, nan}, 100, 100).width, 0);
+    EXPECT_EQ(PhotoInpaint::Neighbourhood(BrushStroke{{{nan, 10}}, 5}, 100, 100).width, 0);
+    EXPECT_EQ(PhotoInpaint::Neighbourhood(BrushStroke{{{10, 10}}, 1e9}, 100, 100).width, 0);
+    // Wholly off the photo.
+    EXPECT_EQ(PhotoInpaint::Neighbourhood(BrushStroke{{{-500, -500}}, 5}, 100, 100).width, 0);
+    EXPECT_EQ(PhotoInpaint::Neighbourhood(BrushStroke{{{10, 10}}, 5}, 0, 0).width, 0);
+}
+
+TEST(PhotoInpaintFill, ADarkStrandBrushedOverTakesTheSkinAroundIt)
+{
+    const Picture24 photo = portraitWithStrand(160, 120, 80, 6);
+    for (PhotoInpaint::Method m : {PhotoInpaint::Method::Telea, PhotoInpaint::Method::NavierStokes}) {
+        const BrushStroke s = vertical(80.5, 20, 100, 6);
+        const PixelRect box = PhotoInpaint::Neighbourhood(s, photo.width(), photo.height());
+        Picture24 area(box.width, box.height);
+        for (int y = 0; y < box.height; ++y)
+            for (int x = 0; x < box.width; ++x)
+                area.setPixel(x, y, photo.pixel(box.left + x, box.top + y));
+        InpaintPatch patch;
+        ASSERT_TRUE(PhotoInpaint::Fill(area, box, s, patch, m));
+        EXPECT_EQ(patch.box, box);
+        int worst = 0;
+        for (int y = 30; y <= 90; ++y)
+            for (int x = 77; x <= 83; ++x) {
+                ASSERT_TRUE(patch.Covers(x, y));
+                worst =
+                    std::max(worst, channelDiff(patch.pixels.pixel(x - box.left, y - box.top), skin(x, y)));
+            }
+        EXPECT_LE(worst, 12) << "method " << int(m);
+        // What the brush did not cover keeps the photo's pixels exactly.
+        for (int y = 0; y < box.height; ++y)
+            for (int x = 0; x < box.width; ++x)
+                if (!patch.Covers(box.left + x, box.top + y))
+                    ASSERT_EQ(patch.pixels.pixel(x, y), area.pixel(x, y));
+    }
+}
+
+TEST(PhotoInpaintFill, AWideStrokeIsFilledAtAReducedSizeAndStillMatches)
+{
+    // Large enough to take the reduced path, on a smooth gradient with a
+    // dark band through it.
+    const Picture24 photo = portraitWithStrand(900, 700, 450, 80);
+    const BrushStroke s = vertical(450.5, 100, 600, 70);
+    const PixelRect box = PhotoInpaint::Neighbourhood(s, photo.width(), photo.height());
+    Picture24 area(box.width, box.height);
+    for (int y = 0; y < box.height; ++y)
+        for (int x = 0; x < box.width; ++x)
+            area.setPixel(x, y, photo.pixel(box.left + x, box.top + y));
+    InpaintPatch patch;
+    ASSERT_TRUE(PhotoInpaint::Fill(area, box, s, patch));
+    double sum = 0;
+    int n = 0;
+    for (int y = 150; y <= 550; y += 5)
+        for (int x = 415; x <= 485; x += 5) {
+            ASSERT_TRUE(patch.Covers(x, y));
+            const std::uint32_t v = patch.pixels.pixel(x - box.left, y - box.top);
+            // Nothing of the dark band may survive.
+            ASSERT_GT(int(v >> 16 & 0xFF), 120) << x << "," << y;
+            sum += channelDiff(v, skin(x, y));
+            ++n;
+        }
+    EXPECT_LE(sum / n, 14);
+}
+
+TEST(PhotoInpaintFill, RefusesAMismatchedAreaOrAStrokeThatMissesIt)
+{
+    const Picture24 area = portraitWithStrand(40, 40, 20, 4);
+    InpaintPatch patch;
+    EXPECT_FALSE(PhotoInpaint::Fill(area, PixelRect{0, 0, 30, 40}, BrushStroke{{{10, 10}}, 3}, patch));
+    EXPECT_FALSE(PhotoInpaint::Fill(area, PixelRect{0, 0, 40, 40}, BrushStroke{{{500, 500}}, 3}, patch));
+    // Covering every pixel leaves nothing to fill from.
+    EXPECT_FALSE(PhotoInpaint::Fill(area, PixelRect{0, 0, 40, 40}, BrushStroke{{{20, 20}}, 100}, patch));
+    EXPECT_TRUE(patch.pixels.isNull());
+}
+
+// ---- the layer of strokes
+
+TEST(ClientHairLayer, StrokesAddUndoAndLeaveThePhotoAlone)
+{
+    const Picture24 photo = portraitWithStrand(200, 150, 100, 8);
+    const Picture24 before = photo;
+    ClientHairLayer layer;
+    EXPECT_TRUE(layer.IsEmpty());
+    ASSERT_TRUE(layer.AddStroke(photo, vertical(100.5, 20, 130, 7)));
+    EXPECT_EQ(photo, before);
+    ASSERT_EQ(layer.Patches().size(), 1u);
+    ASSERT_TRUE(layer.Patches()[0]);
+
+    Picture24 shown = photo;
+    layer.ApplyTo(shown);
+    EXPECT_LE(channelDiff(shown.pixel(100, 75), skin(100, 75)), 12);
+    EXPECT_EQ(shown.pixel(10, 10), photo.pixel(10, 10));
+
+    // Off the photo: refused, nothing added.
+    EXPECT_FALSE(layer.AddStroke(photo, BrushStroke{{{-300, -300}}, 5}));
+    EXPECT_FALSE(layer.AddStroke(Picture24(), vertical(10, 10, 20, 3)));
+    EXPECT_EQ(layer.Strokes().size(), 1u);
+
+    EXPECT_TRUE(layer.UndoStroke());
+    EXPECT_TRUE(layer.IsEmpty());
+    EXPECT_FALSE(layer.UndoStroke());
+    Picture24 again = photo;
+    layer.ApplyTo(again);
+    EXPECT_EQ(again, photo);
+}
+
+TEST(ClientHairLayer, ALaterStrokeFillsFromWhatTheEarlierOneLeft)
+{
+    // The second stroke lies just beside the strand the first one hid:
+    // filled from the photo as the first stroke left it, it takes in no
+    // dark; filled from the bare photo, it would.
+    const Picture24 photo = portraitWithStrand(240, 160, 100, 8);
+    const BrushStroke beside = vertical(110.5, 20, 140, 5);
+    auto worstBeside = [&](const ClientHairLayer &layer) {
+        Picture24 shown = photo;
+        layer.ApplyTo(shown);
+        int worst = 0;
+        for (int y = 40; y <= 120; ++y)
+            for (int x = 106; x <= 115; ++x)
+                worst = std::max(worst, channelDiff(shown.pixel(x, y), skin(x, y)));
+        return worst;
+    };
+    ClientHairLayer alone;
+    ASSERT_TRUE(alone.AddStroke(photo, beside));
+    EXPECT_GT(worstBeside(alone), 20);
+
+    ClientHairLayer layer;
+    ASSERT_TRUE(layer.AddStroke(photo, vertical(100.5, 10, 150, 6)));
+    ASSERT_TRUE(layer.AddStroke(photo, beside));
+    EXPECT_LE(worstBeside(layer), 12);
+
+    // Region gives the same pixels as the whole photo with the layer.
+    Picture24 shown = photo;
+    layer.ApplyTo(shown);
+    const PixelRect box{90, 30, 40, 50};
+    const Picture24 part = layer.Region(photo, box);
+    for (int y = 0; y < box.height; ++y)
+        for (int x = 0; x < box.width; ++x)
+            ASSERT_EQ(part.pixel(x, y), shown.pixel(box.left + x, box.top + y));
+}
+
+TEST(ClientHairLayer, ReplayOverAnotherPhotoFillsFromIt)
+{
+    const Picture24 photo = portraitWithStrand(200, 150, 100, 8);
+    ClientHairLayer layer;
+    ASSERT_TRUE(layer.AddStroke(photo, vertical(100.5, 20, 130, 7)));
+    const ClientHairLayer same = layer;
+    // The same photo again gives the same fills.
+    layer.Replay(photo);
+    EXPECT_EQ(layer, same);
+    EXPECT_EQ(layer.Patches()[0]->pixels, same.Patches()[0]->pixels);
+    // A darker photo (an edit beneath) gives darker fills.
+    Picture24 darker = photo;
+    for (int y = 0; y < darker.height(); ++y)
+        for (int x = 0; x < darker.width(); ++x)
+            darker.setPixel(x, y, (darker.pixel(x, y) >> 1) & 0x7F7F7Fu);
+    layer.Replay(darker);
+    Picture24 shown = darker;
+    layer.ApplyTo(shown);
+    EXPECT_LE(channelDiff(shown.pixel(100, 75), (skin(100, 75) >> 1) & 0x7F7F7Fu), 8);
+    // Strokes read back without fills are filled by a replay.
+    ClientHairLayer read;
+    read.AddStrokeUnfilled(vertical(100.5, 20, 130, 7));
+    EXPECT_FALSE(read.Patches()[0]);
+    read.Replay(photo);
+    ASSERT_TRUE(read.Patches()[0]);
+    EXPECT_EQ(read.Patches()[0]->pixels, same.Patches()[0]->pixels);
+}
+
+TEST(ClientHairLayer, BoundsCoverEveryFill)
+{
+    const Picture24 photo = portraitWithStrand(300, 200, 100, 8);
+    ClientHairLayer layer;
+    EXPECT_EQ(layer.Bounds(), PixelRect{});
+    ASSERT_TRUE(layer.AddStroke(photo, BrushStroke{{{50, 50}}, 5}));
+    ASSERT_TRUE(layer.AddStroke(photo, BrushStroke{{{250, 150}}, 5}));
+    const PixelRect b = layer.Bounds();
+    EXPECT_LE(b.left, 45);
+    EXPECT_LE(b.top, 45);
+    EXPECT_GE(b.left + b.width, 255);
+    EXPECT_GE(b.top + b.height, 155);
+}
+
+} // namespace
