@@ -84,4 +84,8 @@ public:
     virtual void BT_LCClick() = 0;
     virtual void BT_LEClick() = 0;
     virtual void BT_MClick() = 0;
+
+    // Editar, added: the hair's own history beside the photo's Undo.
+    virtual void DesfazerCabelo1Click() = 0;
+    virtual void RefazerCabelo1Click() = 0;
 };

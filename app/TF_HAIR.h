@@ -4,6 +4,7 @@
 #include "ColourPanelHost.h"
 #include "CompositionHost.h"
 #include "CompositionTools.h"
+#include "HairHistoryCommands.h"
 #include "HairImportCommand.h"
 #include "HairImportHost.h"
 #include "MainFrameHost.h"
@@ -186,6 +187,8 @@ public:
     void Copiar1Click() override;
     void Colar1Click() override { PhotoCommands::Paste(*this); }
     void Undo1Click() override;
+    void DesfazerCabelo1Click() override { HairHistoryCommands::Undo(ActiveComposition()); }
+    void RefazerCabelo1Click() override { HairHistoryCommands::Redo(ActiveComposition()); }
     void Zoom1Click() override;
     void Zoom2Click() override;
     void GradientPanel1Resize();

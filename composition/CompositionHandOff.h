@@ -32,4 +32,6 @@ struct CompositionHandOff
     int CopyNumber = 0;
     /** The source window's model, for an insert or a replay to copy. */
     std::shared_ptr<const CompositionModel> SourceModel;
+    /** The source window's photo's own file (see TF_FILHO::PhotoOwnFile). */
+    QString SourcePhotoOwnFile;
 };

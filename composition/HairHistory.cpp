@@ -1,6 +1,8 @@
 #include "HairHistory.h"
 
-HairHistory::HairHistory(std::size_t depth) : m_depth(depth > 0 ? depth : 1) {}
+HairHistory::HairHistory(std::size_t depth) : m_depth(depth > 0 ? depth : 1)
+{
+}
 
 CompositionModel HairHistory::hairOf(const CompositionModel &model)
 {

@@ -116,6 +116,8 @@ public:
     RECORDED(BT_LCClick)
     RECORDED(BT_LEClick)
     RECORDED(BT_MClick)
+    RECORDED(DesfazerCabelo1Click)
+    RECORDED(RefazerCabelo1Click)
 #undef RECORDED
 };
 
@@ -155,7 +157,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 47);
+        QCOMPARE(entries, 49);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
@@ -190,15 +192,16 @@ private slots:
     {
         RecordingHost host;
         MainMenus::Build(host);
-        QCOMPARE(host.switchedByRule,
-                 (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "AjustarRosto1",
-                              "AjusteAutomatico1", "GravarAjuste1", "FotoInteira1"}));
+        QCOMPARE(host.switchedByRule, (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1",
+                                                   "DesfazerCabelo1", "RefazerCabelo1", "AjustarRosto1",
+                                                   "AjusteAutomatico1", "GravarAjuste1", "FotoInteira1"}));
         QStringList added;
         for (auto it = host.menuItems.cbegin(); it != host.menuItems.cend(); ++it)
             if (it.value()->property("quendaAddedEntry").toBool())
                 added << it.key();
         added.sort();
-        QCOMPARE(added, (QStringList{"BordasSuaves1", "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
+        QCOMPARE(added, (QStringList{"BordasSuaves1", "DesfazerCabelo1", "RefazerCabelo1",
+                                     "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
         // The window list follows the menu's own entries.
         QVERIFY(host.windowMenu);
         QCOMPARE(host.windowMenu->objectName(), QStringLiteral("Janela1Menu"));
