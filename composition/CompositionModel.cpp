@@ -498,3 +498,34 @@ std::optional<CompositionModel> CompositionModel::FromJson(const std::string &te
     m.m_revision = std::uint64_t(revision);
     return m;
 }
+
+std::string CompositionModel::ToJsonWithoutPictures() const
+{
+    CompositionModel bare = *this;
+    bare.m_original.reset();
+    bare.m_edited.reset();
+    bare.m_master.reset();
+    bare.m_picture.reset();
+    bare.m_retouch.reset();
+    return bare.ToJson();
+}
+
+std::optional<CompositionModel> CompositionModel::FromJson(const std::string &text, const Pictures &pictures,
+                                                           std::string &error)
+{
+    std::optional<CompositionModel> m = FromJson(text, error);
+    if (!m)
+        return std::nullopt;
+    if (m->m_original || m->m_edited || m->m_master || m->m_picture || m->m_retouch) {
+        error = "A composição não pôde ser lida: imagens onde se esperavam referências.";
+        return std::nullopt;
+    }
+    m->m_original = pictures.original;
+    m->m_edited = pictures.edited;
+    m->m_master = pictures.master;
+    m->m_picture = pictures.picture;
+    m->m_retouch = pictures.retouch;
+    if (m->m_retouch && m->m_picture && m->m_retouch != m->m_picture && *m->m_retouch == *m->m_picture)
+        m->m_picture = m->m_retouch;
+    return m;
+}

@@ -137,6 +137,26 @@ public:
      *  version gives nothing and a message in `error`. */
     static std::optional<CompositionModel> FromJson(const std::string &text, std::string &error);
 
+    /** The pictures a model holds, for files that keep them apart from the
+     *  text form. `picture` is null while the hair is in the master's
+     *  colours, as in the model. */
+    struct Pictures
+    {
+        PicturePtr original;
+        PicturePtr edited;
+        PicturePtr master;
+        PicturePtr picture;
+        PicturePtr retouch;
+    };
+    Pictures HeldPictures() const { return {m_original, m_edited, m_master, m_picture, m_retouch}; }
+    /** ToJson with every picture written as null: the text stays a few
+     *  hundred bytes however large the photo. */
+    std::string ToJsonWithoutPictures() const;
+    /** Reads ToJsonWithoutPictures's text and puts `pictures` in; a text
+     *  that carries pictures of its own is refused. */
+    static std::optional<CompositionModel> FromJson(const std::string &text, const Pictures &pictures,
+                                                    std::string &error);
+
 private:
     void changed() { ++m_revision; }
 

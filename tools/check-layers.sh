@@ -26,6 +26,7 @@ LAYERS = [
     ["imaging", "colour", "lang"],
     ["controls"],
     ["composition", "colourpanel", "catalogue", "retouch", "printing"],
+    ["consultation"],
     ["app"],
 ]
 layer_of = {folder: n for n, folders in enumerate(LAYERS) for folder in folders}

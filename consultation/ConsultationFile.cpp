@@ -1,0 +1,485 @@
+#include "ConsultationFile.h"
+
+#include "AtomicFile.h"
+#include "ImageFile.h"
+#include "JsonValue.h"
+#include "PhotoBytes.h"
+#include "RegularFile.h"
+#include "ZipBuilder.h"
+#include "ZipReader.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <new>
+
+namespace {
+
+constexpr const char *kMimeEntry = "mimetype";
+constexpr const char *kMime = "application/x-quenda-consulta";
+constexpr const char *kManifestEntry = "consulta.json";
+constexpr const char *kThumbnailEntry = "miniatura.png";
+constexpr const char *kFormatName = "quenda-consulta";
+
+// Text entries are small; anything larger is not ours.
+constexpr std::uint64_t kMaxManifestBytes = 16u << 20;
+constexpr std::uint64_t kMaxModelBytes = 1u << 20;
+constexpr std::uint64_t kMaxThumbnailBytes = 8u << 20;
+constexpr int kMaxThumbnailSide = 2048;
+// Where a hair may lie, in photo pixels: far beyond any real placement
+// (photos are at most 30000 pixels a side), well inside what drawing can
+// compute with.
+constexpr double kMaxPlacement = 1e6;
+constexpr int kMaxWindowCoordinate = 1'000'000;
+
+const char *extensionFor(ImageFormat format)
+{
+    switch (format) {
+    case ImageFormat::Jpeg:
+        return "jpg";
+    case ImageFormat::Png:
+        return "png";
+    case ImageFormat::Gif:
+        return "gif";
+    case ImageFormat::Tiff:
+        return "tif";
+    case ImageFormat::Bmp:
+        return "bmp";
+    case ImageFormat::Pcx:
+        return "pcx";
+    case ImageFormat::Ico:
+        return "ico";
+    case ImageFormat::Cur:
+        return "cur";
+    case ImageFormat::Heif:
+        return "heic";
+    case ImageFormat::Webp:
+        return "webp";
+    default:
+        return "bin";
+    }
+}
+
+// Formats that are compressed already: deflating them again costs time
+// and gains nothing.
+bool packedAlready(ImageFormat format)
+{
+    return format == ImageFormat::Jpeg || format == ImageFormat::Png || format == ImageFormat::Gif ||
+           format == ImageFormat::Heif || format == ImageFormat::Webp;
+}
+
+ImageFormat formatNamed(const std::string &name)
+{
+    for (int code = 1; code <= int(ImageFormat::Webp); ++code)
+        if (name == imageFormatName(ImageFormat(code)))
+            return ImageFormat(code);
+    return ImageFormat::Unknown;
+}
+
+// ---- writing
+
+class Packer
+{
+public:
+    ZipBuilder zip;
+
+    JsonValue picture(const CompositionModel::PicturePtr &p)
+    {
+        if (!p)
+            return JsonValue();
+        for (const auto &[known, ref] : m_pictures)
+            if (known == p)
+                return ref;
+        const std::string entry = "imagens/" + std::to_string(m_pictures.size() + 1) + ".bgr";
+        JsonValue ref = reference(entry, *p, "pixels", nullptr);
+        m_pictures.emplace_back(p, ref);
+        if (!zip.Add(entry, p->bits(), p->byteCount(), ZipBuilder::Packing::Fast))
+            m_failed = true;
+        return ref;
+    }
+
+    JsonValue photo(const CompositionModel::PicturePtr &original, const std::string &file)
+    {
+        if (!original)
+            return JsonValue();
+        const PhotoBytes::Found found = PhotoBytes::Find(original, file);
+        if (!found.bytes)
+            return picture(original);
+        for (const auto &[bytes, ref] : m_photos)
+            if (bytes == found.bytes || *bytes == *found.bytes)
+                return ref;
+        const std::string entry =
+            "fotos/" + std::to_string(m_photos.size() + 1) + "." + extensionFor(found.format);
+        JsonValue ref = reference(entry, *original, "arquivo", imageFormatName(found.format));
+        m_photos.emplace_back(found.bytes, ref);
+        if (!zip.Add(entry, found.bytes->data(), found.bytes->size(),
+                     packedAlready(found.format) ? ZipBuilder::Packing::Stored : ZipBuilder::Packing::Fast))
+            m_failed = true;
+        return ref;
+    }
+
+    bool failed() const { return m_failed; }
+
+private:
+    static JsonValue reference(const std::string &entry, const Picture24 &p, const char *kind,
+                               const char *format)
+    {
+        JsonValue::Object o;
+        o["entrada"] = entry;
+        o["tipo"] = kind;
+        o["largura"] = p.width();
+        o["altura"] = p.height();
+        if (format)
+            o["formato"] = format;
+        return JsonValue(std::move(o));
+    }
+
+    // Kept alive (and their data with them) until the archive is finished.
+    std::vector<std::pair<CompositionModel::PicturePtr, JsonValue>> m_pictures;
+    std::vector<std::pair<PhotoBytes::Bytes, JsonValue>> m_photos;
+    bool m_failed = false;
+};
+
+JsonValue windowJson(const WindowArrangement &w)
+{
+    JsonValue::Object o;
+    o["esquerda"] = w.left;
+    o["topo"] = w.top;
+    o["largura"] = w.width;
+    o["altura"] = w.height;
+    o["maximizada"] = w.maximised;
+    o["minimizada"] = w.minimised;
+    o["empilhamento"] = w.stacking;
+    o["zoom"] = w.zoom;
+    o["origemX"] = w.originX;
+    o["origemY"] = w.originY;
+    return JsonValue(std::move(o));
+}
+
+// ---- reading
+
+struct Damage
+{
+    std::string what;
+};
+
+[[noreturn]] void damaged(std::string what)
+{
+    throw Damage{std::move(what)};
+}
+
+int integer(const JsonValue &v, const char *field, std::int64_t lo, std::int64_t hi)
+{
+    if (!v.isNumber() || !std::isfinite(v.number()) || v.number() != std::floor(v.number()) ||
+        v.number() < double(lo) || v.number() > double(hi))
+        damaged(std::string("o campo \"") + field + "\" tem um valor impossível");
+    return int(v.number());
+}
+
+bool flag(const JsonValue &v, const char *field)
+{
+    if (!v.isBool())
+        damaged(std::string("o campo \"") + field + "\" tem um valor impossível");
+    return v.boolValue();
+}
+
+WindowArrangement readWindow(const JsonValue &v)
+{
+    if (!v.isObject())
+        damaged("falta a posição de uma janela");
+    WindowArrangement w;
+    w.left = integer(v["esquerda"], "esquerda", -kMaxWindowCoordinate, kMaxWindowCoordinate);
+    w.top = integer(v["topo"], "topo", -kMaxWindowCoordinate, kMaxWindowCoordinate);
+    w.width = integer(v["largura"], "largura", 0, kMaxWindowCoordinate);
+    w.height = integer(v["altura"], "altura", 0, kMaxWindowCoordinate);
+    w.maximised = flag(v["maximizada"], "maximizada");
+    w.minimised = flag(v["minimizada"], "minimizada");
+    w.stacking = integer(v["empilhamento"], "empilhamento", 0, ConsultationFile::kMaxCompositions);
+    w.zoom = integer(v["zoom"], "zoom", 1, 100000);
+    w.originX = integer(v["origemX"], "origemX", -kMaxWindowCoordinate, kMaxWindowCoordinate);
+    w.originY = integer(v["origemY"], "origemY", -kMaxWindowCoordinate, kMaxWindowCoordinate);
+    return w;
+}
+
+class Unpacker
+{
+public:
+    explicit Unpacker(ZipReader &zip) : m_zip(zip) {}
+
+    CompositionModel::PicturePtr picture(const JsonValue &ref)
+    {
+        if (ref.isNull())
+            return nullptr;
+        if (!ref.isObject() || !ref["entrada"].isString() || !ref["tipo"].isString())
+            damaged("uma referência de imagem está malformada");
+        const std::string &entry = ref["entrada"].string();
+        const int w = integer(ref["largura"], "largura", 1, ConsultationFile::kMaxSide);
+        const int h = integer(ref["altura"], "altura", 1, ConsultationFile::kMaxSide);
+        if (std::int64_t(w) * h > ConsultationFile::kMaxPixels)
+            damaged("uma imagem é grande demais");
+        auto known = m_pictures.find(entry);
+        if (known != m_pictures.end()) {
+            if (known->second->width() != w || known->second->height() != h)
+                damaged("a imagem \"" + entry + "\" tem dois tamanhos");
+            return known->second;
+        }
+        CompositionModel::PicturePtr p;
+        const std::string &kind = ref["tipo"].string();
+        if (kind == "pixels")
+            p = pixels(entry, w, h);
+        else if (kind == "arquivo")
+            p = photoFile(entry, ref["formato"], w, h);
+        else
+            damaged("a imagem \"" + entry + "\" é de um tipo desconhecido");
+        m_pictures.emplace(entry, p);
+        return p;
+    }
+
+private:
+    CompositionModel::PicturePtr pixels(const std::string &entry, int w, int h)
+    {
+        const std::uint64_t size = std::uint64_t(Picture24::strideFor(w)) * std::uint64_t(h);
+        // The entry must be able to hold the picture before the picture is
+        // allocated.
+        const std::int64_t claimed = m_zip.SizeOf(entry);
+        if (claimed < 0)
+            damaged("falta a imagem \"" + entry + "\"");
+        if (std::uint64_t(claimed) != size)
+            damaged("a imagem \"" + entry + "\" tem o tamanho errado");
+        Picture24 p(w, h);
+        if (!m_zip.ReadExactly(entry, p.bits(), size))
+            damaged("a imagem \"" + entry + "\" não pôde ser lida");
+        return CompositionModel::Share(std::move(p));
+    }
+
+    CompositionModel::PicturePtr photoFile(const std::string &entry, const JsonValue &formatName, int w,
+                                           int h)
+    {
+        const ImageFormat format =
+            formatName.isString() ? formatNamed(formatName.string()) : ImageFormat::Unknown;
+        if (format == ImageFormat::Unknown)
+            damaged("a foto \"" + entry + "\" é de um formato desconhecido");
+        auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+        if (!m_zip.Read(entry, RegularFile::kMaxImageBytes, *bytes))
+            damaged("a foto \"" + entry + "\" não pôde ser lida");
+        Picture24 decoded;
+        std::string why;
+        if (!PhotoBytes::Decode(bytes->data(), bytes->size(), format, decoded, why))
+            damaged("a foto \"" + entry + "\" não pôde ser decodificada");
+        if (decoded.width() != w || decoded.height() != h)
+            damaged("a foto \"" + entry + "\" não tem o tamanho registrado");
+        auto p = CompositionModel::Share(std::move(decoded));
+        m_decodedPhotos.emplace_back(p, std::move(bytes), format);
+        return p;
+    }
+
+public:
+    /** Photos and the bytes they came from, registered once the whole
+     *  document has been read. */
+    struct Decoded
+    {
+        CompositionModel::PicturePtr picture;
+        PhotoBytes::Bytes bytes;
+        ImageFormat format;
+    };
+    std::vector<Decoded> m_decodedPhotos;
+
+private:
+    ZipReader &m_zip;
+    std::map<std::string, CompositionModel::PicturePtr> m_pictures;
+};
+
+void checkModel(const CompositionModel &m)
+{
+    const PhotoRect &r = m.Placement();
+    for (double v : {r.left, r.top, r.width, r.height})
+        if (!std::isfinite(v) || std::fabs(v) > kMaxPlacement)
+            damaged("a posição do cabelo tem números impossíveis");
+    if (r.width < 0 || r.height < 0)
+        damaged("a posição do cabelo tem tamanho negativo");
+}
+
+ConsultationDocument decodeDocument(const std::uint8_t *data, std::size_t size)
+{
+    ZipReader zip(data, size);
+    if (!zip.IsOpen())
+        damaged("o arquivo não é um arquivo de consulta");
+    std::vector<std::uint8_t> bytes;
+    if (!zip.Read(kMimeEntry, 256, bytes) || std::string(bytes.begin(), bytes.end()) != kMime)
+        damaged("o arquivo não é um arquivo de consulta");
+    if (!zip.Read(kManifestEntry, kMaxManifestBytes, bytes))
+        damaged("o índice da consulta não pôde ser lido");
+    JsonValue root;
+    std::string parseError;
+    if (!JsonValue::parse(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()), root,
+                          parseError) ||
+        !root.isObject() || root["formato"].string() != kFormatName)
+        damaged("o índice da consulta está malformado");
+
+    ConsultationDocument doc;
+    const JsonValue &version = root["versao"];
+    if (!version.isNumber() || !(version.number() >= 1) || version.number() != std::floor(version.number()))
+        damaged("a versão do formato é inválida");
+    if (version.number() > ConsultationDocument::kFormatVersion)
+        throw std::string("Esta consulta foi gravada por uma versão mais nova do Quenda e não pode ser "
+                          "aberta por esta versão. Atualize o programa.");
+    doc.formatVersion = int(version.number());
+    if (root["programa"].isString())
+        doc.programVersion = root["programa"].string();
+
+    const JsonValue &list = root["composicoes"];
+    if (!list.isArray() || list.array().size() > std::size_t(ConsultationFile::kMaxCompositions))
+        damaged("a lista de composições está malformada");
+    const int count = int(list.array().size());
+    doc.active = integer(root["ativa"], "ativa", -1, count - 1);
+
+    Unpacker unpack(zip);
+    for (const JsonValue &item : list.array()) {
+        if (!item.isObject() || !item["modelo"].isString())
+            damaged("uma composição está malformada");
+        const JsonValue &pictures = item["imagens"];
+        if (!pictures.isObject())
+            damaged("uma composição não diz onde estão suas imagens");
+        CompositionModel::Pictures held;
+        held.original = unpack.picture(pictures["original"]);
+        held.edited = unpack.picture(pictures["editada"]);
+        held.master = unpack.picture(pictures["mestre"]);
+        held.picture = unpack.picture(pictures["imagem"]);
+        held.retouch = unpack.picture(pictures["retoque"]);
+        const std::string &entry = item["modelo"].string();
+        if (!zip.Read(entry, kMaxModelBytes, bytes))
+            damaged("a composição \"" + entry + "\" não pôde ser lida");
+        std::string error;
+        std::optional<CompositionModel> model =
+            CompositionModel::FromJson(std::string(bytes.begin(), bytes.end()), held, error);
+        if (!model)
+            damaged("a composição \"" + entry + "\" está malformada");
+        checkModel(*model);
+        doc.compositions.push_back({std::move(*model), readWindow(item["janela"])});
+    }
+
+    const JsonValue &thumbnail = root["miniatura"];
+    if (!thumbnail.isNull()) {
+        if (!thumbnail.isString() || !zip.Read(thumbnail.string(), kMaxThumbnailBytes, bytes))
+            damaged("a miniatura não pôde ser lida");
+        Picture24 p;
+        std::string why;
+        if (!PhotoBytes::Decode(bytes.data(), bytes.size(), ImageFormat::Png, p, why) ||
+            p.width() > kMaxThumbnailSide || p.height() > kMaxThumbnailSide)
+            damaged("a miniatura não pôde ser lida");
+        doc.thumbnail = CompositionModel::Share(std::move(p));
+    }
+
+    for (const auto &d : unpack.m_decodedPhotos)
+        PhotoBytes::Register(d.picture, d.bytes, d.format);
+    return doc;
+}
+
+} // namespace
+
+ConsultationFile::Result ConsultationFile::Encode(const ConsultationDocument &document,
+                                                  std::vector<std::uint8_t> &out)
+{
+    Result result;
+    try {
+        Packer pack;
+        const std::string mime = kMime;
+        pack.zip.Add(kMimeEntry, reinterpret_cast<const std::uint8_t *>(mime.data()), mime.size(),
+                     ZipBuilder::Packing::Stored);
+        JsonValue::Array list;
+        std::vector<std::string> models;
+        models.reserve(document.compositions.size());
+        for (std::size_t i = 0; i < document.compositions.size(); ++i) {
+            const ConsultationComposition &c = document.compositions[i];
+            const CompositionModel::Pictures held = c.model.HeldPictures();
+            JsonValue::Object pictures;
+            pictures["original"] = pack.photo(held.original, c.model.PhotoFile());
+            pictures["editada"] = pack.picture(held.edited);
+            pictures["mestre"] = pack.picture(held.master);
+            pictures["imagem"] = pack.picture(held.picture);
+            pictures["retoque"] = pack.picture(held.retouch);
+            JsonValue::Object item;
+            item["modelo"] = "composicoes/" + std::to_string(i + 1) + ".json";
+            item["imagens"] = JsonValue(std::move(pictures));
+            item["janela"] = windowJson(c.window);
+            list.emplace_back(std::move(item));
+            models.push_back(c.model.ToJsonWithoutPictures());
+        }
+        for (std::size_t i = 0; i < models.size(); ++i)
+            pack.zip.Add("composicoes/" + std::to_string(i + 1) + ".json",
+                         reinterpret_cast<const std::uint8_t *>(models[i].data()), models[i].size(),
+                         ZipBuilder::Packing::Fast);
+
+        std::vector<std::uint8_t> thumbnail;
+        if (document.thumbnail && !document.thumbnail->isNull() &&
+            ImageFile::encode(*document.thumbnail, ImageFormat::Png, {}, thumbnail))
+            pack.zip.Add(kThumbnailEntry, thumbnail.data(), thumbnail.size(), ZipBuilder::Packing::Stored);
+
+        JsonValue::Object root;
+        root["formato"] = kFormatName;
+        root["versao"] = ConsultationDocument::kFormatVersion;
+        root["programa"] = document.programVersion;
+        const int count = int(document.compositions.size());
+        root["ativa"] = document.active >= 0 && document.active < count ? document.active : -1;
+        root["miniatura"] = thumbnail.empty() ? JsonValue() : JsonValue(kThumbnailEntry);
+        root["composicoes"] = JsonValue(std::move(list));
+        const std::string manifest = JsonValue(std::move(root)).write();
+        pack.zip.Add(kManifestEntry, reinterpret_cast<const std::uint8_t *>(manifest.data()), manifest.size(),
+                     ZipBuilder::Packing::Fast);
+
+        if (pack.failed() || !pack.zip.Finish(out))
+            result.error = "Não foi possível montar o arquivo da consulta.";
+    } catch (const std::bad_alloc &) {
+        result.error = "Não há memória suficiente para gravar a consulta.";
+    }
+    return result;
+}
+
+ConsultationFile::Result ConsultationFile::Write(const ConsultationDocument &document,
+                                                 const std::string &path)
+{
+    std::vector<std::uint8_t> bytes;
+    Result result = Encode(document, bytes);
+    if (!result)
+        return result;
+    const AtomicFile::Result written = AtomicFile::Write(path, bytes.data(), bytes.size());
+    if (written.failure == AtomicFile::Failure::DiskFull) {
+        result.diskFull = true;
+        result.error = "Não há espaço em disco para gravar a consulta. O arquivo anterior, se havia um, "
+                       "continua como estava.";
+    } else if (!written) {
+        result.error = "Não foi possível gravar a consulta (" + written.detail +
+                       "). O arquivo anterior, se havia um, continua como estava.";
+    }
+    return result;
+}
+
+std::optional<ConsultationDocument> ConsultationFile::Decode(const std::uint8_t *data, std::size_t size,
+                                                             std::string &error)
+{
+    if (!data || size == 0) {
+        error = "O arquivo da consulta está vazio.";
+        return std::nullopt;
+    }
+    try {
+        return decodeDocument(data, size);
+    } catch (const Damage &d) {
+        error = "A consulta está danificada e não pode ser aberta: " + d.what + ".";
+    } catch (const std::string &message) {
+        error = message;
+    } catch (const std::bad_alloc &) {
+        error = "Não há memória suficiente para abrir a consulta.";
+    }
+    return std::nullopt;
+}
+
+std::optional<ConsultationDocument> ConsultationFile::Read(const std::string &path, std::string &error)
+{
+    std::vector<std::uint8_t> bytes;
+    const ImageStatus status = RegularFile::read(path, kMaxFileBytes, bytes);
+    if (!status) {
+        error = status.message;
+        return std::nullopt;
+    }
+    return Decode(bytes.data(), bytes.size(), error);
+}

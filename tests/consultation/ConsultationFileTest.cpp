@@ -1,0 +1,503 @@
+#include "ConsultationFile.h"
+
+#include "CompositionRenderer.h"
+#include "ConsultationSamples.h"
+#include "JsonValue.h"
+#include "PhotoBytes.h"
+#include "RegularFile.h"
+#include "ZipBuilder.h"
+#include "ZipReader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <new>
+
+// The largest single allocation since the last reset: a claimed size that
+// reached an allocation shows here even when a later check refuses it.
+static std::atomic<std::size_t> g_largestAllocation{0};
+
+void *operator new(std::size_t size)
+{
+    std::size_t seen = g_largestAllocation.load();
+    while (size > seen && !g_largestAllocation.compare_exchange_weak(seen, size)) {
+    }
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+using samples::TempFolder;
+
+std::vector<std::uint8_t> fileBytes(const std::string &path)
+{
+    std::vector<std::uint8_t> bytes;
+    RegularFile::read(path, RegularFile::kMaxImageBytes, bytes);
+    return bytes;
+}
+
+// Three compositions: two of one JPEG (one sharing the decoded picture, one
+// decoded again, as two windows opening the same file are), one of a PNG
+// with an edited photo and a retouched hair.
+struct Consultation
+{
+    TempFolder folder;
+    std::string jpeg = folder.file("cliente.jpg");
+    std::string png = folder.file("outra.png");
+    ConsultationDocument doc;
+
+    Consultation()
+    {
+        const auto photo = samples::WritePhoto(jpeg, samples::Noise(97, 61, 1));
+        const auto again = samples::WritePhoto(jpeg, samples::Noise(97, 61, 1));
+        const auto other = samples::WritePhoto(png, samples::Noise(50, 70, 2));
+        doc.compositions.push_back({samples::Composition(jpeg, photo, 1, false), samples::Window(0)});
+        doc.compositions.push_back({samples::Composition(jpeg, again, 2, false), samples::Window(1)});
+        doc.compositions.push_back({samples::Composition(png, other, 3, true), samples::Window(2)});
+        doc.compositions[1].window.maximised = true;
+        doc.active = 1;
+        doc.programVersion = "5.05";
+        doc.thumbnail = CompositionModel::Share(samples::Noise(64, 48, 9));
+    }
+};
+
+std::map<std::string, std::vector<std::uint8_t>> entriesOf(const std::vector<std::uint8_t> &archive)
+{
+    std::map<std::string, std::vector<std::uint8_t>> out;
+    ZipReader zip(archive.data(), archive.size());
+    for (const std::string &name : zip.Names())
+        zip.Read(name, std::uint64_t(1) << 30, out[name]);
+    return out;
+}
+
+// The archive again with some entries replaced (or added), in the same order.
+std::vector<std::uint8_t> rebuilt(const std::vector<std::uint8_t> &archive,
+                                  const std::map<std::string, std::string> &replace)
+{
+    auto entries = entriesOf(archive);
+    for (const auto &[name, text] : replace)
+        entries[name] = std::vector<std::uint8_t>(text.begin(), text.end());
+    ZipBuilder zip;
+    ZipReader order(archive.data(), archive.size());
+    std::vector<std::string> names = order.Names();
+    for (const auto &[name, text] : replace)
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    for (const std::string &name : names)
+        zip.Add(name, entries[name].data(), entries[name].size(), ZipBuilder::Packing::Fast);
+    std::vector<std::uint8_t> out;
+    zip.Finish(out);
+    return out;
+}
+
+std::string text(const std::vector<std::uint8_t> &bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Picture24 drawn(const CompositionModel &m)
+{
+    return CompositionRenderer::Render(m, CompositionRenderer::WholePhoto(m));
+}
+
+class ConsultationFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { PhotoBytes::Clear(); }
+};
+
+// ---- a consultation comes back as it went
+
+TEST_F(ConsultationFileTest, EveryCompositionComesBackEqualAndDrawsTheSamePixels)
+{
+    Consultation c;
+    const std::string file = c.folder.file("consulta.quenda");
+    ASSERT_TRUE(ConsultationFile::Write(c.doc, file));
+    std::string error;
+    const auto back = ConsultationFile::Read(file, error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->compositions.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const CompositionModel &was = c.doc.compositions[i].model;
+        const CompositionModel &now = back->compositions[i].model;
+        EXPECT_TRUE(now == was);
+        EXPECT_EQ(now.Revision(), was.Revision());
+        EXPECT_EQ(now.PhotoFile(), was.PhotoFile());
+        EXPECT_EQ(back->compositions[i].window, c.doc.compositions[i].window);
+        const Picture24 before = drawn(was), after = drawn(now);
+        ASSERT_EQ(before.byteCount(), after.byteCount());
+        EXPECT_EQ(0, std::memcmp(before.bits(), after.bits(), before.byteCount()));
+    }
+    EXPECT_EQ(back->active, 1);
+    EXPECT_EQ(back->programVersion, "5.05");
+    EXPECT_EQ(back->formatVersion, ConsultationDocument::kFormatVersion);
+    ASSERT_TRUE(back->thumbnail);
+    EXPECT_EQ(*back->thumbnail, *c.doc.thumbnail);
+    // The retouch is the hair's picture too: one picture in memory.
+    EXPECT_EQ(back->compositions[2].model.HairRetouch(), back->compositions[2].model.HairPicture());
+    // One photo, one picture in memory, however many compositions show it.
+    EXPECT_EQ(back->compositions[0].model.OriginalPhoto(), back->compositions[1].model.OriginalPhoto());
+}
+
+TEST_F(ConsultationFileTest, AnEmptyConsultationAndOneWithoutHairRoundTrip)
+{
+    TempFolder folder;
+    ConsultationDocument empty;
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(ConsultationFile::Encode(empty, bytes));
+    std::string error;
+    auto back = ConsultationFile::Decode(bytes.data(), bytes.size(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(back->compositions.empty());
+    EXPECT_EQ(back->active, -1);
+    EXPECT_FALSE(back->thumbnail);
+
+    // A pasted photo: no file behind it, no hair yet.
+    ConsultationDocument pasted;
+    CompositionModel m;
+    m.SetPhoto("", CompositionModel::Share(samples::Noise(9, 5, 4)));
+    pasted.compositions.push_back({m, samples::Window(3)});
+    pasted.active = 7; // out of range: written as none
+    ASSERT_TRUE(ConsultationFile::Encode(pasted, bytes));
+    back = ConsultationFile::Decode(bytes.data(), bytes.size(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(back->compositions[0].model == m);
+    EXPECT_EQ(back->active, -1);
+}
+
+// ---- the photo is kept as its file's bytes, once
+
+TEST_F(ConsultationFileTest, ThePhotoFileIsStoredOnceAsItsOwnBytes)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    const auto entries = entriesOf(archive);
+    ASSERT_TRUE(entries.count("fotos/1.jpg"));
+    ASSERT_TRUE(entries.count("fotos/2.png"));
+    EXPECT_FALSE(entries.count("fotos/3.jpg"));
+    EXPECT_EQ(entries.at("fotos/1.jpg"), fileBytes(c.jpeg));
+    EXPECT_EQ(entries.at("fotos/2.png"), fileBytes(c.png));
+    EXPECT_EQ(text(entries.at("mimetype")), "application/x-quenda-consulta");
+    // Nothing but the photos holds the photos' pixels.
+    std::size_t pictureEntries = 0;
+    for (const auto &[name, bytes] : entries)
+        if (name.rfind("imagens/", 0) == 0) {
+            ++pictureEntries;
+            EXPECT_LT(bytes.size(), 97u * 61u * 3u) << name;
+        }
+    // Hair master and colours of three compositions, one retouch (also
+    // the third's hair picture), one edited photo.
+    EXPECT_EQ(pictureEntries, 3u * 2 + 1 + 1 - 1);
+}
+
+TEST_F(ConsultationFileTest, APhotoWhoseFileChangedOrWentIsKeptAsItsPixels)
+{
+    Consultation c;
+    // After opening, the JPEG is replaced by another picture and the PNG is
+    // removed: neither file gives the photos the compositions show.
+    samples::WritePhoto(c.jpeg, samples::Noise(97, 61, 5));
+    std::filesystem::remove(c.png);
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    const auto entries = entriesOf(archive);
+    for (const auto &[name, bytes] : entries)
+        EXPECT_NE(name.rfind("fotos/", 0), 0u) << name;
+    std::string error;
+    const auto back = ConsultationFile::Decode(archive.data(), archive.size(), error);
+    ASSERT_TRUE(back) << error;
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(back->compositions[i].model == c.doc.compositions[i].model) << i;
+}
+
+TEST_F(ConsultationFileTest, AnOpenedConsultationSavesItsPhotoBytesWithoutTheFile)
+{
+    Consultation c;
+    const std::string first = c.folder.file("a.quenda"), second = c.folder.file("b.quenda");
+    ASSERT_TRUE(ConsultationFile::Write(c.doc, first));
+    const std::vector<std::uint8_t> jpegBytes = fileBytes(c.jpeg);
+    PhotoBytes::Clear();
+    std::string error;
+    const auto opened = ConsultationFile::Read(first, error);
+    ASSERT_TRUE(opened) << error;
+    // On another computer: the photo files are not there.
+    std::filesystem::remove(c.jpeg);
+    std::filesystem::remove(c.png);
+    ASSERT_TRUE(ConsultationFile::Write(*opened, second));
+    const auto entries = entriesOf(fileBytes(second));
+    ASSERT_TRUE(entries.count("fotos/1.jpg"));
+    EXPECT_EQ(entries.at("fotos/1.jpg"), jpegBytes);
+}
+
+// ---- writing
+
+TEST_F(ConsultationFileTest, AFailedWriteSaysSoAndLeavesNoFile)
+{
+    Consultation c;
+    const std::string file = c.folder.file("falta/consulta.quenda");
+    const ConsultationFile::Result r = ConsultationFile::Write(c.doc, file);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("Não foi possível gravar a consulta"), std::string::npos) << r.error;
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(ConsultationFileTest, RewritingReplacesTheFileAndLeavesNoTemporaryBeside)
+{
+    Consultation c;
+    const std::string file = c.folder.file("consulta.quenda");
+    ASSERT_TRUE(ConsultationFile::Write(c.doc, file));
+    c.doc.compositions.pop_back();
+    ASSERT_TRUE(ConsultationFile::Write(c.doc, file));
+    std::string error;
+    const auto back = ConsultationFile::Read(file, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->compositions.size(), 2u);
+    int files = 0;
+    for (const auto &e : std::filesystem::directory_iterator(c.folder.path))
+        files += e.path().filename().string().find("quenda") != std::string::npos;
+    EXPECT_EQ(files, 1);
+}
+
+// ---- files that are not what they claim
+
+struct Refused
+{
+    std::string error;
+    bool opened = false;
+};
+
+Refused decode(const std::vector<std::uint8_t> &bytes)
+{
+    Refused r;
+    const auto doc = ConsultationFile::Decode(bytes.data(), bytes.size(), r.error);
+    r.opened = doc.has_value();
+    return r;
+}
+
+void expectRefused(const std::vector<std::uint8_t> &bytes, const std::string &about)
+{
+    const Refused r = decode(bytes);
+    EXPECT_FALSE(r.opened) << about;
+    EXPECT_FALSE(r.error.empty()) << about;
+}
+
+TEST_F(ConsultationFileTest, EveryTruncationIsRefusedWithAMessage)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    for (int percent = 0; percent < 100; ++percent) {
+        const std::vector<std::uint8_t> cut(archive.begin(),
+                                            archive.begin() + archive.size() * percent / 100);
+        expectRefused(cut, "cut at " + std::to_string(percent) + "%");
+    }
+    // And a byte short of whole: the end record is the last thing written.
+    expectRefused(std::vector<std::uint8_t>(archive.begin(), archive.end() - 1), "one byte short");
+}
+
+TEST_F(ConsultationFileTest, RandomBytesAndOtherFilesAreRefused)
+{
+    std::uint32_t s = 12345;
+    for (std::size_t size : {1u, 22u, 100u, 4096u, 100000u}) {
+        std::vector<std::uint8_t> noise(size);
+        for (auto &b : noise) {
+            s = s * 1664525u + 1013904223u;
+            b = std::uint8_t(s >> 24);
+        }
+        expectRefused(noise, "noise of " + std::to_string(size));
+    }
+    // A ZIP of something else entirely.
+    ZipBuilder zip;
+    const std::string hello = "olá";
+    zip.Add("leia.txt", reinterpret_cast<const std::uint8_t *>(hello.data()), hello.size(),
+            ZipBuilder::Packing::Fast);
+    std::vector<std::uint8_t> other;
+    ASSERT_TRUE(zip.Finish(other));
+    const Refused r = decode(other);
+    EXPECT_FALSE(r.opened);
+    EXPECT_NE(r.error.find("não é um arquivo de consulta"), std::string::npos) << r.error;
+    std::string error;
+    EXPECT_FALSE(ConsultationFile::Decode(nullptr, 0, error));
+    EXPECT_EQ(error, "O arquivo da consulta está vazio.");
+    EXPECT_FALSE(ConsultationFile::Read("/nao/existe.quenda", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(ConsultationFileTest, AFileOfALaterVersionSaysSo)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    std::string manifest = text(entriesOf(archive).at("consulta.json"));
+    const std::string from = "\"versao\":1";
+    ASSERT_NE(manifest.find(from), std::string::npos) << manifest;
+    manifest.replace(manifest.find(from), from.size(), "\"versao\":2");
+    const Refused r = decode(rebuilt(archive, {{"consulta.json", manifest}}));
+    EXPECT_FALSE(r.opened);
+    EXPECT_NE(r.error.find("versão mais nova"), std::string::npos) << r.error;
+}
+
+TEST_F(ConsultationFileTest, APhotoThatDoesNotDecodeIsRefusedWhole)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    auto photo = entriesOf(archive).at("fotos/1.jpg");
+    // The JPEG's signature kept, its data replaced by text.
+    const Refused broken =
+        decode(rebuilt(archive, {{"fotos/1.jpg", "\xFF\xD8\xFF\xE0 isto não é uma foto"}}));
+    EXPECT_FALSE(broken.opened);
+    EXPECT_NE(broken.error.find("fotos/1.jpg"), std::string::npos) << broken.error;
+    // A good photo of another size than the index says.
+    const std::vector<std::uint8_t> other = fileBytes(c.png);
+    const Refused wrongSize = decode(rebuilt(archive, {{"fotos/1.jpg", text(other)}}));
+    EXPECT_FALSE(wrongSize.opened);
+    // A missing photo.
+    std::string manifest = text(entriesOf(archive).at("consulta.json"));
+    manifest.replace(manifest.find("fotos/1.jpg"), 11, "fotos/9.jpg");
+    expectRefused(rebuilt(archive, {{"consulta.json", manifest}}), "missing photo");
+}
+
+TEST_F(ConsultationFileTest, AbsurdNumbersInAModelOrWindowAreRefused)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    const auto entries = entriesOf(archive);
+    const std::string model = text(entries.at("composicoes/1.json"));
+    JsonValue root;
+    std::string error;
+    ASSERT_TRUE(JsonValue::parse(model, root, error));
+
+    // The placement rectangle's fields, one at a time.
+    const std::string placement = root["cabelo"]["posicao"].write();
+    for (const char *field : {"esquerda", "topo", "largura", "altura"})
+        for (const char *value : {"1e9", "-1e9", "1e308"}) {
+            JsonValue changed;
+            ASSERT_TRUE(JsonValue::parse(placement, changed, error));
+            JsonValue::Object o = changed.object();
+            o[field] = JsonValue::parse(value, changed, error) ? changed : JsonValue();
+            std::string text = model;
+            text.replace(text.find(placement), placement.size(), JsonValue(o).write());
+            expectRefused(rebuilt(archive, {{"composicoes/1.json", text}}), std::string(field) + "=" + value);
+        }
+    for (const char *field : {"largura", "altura"}) {
+        std::string text = model;
+        JsonValue::Object o = root["cabelo"]["posicao"].object();
+        o[field] = -5.0;
+        text.replace(text.find(placement), placement.size(), JsonValue(o).write());
+        expectRefused(rebuilt(archive, {{"composicoes/1.json", text}}), std::string("negative ") + field);
+    }
+
+    // Pictures claimed at sizes that cannot be, and a window far away.
+    const std::string manifest = text(entries.at("consulta.json"));
+    const auto withManifest = [&](const std::string &from, const std::string &to) {
+        std::string m = manifest;
+        const std::size_t at = m.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            m.replace(at, from.size(), to);
+        return rebuilt(archive, {{"consulta.json", m}});
+    };
+    expectRefused(withManifest("\"largura\":97", "\"largura\":1000000000"), "photo 1e9 wide");
+    expectRefused(withManifest("\"largura\":97", "\"largura\":-97"), "photo of negative width");
+    expectRefused(withManifest("\"altura\":61", "\"altura\":29999"), "photo taller than its file");
+    expectRefused(withManifest("\"largura\":37", "\"largura\":20000"), "hair wider than its pixels");
+    expectRefused(withManifest("\"zoom\":50", "\"zoom\":-3"), "negative zoom");
+    expectRefused(withManifest("\"esquerda\":0", "\"esquerda\":1e9"), "window far away");
+    expectRefused(withManifest("\"ativa\":1", "\"ativa\":3"), "active window beyond the list");
+    // The same picture claimed at two sizes by two compositions.
+    std::string twice = manifest;
+    const std::size_t first = twice.find("\"largura\":97");
+    const std::size_t second = twice.find("\"largura\":97", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    twice.replace(second, 13, "\"largura\":96");
+    expectRefused(rebuilt(archive, {{"consulta.json", twice}}), "one photo at two sizes");
+}
+
+// The sizes in a ZIP's headers are the file's word: an entry may claim
+// 2 GB in a file of a few kilobytes. The claim must be refused, not
+// allocated (the allocation would succeed on this machine and take the
+// time of filling it).
+// Sets every uncompressed-size field naming `name`, in its local header and
+// in the central directory; how many were found.
+int claimSize(std::vector<std::uint8_t> &archive, const std::string &name, std::uint32_t size)
+{
+    int patched = 0;
+    for (std::size_t i = 0; i + 46 < archive.size(); ++i) {
+        const bool local = std::memcmp(&archive[i], "PK\x03\x04", 4) == 0;
+        const bool central = std::memcmp(&archive[i], "PK\x01\x02", 4) == 0;
+        if (!local && !central)
+            continue;
+        const std::size_t nameAt = i + (local ? 30 : 46);
+        const std::size_t sizeAt = i + (local ? 22 : 24);
+        if (nameAt + name.size() > archive.size() ||
+            std::memcmp(&archive[nameAt], name.data(), name.size()) != 0)
+            continue;
+        for (int b = 0; b < 4; ++b)
+            archive[sizeAt + std::size_t(b)] = std::uint8_t(size >> (8 * b));
+        ++patched;
+    }
+    return patched;
+}
+
+TEST_F(ConsultationFileTest, AnEntryClaimingTwoGigabytesIsRefusedUnallocated)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    // A stored photo and a deflated picture, which deflate could expand,
+    // though never that far from so few bytes.
+    for (const std::string name : {"fotos/1.jpg", "imagens/1.bgr"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::uint8_t> claimed = archive;
+        ASSERT_EQ(claimSize(claimed, name, 0x80000000u), 2);
+        g_largestAllocation = 0;
+        const Refused r = decode(claimed);
+        EXPECT_FALSE(r.opened);
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_LT(g_largestAllocation.load(), std::size_t(64) << 20);
+
+        // The archive reader on its own, asked with a limit the claim is
+        // within.
+        ZipReader reader(claimed.data(), claimed.size());
+        std::vector<std::uint8_t> bytes;
+        g_largestAllocation = 0;
+        EXPECT_FALSE(reader.Read(name, std::uint64_t(4) << 30, bytes));
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_LT(g_largestAllocation.load(), std::size_t(64) << 20);
+    }
+}
+
+TEST_F(ConsultationFileTest, AFlippedByteInsideAnEntryIsCaughtByItsChecksum)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    // Somewhere in the middle of the stored JPEG: still a JPEG that may
+    // decode, so only the checksum can tell.
+    const std::vector<std::uint8_t> jpeg = fileBytes(c.jpeg);
+    const auto at = std::search(archive.begin(), archive.end(), jpeg.begin(), jpeg.end());
+    ASSERT_NE(at, archive.end());
+    at[std::ptrdiff_t(jpeg.size() / 2)] ^= 0x10;
+    expectRefused(archive, "flipped byte");
+}
+
+} // namespace
