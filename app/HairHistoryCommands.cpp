@@ -1,29 +1,29 @@
 #include "HairHistoryCommands.h"
 
 #include "TF_FILHO.h"
-#include "TF_HAIR.h"
-#include "TGradientPanel.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QMainWindow>
 
-HairHistoryCommands::HairHistoryCommands(TF_HAIR &frame) : QObject(&frame), m_frame(frame)
+HairHistoryCommands::HairHistoryCommands(QMainWindow &frame, ActiveComposition active)
+    : QObject(&frame), m_active(std::move(active))
 {
     setObjectName(QStringLiteral("HairHistoryCommands"));
 }
 
-void HairHistoryCommands::Watch(TF_HAIR &frame)
+void HairHistoryCommands::Watch(QMainWindow &frame, QWidget *colourPanel, ActiveComposition active)
 {
-    auto *watcher = new HairHistoryCommands(frame);
+    auto *watcher = new HairHistoryCommands(frame, std::move(active));
     // Menu entries and toolbar items alike; each handler has run when this
     // is reached, as it was connected first.
     for (QAction *action : frame.findChildren<QAction *>())
         connect(action, &QAction::triggered, watcher, &HairHistoryCommands::stepEnded);
     // The colour panel works on the hair while a slider is held: the step
     // ends when it is let go.
-    if (QWidget *panel = frame.GradientPanel1) {
-        panel->installEventFilter(watcher);
-        for (QWidget *child : panel->findChildren<QWidget *>())
+    if (colourPanel) {
+        colourPanel->installEventFilter(watcher);
+        for (QWidget *child : colourPanel->findChildren<QWidget *>())
             child->installEventFilter(watcher);
     }
 }
@@ -49,6 +49,6 @@ bool HairHistoryCommands::eventFilter(QObject *watched, QEvent *event)
 
 void HairHistoryCommands::stepEnded()
 {
-    if (TF_FILHO *c = m_frame.ActiveComposition())
+    if (TF_FILHO *c = m_active ? m_active() : nullptr)
         c->HairStepDone();
 }

@@ -2,8 +2,10 @@
 
 #include <QObject>
 
+#include <functional>
+
+class QMainWindow;
 class TF_FILHO;
-class TF_HAIR;
 
 /**
  * "Desfazer no Cabelo" and "Refazer no Cabelo", and what makes the hair's
@@ -15,8 +17,11 @@ class TF_HAIR;
 class HairHistoryCommands : public QObject
 {
 public:
-    /** Starts watching `frame`'s commands and colour panel for its life. */
-    static void Watch(TF_HAIR &frame);
+    using ActiveComposition = std::function<TF_FILHO *()>;
+
+    /** Starts watching `frame`'s commands and `colourPanel` for the
+     *  frame's life; `active` names the composition a step belongs to. */
+    static void Watch(QMainWindow &frame, QWidget *colourPanel, ActiveComposition active);
     static void Undo(TF_FILHO *composition);
     static void Redo(TF_FILHO *composition);
 
@@ -24,8 +29,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit HairHistoryCommands(TF_HAIR &frame);
+    HairHistoryCommands(QMainWindow &frame, ActiveComposition active);
     void stepEnded();
 
-    TF_HAIR &m_frame;
+    ActiveComposition m_active;
 };

@@ -1071,6 +1071,15 @@ void TF_FILHO::recordHairStep()
     m_hairHistory.Record(Model());
 }
 
+bool TF_FILHO::CanUndoHair() const
+{
+    if (m_hairHistory.CanUndo())
+        return true;
+    // A change not yet recorded is a step back only if it changed the hair.
+    const CompositionModel *current = m_hairHistory.Current();
+    return m_hairStepPending && current && !current->SameHairAs(Model());
+}
+
 bool TF_FILHO::UndoHair()
 {
     // A change still waiting to be recorded is the step to go back from.

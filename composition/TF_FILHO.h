@@ -198,14 +198,18 @@ public:
      *  forward one step, the photo as it is. False when there is none. */
     bool UndoHair();
     bool RedoHair();
-    bool CanUndoHair() const { return m_hairHistory.CanUndo() || m_hairStepPending; }
+    bool CanUndoHair() const;
     bool CanRedoHair() const { return m_hairHistory.CanRedo(); }
     /** Shows `state`'s hair (everything but the photo) as the overlay, at
      *  its place, and makes it the model's. */
     void RestoreHair(const CompositionModel &state);
     /** The hair as it is becomes where its history starts, with no step
      *  to go back to (a composition built from a saved one). */
-    void StartHairHistory() { m_hairHistory.Reset(Model()); }
+    void StartHairHistory()
+    {
+        m_hairStepPending = false;
+        m_hairHistory.Reset(Model());
+    }
 
     /** Client area size (the photo view fills it). */
     void SetClientSize(int width, int height);
