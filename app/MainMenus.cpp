@@ -109,6 +109,14 @@ void MainMenus::Build(MainFrameHost &host)
           &MainCommands::ApagarCabelo1Click);
     entry(editar, QStringLiteral("Redimensionar1"), QStringLiteral("&Redimensionar"),
           QKeySequence(Qt::Key_F3), &MainCommands::Redimensionar1Click);
+    // The hair's own history, beside the photo's Undo and never instead.
+    separator(editar, QStringLiteral("N_HISTORICO"));
+    entry(editar, QStringLiteral("DesfazerCabelo1"), QStringLiteral("&Desfazer no Cabelo"),
+          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), &MainCommands::DesfazerCabelo1Click,
+          Added | NeedsComposition);
+    entry(editar, QStringLiteral("RefazerCabelo1"), QStringLiteral("Re&fazer no Cabelo"),
+          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y), &MainCommands::RefazerCabelo1Click,
+          Added | NeedsComposition);
 
     QMenu *imagem = menuFor(QStringLiteral("Imagem1"), QStringLiteral("&Imagem"));
     entry(imagem, QStringLiteral("Replay1"), QStringLiteral("&Replay"), QKeySequence(Qt::CTRL | Qt::Key_R),

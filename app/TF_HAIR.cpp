@@ -151,6 +151,7 @@ void TF_HAIR::FormCreate()
 
     MainMenus::Build(*this);
     MainToolBar::Build(*this);
+    HairHistoryCommands::Watch(*this, GradientPanel1, [this] { return ActiveComposition(); });
     statusBar();
 
     FormScaler1 = new TFormScaler(QStringLiteral("FormScaler1"), this);

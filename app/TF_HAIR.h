@@ -8,6 +8,7 @@
 #include "CompositionTools.h"
 #include "ConsultationCommands.h"
 #include "GeometryCommands.h"
+#include "HairHistoryCommands.h"
 #include "HairImportCommand.h"
 #include "HairImportHost.h"
 #include "MainFrameHost.h"
@@ -194,6 +195,8 @@ public:
     void Copiar1Click() override;
     void Colar1Click() override { PhotoCommands::Paste(*this); }
     void Undo1Click() override;
+    void DesfazerCabelo1Click() override { HairHistoryCommands::Undo(ActiveComposition()); }
+    void RefazerCabelo1Click() override { HairHistoryCommands::Redo(ActiveComposition()); }
     void Zoom1Click() override;
     void Zoom2Click() override;
     void GradientPanel1Resize();

@@ -35,7 +35,7 @@ void WindowMenu::Rebuild()
         // tell them apart.
         QString text = composition->windowTitle();
         if (!composition->PhotoFile().isEmpty())
-            text = QFileInfo(composition->PhotoFile()).fileName() + QStringLiteral(" - ") + text;
+            text = composition->PhotoName() + QStringLiteral(" - ") + text;
         if (number < 10)
             text = QStringLiteral("&%1 ").arg(number) + text.replace(QLatin1Char('&'), QStringLiteral("&&"));
         else

@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "CompositionReport.h"
 #include "FirstPaintExit.h"
+#include "ProgramSession.h"
 #include "ProgramWindows.h"
 #include "QtTranslations.h"
 #include "SalonFolder.h"
@@ -72,8 +73,12 @@ int main(int argc, char **argv)
         F_HAIR->setGeometry(screen->availableGeometry());
     FirstPaintExit::InstallIfAsked(F_HAIR);
     F_HAIR->showMaximized();
+    // Recovery, remembered options and autosave; the photos named on the
+    // command line open after a left consultation has been offered back.
+    auto *session = new ProgramSession(*F_HAIR, salon.dir);
     // Photos named on the command line open once the frame is up.
-    QTimer::singleShot(0, F_HAIR, [photos = line.photos, message = salon.message] {
+    QTimer::singleShot(0, F_HAIR, [session, photos = line.photos, message = salon.message] {
+        session->Start();
         if (!message.isEmpty())
             F_HAIR->ShowMessage(message, QStringLiteral("QUENDA"));
         for (const QString &photo : photos)
@@ -90,6 +95,8 @@ int main(int argc, char **argv)
         reportCompositions();
     });
     const int result = QApplication::exec();
+    // Reached only when the program ends as asked, never after a crash.
+    session->EndNormally();
     ProgramWindows::Destroy();
     return result;
 }

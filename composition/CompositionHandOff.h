@@ -35,4 +35,6 @@ struct CompositionHandOff
     /** Set alone: the next window starts empty, to be built from a model
      *  (a consultation opened; see CompositionRestore). */
     bool FromConsultation = false;
+    /** The source window's photo's own file (see TF_FILHO::PhotoOwnFile). */
+    QString SourcePhotoOwnFile;
 };

@@ -471,6 +471,34 @@ void CompositionModel::SetClientHair(ClientHairLayer layer)
     changed();
 }
 
+void CompositionModel::TakeHairFrom(const CompositionModel &other)
+{
+    if (&other == this)
+        return;
+    // Copying the whole and putting the photo back keeps any later hair
+    // field in the step without this having to know it.
+    std::string photoFile = std::move(m_photoFile);
+    PicturePtr original = std::move(m_original);
+    PicturePtr edited = std::move(m_edited);
+    const ColourRecipe photoRecipe = m_photoRecipe;
+    const std::uint64_t revision = m_revision;
+    *this = other;
+    m_photoFile = std::move(photoFile);
+    m_original = std::move(original);
+    m_edited = std::move(edited);
+    m_photoRecipe = photoRecipe;
+    m_revision = revision;
+    changed();
+}
+
+bool CompositionModel::SameHairAs(const CompositionModel &other) const
+{
+    CompositionModel probe = *this;
+    probe.TakeHairFrom(other);
+    probe.m_revision = m_revision;
+    return probe == *this;
+}
+
 bool CompositionModel::operator==(const CompositionModel &o) const
 {
     return m_photoFile == o.m_photoFile && samePixels(m_original, o.m_original) &&

@@ -140,6 +140,13 @@ public:
 
     std::uint64_t Revision() const { return m_revision; }
 
+    /** Everything but the photo (its file, pictures and colour recipe) taken
+     *  from `other`, in one change: what a step back in the hair's history
+     *  restores, whatever the hair comes to hold. */
+    void TakeHairFrom(const CompositionModel &other);
+    /** Equal to `other` in all TakeHairFrom takes; revisions not compared. */
+    bool SameHairAs(const CompositionModel &other) const;
+
     /** Same state, pictures compared by their pixels. */
     bool operator==(const CompositionModel &other) const;
 

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSlider>
+#include <QTimer>
 
 #include <cmath>
 
@@ -81,6 +82,7 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     connect(Image2, &TImage::MouseUp, this, &TF_FILHO::Image2MouseUp);
     connect(SH1, &TResizeHandle::MouseDown, this, &TF_FILHO::SH1MouseDown);
     connect(SH1, &TResizeHandle::MouseMove, this, &TF_FILHO::SH1MouseMove);
+    connect(SH1, &TResizeHandle::BoundsChanged, this, &TF_FILHO::HairStepDone);
 
     HairShapeView::Access access;
     access.model = [this]() -> const CompositionModel & {
@@ -110,6 +112,8 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     connect(m_clientHairBar->UndoButton(), &QPushButton::clicked, this, [this] { UndoClientHairStroke(); });
     connect(m_clientHairBar->DoneButton(), &QPushButton::clicked, this,
             [this] { SetClientHairBrush(false); });
+    if (m_built)
+        m_hairHistory.Reset(Model());
 }
 
 TF_FILHO::~TF_FILHO()
@@ -214,6 +218,7 @@ void TF_FILHO::FormCreate()
             return;
         }
         lblFilename = fileName;
+        m_photoOwnFile = fileName;
         Hair = h.CatalogueFolder;
         HairNumber = 1;
         setWindowTitle(QStringLiteral("1"));
@@ -253,6 +258,8 @@ void TF_FILHO::FormCreate()
             return;
         }
     }
+    if (h.InsertPending || h.ReplayPending)
+        m_photoOwnFile = h.SourcePhotoOwnFile;
     if (h.InsertPending) {
         if (!restoreSourcePhoto())
             return;
@@ -492,8 +499,9 @@ void TF_FILHO::ApplyPresetNumber(int number)
         PresetNormal();
         break;
     default:
-        break;
+        return;
     }
+    HairStepDone();
 }
 
 bool TF_FILHO::FlipHair()
@@ -511,6 +519,7 @@ bool TF_FILHO::FlipHair()
     Image2->show();
     m_model.SetFlipped(!m_model.Flipped());
     overlayKnown();
+    HairStepDone();
     return true;
 }
 
@@ -541,18 +550,22 @@ void TF_FILHO::stretchOverlay(const QRect &bounds)
             c->syncPlacement();
         }
     } known{this};
-    if (m_softEdges) {
-        // Mixed colours, but the background comes out as exactly the key.
-        Image2->SetPicture(HairSoftEdge::SmoothResize(Image3->Picture(), bounds.width(), bounds.height()));
-        Image2->setGeometry(bounds);
-        return;
-    }
+    Image2->SetPicture(stretchedHair(Image3->Picture(), bounds.size()));
+    Image2->setGeometry(bounds);
+}
+
+Picture24 TF_FILHO::stretchedHair(const Picture24 &source, const QSize &size) const
+{
+    if (source.isNull() || size == QSize(source.width(), source.height()))
+        return source;
+    // Mixed colours, but the background comes out as exactly the key.
+    if (m_softEdges)
+        return HairSoftEdge::SmoothResize(source, size.width(), size.height());
     // A plain stretch: colours are taken over, never mixed, so the hair's
     // background stays exactly one colour for the transparency rule.
-    const QImage stretched = PictureImage::ToQImage(Image3->Picture())
-                                 .scaled(bounds.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    Image2->SetPicture(PictureImage::FromQImage(stretched));
-    Image2->setGeometry(bounds);
+    const QImage stretched =
+        PictureImage::ToQImage(source).scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return PictureImage::FromQImage(stretched);
 }
 
 void TF_FILHO::SetHairBounds(const QRect &bounds)
@@ -573,6 +586,7 @@ void TF_FILHO::SetHairBounds(const QRect &bounds)
     L = QString::number(Image2->x());
     T = QString::number(Image2->y());
     Image2->update();
+    HairStepDone();
 }
 
 void TF_FILHO::SetSoftEdges(bool on)
@@ -580,6 +594,7 @@ void TF_FILHO::SetSoftEdges(bool on)
     m_softEdges = on;
     Image2->SetSoftEdges(on);
     m_model.SetSoftEdges(on);
+    HairStepDone();
 }
 
 Picture24 TF_FILHO::FullResolution() const
@@ -690,6 +705,7 @@ void TF_FILHO::SetHairPlacement(const PhotoRect &placement)
 {
     syncPlacement();
     m_model.SetPlacement(placement);
+    HairStepDone();
 }
 
 void TF_FILHO::SetRetouchedHair(Picture24 hair)
@@ -700,6 +716,7 @@ void TF_FILHO::SetRetouchedHair(Picture24 hair)
     m_model.SetFlipped(false);
     overlayKnown();
     syncPlacement();
+    HairStepDone();
 }
 
 Picture24 TF_FILHO::ViewSnapshot() const
@@ -807,6 +824,7 @@ void TF_FILHO::Image2MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
     L = QString::number(Image2->x());
     T = QString::number(Image2->y());
     syncPlacement();
+    HairStepDone();
 }
 
 void TF_FILHO::SH1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int, int)
@@ -841,6 +859,7 @@ void TF_FILHO::ChangeHair(int newNumber)
         ApplyShade(shade);
     if (status)
         m_host->HairChanged(this);
+    HairStepDone();
 }
 
 void TF_FILHO::applyPresetKey(int number)
@@ -964,6 +983,7 @@ void TF_FILHO::ShowHair(bool shown)
     Image2->setVisible(shown);
     if (shown)
         Image2->update();
+    HairStepDone();
 }
 
 bool TF_FILHO::ResizeHandleAttached() const
@@ -1070,6 +1090,12 @@ void TF_FILHO::WriteArrangement(CompositionHandOff &h) const
     h.SourceHairLeft = Image2->x();
     h.SourceHairTop = Image2->y();
     h.SourceModel = std::make_shared<const CompositionModel>(Model());
+    h.SourcePhotoOwnFile = PhotoOwnFile();
+}
+
+QString TF_FILHO::PhotoName() const
+{
+    return QFileInfo(PhotoOwnFile()).fileName();
 }
 
 void TF_FILHO::FitWholePhoto()
@@ -1164,6 +1190,8 @@ bool TF_FILHO::TakeRetouchedPhoto(Picture24 &picture)
     }
     h.CaptureCount = number;
     Image1->SetBitmap(std::exchange(picture, Picture24()));
+    if (m_photoOwnFile.isEmpty())
+        m_photoOwnFile = lblFilename;
     lblFilename = temp;
     return true;
 }
@@ -1211,4 +1239,109 @@ bool TF_FILHO::UndoClientHairStroke()
     m_model.SetClientHair(std::move(layer));
     m_clientHairBrush->SetLayer(m_model.ClientHair());
     return true;
+}
+// ------------------------------------------------------- the hair's history
+
+void TF_FILHO::HairStepDone()
+{
+    if (m_restoringHair || m_hairStepPending || !m_built)
+        return;
+    m_hairStepPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_hairStepPending)
+            recordHairStep();
+    });
+}
+
+void TF_FILHO::recordHairStep()
+{
+    m_hairStepPending = false;
+    // A resize still framed by its handle is not finished yet: the handle's
+    // own end of drag records it.
+    m_hairHistory.Record(Model());
+}
+
+bool TF_FILHO::CanUndoHair() const
+{
+    if (m_hairHistory.CanUndo())
+        return true;
+    // A change not yet recorded is a step back only if it changed the hair.
+    const CompositionModel *current = m_hairHistory.Current();
+    return m_hairStepPending && current && !current->SameHairAs(Model());
+}
+
+bool TF_FILHO::UndoHair()
+{
+    // A change still waiting to be recorded is the step to go back from.
+    if (m_hairStepPending)
+        recordHairStep();
+    else
+        m_hairHistory.Record(Model());
+    const CompositionModel *state = m_hairHistory.Undo();
+    if (!state)
+        return false;
+    RestoreHair(*state);
+    return true;
+}
+
+bool TF_FILHO::RedoHair()
+{
+    if (m_hairStepPending)
+        recordHairStep();
+    const CompositionModel *state = m_hairHistory.Redo();
+    if (!state)
+        return false;
+    RestoreHair(*state);
+    return true;
+}
+
+void TF_FILHO::RestoreHair(const CompositionModel &state)
+{
+    m_restoringHair = true;
+    const bool framed = SH1->Attached();
+    if (framed)
+        SH1->Detach();
+    Model(); // whatever is pending is taken in now, not over the restored hair later
+    m_model.TakeHairFrom(state);
+
+    const HairReference &hair = m_model.Hair();
+    Hair = QString::fromStdString(hair.collection);
+    lblTipo = QString::fromStdString(hair.category);
+    HairNumber = hair.number;
+    PresetIndex = m_model.Preset();
+    if (m_model.HairMaster() && !(ImageAux2->Bitmap() == *m_model.HairMaster()))
+        ImageAux2->SetBitmap(*m_model.HairMaster());
+    m_softEdges = m_model.SoftEdges();
+    Image2->SetSoftEdges(m_softEdges);
+
+    // The overlay shows the hair as the model draws it: the right way
+    // round, stretched to its place at the view's zoom.
+    Picture24 shown = m_model.HairPicture() ? *m_model.HairPicture() : Picture24();
+    if (m_model.Flipped())
+        MirrorHair(shown);
+    const TargetRect r = CompositionRenderer::HairRect(m_model.Placement(), ViewOfPhoto());
+    const QRect bounds(r.left, r.top, r.width, r.height);
+    const bool autoSize = Image2->AutoSize();
+    Image2->SetAutoSize(false);
+    if (bounds.isEmpty()) {
+        Image2->SetPicture(std::move(shown));
+        Image2->resize(Image2->Picture().width(), Image2->Picture().height());
+    } else {
+        Image2->SetPicture(stretchedHair(shown, bounds.size()));
+        Image2->setGeometry(bounds);
+    }
+    Image2->SetAutoSize(autoSize);
+    Image2->setVisible(m_model.HairVisible());
+    Image2->update();
+    overlayKnown();
+    // The placement's fractions stay: the overlay is where they put it.
+    m_syncedGeometry = Image2->geometry();
+    m_syncedView = viewState();
+    L = QString::number(Image2->x());
+    T = QString::number(Image2->y());
+    setWindowTitle(QString::number(HairNumber));
+    FormActivate();
+    if (framed)
+        SH1->Attach(Image2);
+    m_restoringHair = false;
 }

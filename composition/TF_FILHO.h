@@ -2,6 +2,7 @@
 
 #include "CompositionModel.h"
 #include "CompositionRenderer.h"
+#include "HairHistory.h"
 #include "ImageStatus.h"
 #include "Picture24.h"
 
@@ -62,6 +63,13 @@ public:
     /** The hair master: natural size, the file's colours. */
     const Picture24 &HairMaster() const;
     const QString &PhotoFile() const { return lblFilename; }
+    /** The photo's own file, for lists, captions and saved consultations: a
+     *  retouched photo stored under a temporary name keeps the file it was
+     *  opened from. */
+    QString PhotoOwnFile() const { return m_photoOwnFile.isEmpty() ? lblFilename : m_photoOwnFile; }
+    void SetPhotoOwnFile(const QString &file) { m_photoOwnFile = file; }
+    /** PhotoOwnFile's name without its folder. */
+    QString PhotoName() const;
     const QString &HairCategory() const { return lblTipo; }
     const QString &HairFolder() const { return Hair; }
     void SetHairFolder(const QString &folder) { Hair = folder; }
@@ -218,6 +226,26 @@ public:
     bool AddClientHairStroke(const BrushStroke &stroke);
     /** Takes the layer's last stroke back; false when there is none. */
     bool UndoClientHairStroke();
+    /** A change of the hair has ended: it becomes a step of the hair's
+     *  history once the event that made it is done, so a command made of
+     *  several changes is one step. */
+    void HairStepDone();
+    /** "Desfazer no Cabelo" and "Refazer no Cabelo": the hair back or
+     *  forward one step, the photo as it is. False when there is none. */
+    bool UndoHair();
+    bool RedoHair();
+    bool CanUndoHair() const;
+    bool CanRedoHair() const { return m_hairHistory.CanRedo(); }
+    /** Shows `state`'s hair (everything but the photo) as the overlay, at
+     *  its place, and makes it the model's. */
+    void RestoreHair(const CompositionModel &state);
+    /** The hair as it is becomes where its history starts, with no step
+     *  to go back to (a composition built from a saved one). */
+    void StartHairHistory()
+    {
+        m_hairStepPending = false;
+        m_hairHistory.Reset(Model());
+    }
 
     /** Client area size (the photo view fills it). */
     void SetClientSize(int width, int height);
@@ -300,4 +328,12 @@ private:
     HairShapeView *m_shapeView = nullptr;
     ClientHairBrush *m_clientHairBrush = nullptr;
     ClientHairBrushBar *m_clientHairBar = nullptr;
+
+    // The hair's steps, recorded when a change has ended.
+    void recordHairStep();
+    Picture24 stretchedHair(const Picture24 &source, const QSize &size) const;
+    QString m_photoOwnFile; ///< empty: lblFilename
+    HairHistory m_hairHistory;
+    bool m_hairStepPending = false;
+    bool m_restoringHair = false;
 };

@@ -125,6 +125,8 @@ public:
     RECORDED(Moldar1Click)
     RECORDED(RestaurarForma1Click)
     RECORDED(ApagarCabeloCliente1Click)
+    RECORDED(DesfazerCabelo1Click)
+    RECORDED(RefazerCabelo1Click)
 #undef RECORDED
 };
 
@@ -165,6 +167,7 @@ private slots:
             ++entries;
         }
         QCOMPARE(entries, 56);
+        QCOMPARE(entries, 49);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
@@ -202,6 +205,9 @@ private slots:
         QCOMPARE(host.switchedByRule,
                  (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "FolhaConsulta1", "AjustarRosto1",
                               "AjusteAutomatico1", "GravarAjuste1", "FotoInteira1"}));
+        QCOMPARE(host.switchedByRule, (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1",
+                                                   "DesfazerCabelo1", "RefazerCabelo1", "AjustarRosto1",
+                                                   "AjusteAutomatico1", "GravarAjuste1", "FotoInteira1"}));
         QStringList added;
         for (auto it = host.menuItems.cbegin(); it != host.menuItems.cend(); ++it)
             if (it.value()->property("quendaAddedEntry").toBool())
@@ -209,6 +215,8 @@ private slots:
         added.sort();
         QCOMPARE(added, (QStringList{"BordasSuaves1", "FolhaConsulta1", "SalvarAltaResolucao1",
                                      "SalvarAntesDepois1"}));
+        QCOMPARE(added, (QStringList{"BordasSuaves1", "DesfazerCabelo1", "RefazerCabelo1",
+                                     "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
         // The window list follows the menu's own entries.
         QVERIFY(host.windowMenu);
         QCOMPARE(host.windowMenu->objectName(), QStringLiteral("Janela1Menu"));

@@ -1,0 +1,136 @@
+#include "ProgramSession.h"
+
+#include "Autosave.h"
+#include "ConsultationFile.h"
+#include "MessageBoxes.h"
+#include "RecoveryWindows.h"
+#include "RememberedOptions.h"
+#include "TF_HAIR.h"
+#include "TempPhotos.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+
+ProgramSession::ProgramSession(TF_HAIR &frame, const QString &salonDir, AutosaveSchedule::Timing timing)
+    : QObject(&frame), m_frame(frame), m_salonDir(salonDir), m_timing(timing), m_store(salonDir)
+{
+    setObjectName(QStringLiteral("ProgramSession"));
+}
+
+ProgramSession::~ProgramSession()
+{
+    qApp->removeEventFilter(this);
+    if (m_autosave)
+        m_autosave->Stop();
+}
+
+void ProgramSession::Start()
+{
+    QString error;
+    const bool claimed = m_store.Claim(error);
+    // Options first: restored compositions are made with them, as they were.
+    RememberedOptions::Attach(m_frame);
+    offerRecovery();
+    if (!claimed) {
+        // The program works on without its safety net (a salon folder
+        // without write access says so when a photo must be stored).
+        m_frame.statusBar()->showMessage(m_frame.TranslateText(error) + QLatin1Char(' ') + m_store.Folder());
+        return;
+    }
+    m_autosave = std::make_unique<Autosave>(
+        m_store.OwnFile(), [this] { return RecoveryWindows::Snapshot(m_frame); }, m_timing);
+    m_autosave->SetFailureSink([this](const QString &message) {
+        m_frame.ShowMessage(
+            m_frame.TranslateText(QStringLiteral("A cópia de segurança da consulta não pôde ser "
+                                                 "gravada.")) +
+                QStringLiteral("\n") + message,
+            QStringLiteral("QUENDA"));
+    });
+    // Every command, drag, key and window change may change the
+    // consultation: each ends with one of these.
+    qApp->installEventFilter(this);
+    if (QMdiArea *mdi = m_frame.MdiArea())
+        connect(mdi, &QMdiArea::subWindowActivated, this, [this] {
+            if (m_autosave)
+                m_autosave->Changed();
+        });
+    if (!m_frame.Compositions().isEmpty())
+        m_autosave->Changed();
+}
+
+void ProgramSession::offerRecovery()
+{
+    const QStringList left = m_store.LeftBehind();
+    // The photos of a run that ended abnormally are no longer needed once
+    // its consultation has been offered back: the file holds them, and a
+    // restored composition stores its photo anew.
+    if (left.isEmpty()) {
+        TempPhotos::RemoveAll(m_salonDir);
+        return;
+    }
+    const bool restore = MessageBoxes::Question(
+        &m_frame,
+        m_frame.TranslateText(QStringLiteral("O Quenda não foi encerrado normalmente da última vez. Deseja "
+                                             "recuperar as composições que estavam abertas?")),
+        QStringLiteral("QUENDA"), m_frame.TranslateText(QStringLiteral("Sim")),
+        m_frame.TranslateText(QStringLiteral("Não")));
+    TempPhotos::RemoveAll(m_salonDir);
+    for (int i = 0; i < left.size(); ++i) {
+        const QString &file = left.at(i);
+        // The newest one is offered; older ones are kept aside as well.
+        if (!restore || i > 0) {
+            m_store.SetAside(file);
+            continue;
+        }
+        std::string readError;
+        const auto document = ConsultationFile::Read(file.toStdString(), readError);
+        if (!document) {
+            m_frame.ShowMessage(m_frame.TranslateText(QStringLiteral("A consulta não pôde ser recuperada.")) +
+                                    QStringLiteral("\n") + QString::fromStdString(readError),
+                                QStringLiteral("QUENDA"));
+            m_store.SetAside(file);
+            continue;
+        }
+        QString openError;
+        const int opened = RecoveryWindows::Open(m_frame, *document, openError);
+        if (opened < int(document->compositions.size())) {
+            m_frame.ShowMessage(m_frame.TranslateText(QStringLiteral("A consulta não pôde ser recuperada.")) +
+                                    QStringLiteral("\n") + openError,
+                                QStringLiteral("QUENDA"));
+            m_store.SetAside(file);
+            continue;
+        }
+        m_store.Forget(file);
+    }
+}
+
+bool ProgramSession::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Close:
+        if (m_autosave)
+            m_autosave->Changed();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ProgramSession::EndNormally()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    qApp->removeEventFilter(this);
+    if (m_autosave)
+        m_autosave->Stop();
+    m_store.EndNormally();
+    TempPhotos::RemoveAll(m_salonDir);
+}

@@ -1,0 +1,132 @@
+#include "RecoveryWindows.h"
+
+#include "HairFiles.h"
+#include "ImageFile.h"
+#include "TF_FILHO.h"
+#include "TF_HAIR.h"
+#include "TImageView.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+QMdiSubWindow *frameOf(TF_FILHO *c)
+{
+    return qobject_cast<QMdiSubWindow *>(c->parentWidget());
+}
+
+WindowArrangement arrangementOf(TF_FILHO *c, int stacking)
+{
+    WindowArrangement a;
+    if (QMdiSubWindow *w = frameOf(c)) {
+        const QRect g = w->isMaximized() || w->isMinimized() ? w->normalGeometry() : w->geometry();
+        a.left = g.x();
+        a.top = g.y();
+        a.width = g.width();
+        a.height = g.height();
+        a.maximised = w->isMaximized();
+        a.minimised = w->isMinimized();
+    }
+    a.stacking = stacking;
+    const TImageView *view = c->PhotoView();
+    a.zoom = view->Zoom();
+    const int zoom = a.zoom > 0 ? a.zoom : 100;
+    a.originX = view->ViewX() * 100 / zoom;
+    a.originY = view->ViewY() * 100 / zoom;
+    return a;
+}
+} // namespace
+
+Autosave::State RecoveryWindows::Snapshot(TF_HAIR &frame)
+{
+    Autosave::State state;
+    QMdiArea *mdi = frame.MdiArea();
+    if (!mdi)
+        return state;
+    const QList<TF_FILHO *> open = frame.Compositions();
+    const QList<QMdiSubWindow *> stacking = mdi->subWindowList(QMdiArea::StackingOrder);
+    TF_FILHO *active = frame.ActiveComposition();
+    for (QMdiSubWindow *window : mdi->subWindowList(QMdiArea::CreationOrder)) {
+        auto *c = qobject_cast<TF_FILHO *>(window->widget());
+        if (!c || !open.contains(c) || window->isHidden() || !c->Built())
+            continue;
+        CompositionModel model = c->Model();
+        // Kept under the photo's own file, not the temporary one a retouch
+        // stored it in: its name comes back with it.
+        if (c->PhotoOwnFile() != c->PhotoFile())
+            model.SetPhotoFile(c->PhotoOwnFile().toStdString());
+        if (c == active)
+            state.document.active = int(state.document.compositions.size());
+        ConsultationComposition composition{std::move(model),
+                                            arrangementOf(c, int(stacking.indexOf(window)))};
+        const WindowArrangement &a = composition.window;
+        state.stamp.insert(state.stamp.end(),
+                           {std::uint64_t(reinterpret_cast<std::uintptr_t>(c)), composition.model.Revision(),
+                            std::uint64_t(std::uint32_t(a.left)) << 32 | std::uint32_t(a.top),
+                            std::uint64_t(std::uint32_t(a.width)) << 32 | std::uint32_t(a.height),
+                            std::uint64_t(a.zoom) << 40 ^ std::uint64_t(std::uint32_t(a.originX)) << 20 ^
+                                std::uint64_t(std::uint32_t(a.originY)),
+                            std::uint64_t(a.maximised) << 1 | std::uint64_t(a.minimised)});
+        state.document.compositions.push_back(std::move(composition));
+    }
+    state.stamp.push_back(std::uint64_t(state.document.active + 1));
+    return state;
+}
+
+int RecoveryWindows::Open(TF_HAIR &frame, const ConsultationDocument &document, QString &error)
+{
+    CompositionHandOff &h = frame.HandOff();
+    int opened = 0;
+    TF_FILHO *activate = nullptr;
+    for (std::size_t i = 0; i < document.compositions.size(); ++i) {
+        const ConsultationComposition &saved = document.compositions[i];
+        const CompositionModel &model = saved.model;
+        if (!model.CurrentPhoto() || model.CurrentPhoto()->isNull()) {
+            error = QStringLiteral("Uma composição recuperada não tem foto.");
+            continue;
+        }
+        // The photo as it looked, in a file of this run like a paste's:
+        // replays and inserts read it from there.
+        const int number = h.CaptureCount + 1;
+        const QString temp = HairFiles::TempPhotoPath(h.AppDir, h.CatalogueFolder, number);
+        const ImageStatus stored = ImageFile::save(temp.toStdString(), *model.CurrentPhoto());
+        if (!stored) {
+            error = QString::fromStdString(stored.message) + QStringLiteral("\n") + temp;
+            continue;
+        }
+        h.CaptureCount = number;
+        const int before = frame.CompositionCount();
+        const QString folder = h.CatalogueFolder;
+        frame.OpenPhotoFile(temp);
+        frame.SwitchCollection(folder, false);
+        if (frame.CompositionCount() != before + 1)
+            continue;
+        TF_FILHO *c = frame.ActiveComposition();
+        c->SetPhotoOwnFile(QString::fromStdString(model.PhotoFile()));
+
+        const WindowArrangement &a = saved.window;
+        if (QMdiSubWindow *w = frameOf(c)) {
+            if (a.width > 0 && a.height > 0)
+                w->setGeometry(a.left, a.top, a.width, a.height);
+            if (a.maximised)
+                w->showMaximized();
+        }
+        TImageView *view = c->PhotoView();
+        if (a.zoom > 0) {
+            view->SetZoom(a.zoom);
+            view->SetViewXY(a.originX * a.zoom / 100, a.originY * a.zoom / 100);
+        }
+        c->RestoreHair(model);
+        c->StartHairHistory();
+        if (a.minimised)
+            if (QMdiSubWindow *w = frameOf(c))
+                w->showMinimized();
+        if (int(i) == document.active)
+            activate = c;
+        ++opened;
+    }
+    if (activate)
+        if (QMdiSubWindow *w = frameOf(activate))
+            frame.MdiArea()->setActiveSubWindow(w);
+    return opened;
+}

@@ -1,0 +1,5 @@
+# What an autosave costs the user-interface thread.
+if(TARGET quenda_consultation AND NOT QUENDA_SANITIZE)
+  add_executable(bench_autosave ${CMAKE_CURRENT_LIST_DIR}/AutosaveBench.cpp ${CMAKE_CURRENT_LIST_DIR}/BenchHair.cpp)
+  target_link_libraries(bench_autosave PRIVATE quenda_consultation quenda_composition_model quenda_imaging_core benchmark::benchmark)
+endif()
