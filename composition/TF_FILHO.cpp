@@ -1240,6 +1240,7 @@ bool TF_FILHO::UndoClientHairStroke()
     m_clientHairBrush->SetLayer(m_model.ClientHair());
     return true;
 }
+
 // ------------------------------------------------------- the hair's history
 
 void TF_FILHO::HairStepDone()

@@ -166,8 +166,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 56);
-        QCOMPARE(entries, 49);
+        QCOMPARE(entries, 58);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
@@ -203,19 +202,15 @@ private slots:
         RecordingHost host;
         MainMenus::Build(host);
         QCOMPARE(host.switchedByRule,
-                 (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "FolhaConsulta1", "AjustarRosto1",
-                              "AjusteAutomatico1", "GravarAjuste1", "FotoInteira1"}));
-        QCOMPARE(host.switchedByRule, (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1",
-                                                   "DesfazerCabelo1", "RefazerCabelo1", "AjustarRosto1",
-                                                   "AjusteAutomatico1", "GravarAjuste1", "FotoInteira1"}));
+                 (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "FolhaConsulta1", "DesfazerCabelo1",
+                              "RefazerCabelo1", "AjustarRosto1", "AjusteAutomatico1", "GravarAjuste1",
+                              "FotoInteira1"}));
         QStringList added;
         for (auto it = host.menuItems.cbegin(); it != host.menuItems.cend(); ++it)
             if (it.value()->property("quendaAddedEntry").toBool())
                 added << it.key();
         added.sort();
-        QCOMPARE(added, (QStringList{"BordasSuaves1", "FolhaConsulta1", "SalvarAltaResolucao1",
-                                     "SalvarAntesDepois1"}));
-        QCOMPARE(added, (QStringList{"BordasSuaves1", "DesfazerCabelo1", "RefazerCabelo1",
+        QCOMPARE(added, (QStringList{"BordasSuaves1", "DesfazerCabelo1", "FolhaConsulta1", "RefazerCabelo1",
                                      "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
         // The window list follows the menu's own entries.
         QVERIFY(host.windowMenu);
