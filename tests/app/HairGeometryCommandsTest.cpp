@@ -138,8 +138,9 @@ private slots:
         QVERIFY(!parts(c)->Image2->Painted());
         QVERIFY(layer(c)->isVisible());
         QCOMPARE(parts(c)->Image2->geometry(), QRect(120, 90, 200, 150));
-        const TargetRect box =
-            ShapedHairDrawer::Bounds(ShapedHairDrawer::Frame(c->Model().Placement(), c->ViewOfPhoto()), g);
+        const RenderView v = c->ViewOfPhoto();
+        const PixelRect box = ShapedHairDrawer::Bounds(
+            ShapedHairDrawer::Frame(c->Model().Placement(), v.left, v.top, v.scale), g);
         QCOMPARE(layer(c)->geometry(), QRect(box.left, box.top, box.width, box.height));
 
         // What the window shows equals the renderer's view of the model.
