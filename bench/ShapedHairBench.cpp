@@ -36,6 +36,15 @@ void BM_DrawTurnedBentHair1080p(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DrawTurnedBentHair1080p)->Arg(0)->Arg(1)->ArgName("soft")->Unit(benchmark::kMillisecond);
+// The CPU time of both threads: on a quiet 2-core machine the wall time is
+// about half of it; on a loaded one the wall time says little.
+BENCHMARK(BM_DrawTurnedBentHair1080p)
+    ->Name("BM_DrawTurnedBentHair1080p_AllThreads")
+    ->Arg(0)
+    ->ArgName("soft")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_ScreenLayerTurnedBentHair1080p(benchmark::State &state)
 {
