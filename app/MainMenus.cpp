@@ -167,11 +167,6 @@ void MainMenus::Build(MainFrameHost &host)
     separator(imagem, QStringLiteral("N_IMPORTAR"));
     entry(imagem, QStringLiteral("ImportarCabelo1"), QStringLiteral("&Importar Cabelo..."), {},
           &MainCommands::ImportarCabelo1Click);
-    // A setting, available with or without a window.
-    TMenuItem *soft = entry(imagem, QStringLiteral("BordasSuaves1"), QStringLiteral("Bordas &Suaves"), {},
-                            &MainCommands::BordasSuaves1Click, Added);
-    soft->setCheckable(true);
-    soft->setChecked(false);
     // Turning and shaping the hair: after the designed entries, so the
     // enabling rule's positions stay as they are. Without a composition
     // they find no hair and do nothing.
@@ -193,6 +188,11 @@ void MainMenus::Build(MainFrameHost &host)
     // it says one is needed.
     entry(imagem, QStringLiteral("ApagarCabeloCliente1"), QStringLiteral("Apagar Cabelo da &Cliente"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &MainCommands::ApagarCabeloCliente1Click);
+    // A setting, available with or without a window.
+    TMenuItem *soft = entry(imagem, QStringLiteral("BordasSuaves1"), QStringLiteral("Bordas &Suaves"), {},
+                            &MainCommands::BordasSuaves1Click, Added);
+    soft->setCheckable(true);
+    soft->setChecked(false);
 
     QMenu *ajuste = menuFor(QStringLiteral("AjustedeImagem1"), QStringLiteral("Aj&uste"));
     entry(ajuste, QStringLiteral("Foto1"), QStringLiteral("&Foto"), {}, &MainCommands::AjusteFoto1Click);

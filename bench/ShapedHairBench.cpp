@@ -28,7 +28,7 @@ void BM_DrawTurnedBentHair1080p(benchmark::State &state)
     const auto hair = std::make_shared<const Picture24>(BenchHair(1200, 1600));
     Picture24 view = BenchNoisyPhoto(1920, 1080);
     const HairGeometry g = turnedAndBent();
-    const HairLook look{false, state.range(0) != 0, false};
+    const ShapedLook look{false, state.range(0) != 0, false};
     ShapedHairDrawer::Draw(view, hair, kFrame, g, look, {0, 0, 1920, 1080}); // the kept copies
     for (auto _ : state) {
         ShapedHairDrawer::Draw(view, hair, kFrame, g, look, {0, 0, 1920, 1080});
@@ -36,14 +36,23 @@ void BM_DrawTurnedBentHair1080p(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DrawTurnedBentHair1080p)->Arg(0)->Arg(1)->ArgName("soft")->Unit(benchmark::kMillisecond);
+// The CPU time of both threads: on a quiet 2-core machine the wall time is
+// about half of it; on a loaded one the wall time says little.
+BENCHMARK(BM_DrawTurnedBentHair1080p)
+    ->Name("BM_DrawTurnedBentHair1080p_AllThreads")
+    ->Arg(0)
+    ->ArgName("soft")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_ScreenLayerTurnedBentHair1080p(benchmark::State &state)
 {
     const auto hair = std::make_shared<const Picture24>(BenchHair(1200, 1600));
     const HairGeometry g = turnedAndBent();
-    const TargetRect box = ShapedHairDrawer::Bounds(kFrame, g);
+    const PixelRect box = ShapedHairDrawer::Bounds(kFrame, g);
     std::vector<std::uint32_t> layer(std::size_t(box.width) * box.height);
-    const HairLook look{false, state.range(0) != 0, false};
+    const ShapedLook look{false, state.range(0) != 0, false};
     ShapedHairDrawer::DrawPremultiplied(layer.data(), box.width, box, hair, kFrame, g, look);
     for (auto _ : state) {
         ShapedHairDrawer::DrawPremultiplied(layer.data(), box.width, box, hair, kFrame, g, look);

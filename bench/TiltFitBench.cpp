@@ -57,8 +57,8 @@ void BM_FitTiltedCached24MP(benchmark::State &state)
             face->face.face.centerY(), TiltFit::HairAngle(face->roll, face->rollKnown));
         HairGeometry g;
         g.angle = TiltFit::HairAngle(face->roll, face->rollKnown);
-        const RenderView v{0, 0, 1600.0 / 6000, 1600, 1000};
-        ShapedHairDrawer::Draw(view, hair, ShapedHairDrawer::Frame(placed, v), g, {}, {0, 0, 1600, 1000});
+        ShapedHairDrawer::Draw(view, hair, ShapedHairDrawer::Frame(placed, 0, 0, 1600.0 / 6000), g, {},
+                               {0, 0, 1600, 1000});
         benchmark::ClobberMemory();
     }
     state.counters["roll"] = roll;

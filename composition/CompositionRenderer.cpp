@@ -123,9 +123,10 @@ void render(const CompositionModel &model, const Picture24 &photo, const RenderV
     if (!model.Geometry().isIdentity()) {
         // A turned or bent hair is always resampled smoothly: nearest
         // pixels would show every step of its slanted outline.
-        ShapedHairDrawer::Draw(out, model.HairPicture(), ShapedHairDrawer::Frame(model.Placement(), view),
-                               model.Geometry(), HairLook{model.Flipped(), model.SoftEdges(), false},
-                               TargetRect{0, 0, out.width(), out.height()});
+        ShapedHairDrawer::Draw(out, model.HairPicture(),
+                               ShapedHairDrawer::Frame(model.Placement(), view.left, view.top, view.scale),
+                               model.Geometry(), ShapedLook{model.Flipped(), model.SoftEdges(), false},
+                               PixelRect{0, 0, out.width(), out.height()});
         return;
     }
     CompositionRenderer::DrawHair(out, hair, CompositionRenderer::HairRect(model.Placement(), view),

@@ -49,7 +49,8 @@ bool HairShapeView::eventFilter(QObject *watched, QEvent *event)
 
 PhotoRect HairShapeView::frame() const
 {
-    return ShapedHairDrawer::Frame(m_access.model().Placement(), m_access.view());
+    const RenderView v = m_access.view();
+    return ShapedHairDrawer::Frame(m_access.model().Placement(), v.left, v.top, v.scale);
 }
 
 void HairShapeView::Refresh()
@@ -80,7 +81,7 @@ void HairShapeView::Refresh()
     if (plain || !visible) {
         m_layer->hide();
     } else {
-        const TargetRect box = ShapedHairDrawer::Bounds(f, g);
+        const PixelRect box = ShapedHairDrawer::Bounds(f, g);
         const QRect shown = QRect(box.left, box.top, box.width, box.height).intersected(m_area->rect());
         if (shown.isEmpty()) {
             m_layer->hide();
@@ -91,7 +92,7 @@ void HairShapeView::Refresh()
             ShapedHairDrawer::DrawPremultiplied(
                 reinterpret_cast<std::uint32_t *>(buffer.bits()), int(buffer.bytesPerLine() / 4),
                 {shown.x(), shown.y(), shown.width(), shown.height()}, m.HairPicture(), f, g,
-                HairLook{m.Flipped(), m.SoftEdges(), false});
+                ShapedLook{m.Flipped(), m.SoftEdges(), false});
             m_layer->setGeometry(shown);
             m_layer->show();
             m_layer->raise();

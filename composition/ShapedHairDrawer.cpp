@@ -212,13 +212,13 @@ bool usable(const ShapedHairDrawer::PicturePtr &hair, const PhotoRect &frame)
 
 } // namespace
 
-PhotoRect ShapedHairDrawer::Frame(const PhotoRect &placement, const RenderView &view)
+PhotoRect ShapedHairDrawer::Frame(const PhotoRect &placement, double viewLeft, double viewTop, double scale)
 {
-    return {(placement.left - view.left) * view.scale, (placement.top - view.top) * view.scale,
-            placement.width * view.scale, placement.height * view.scale};
+    return {(placement.left - viewLeft) * scale, (placement.top - viewTop) * scale, placement.width * scale,
+            placement.height * scale};
 }
 
-TargetRect ShapedHairDrawer::Bounds(const PhotoRect &frame, const HairGeometry &geometry)
+PixelRect ShapedHairDrawer::Bounds(const PhotoRect &frame, const HairGeometry &geometry)
 {
     if (frame.isEmpty())
         return {};
@@ -232,11 +232,11 @@ TargetRect ShapedHairDrawer::Bounds(const PhotoRect &frame, const HairGeometry &
 }
 
 void ShapedHairDrawer::Draw(Picture24 &target, const PicturePtr &hair, const PhotoRect &frame,
-                            const HairGeometry &geometry, const HairLook &look, const TargetRect &clip)
+                            const HairGeometry &geometry, const ShapedLook &look, const PixelRect &clip)
 {
-    if (target.isNull() || clip.isEmpty() || !usable(hair, frame))
+    if (target.isNull() || clip.width <= 0 || clip.height <= 0 || !usable(hair, frame))
         return;
-    const TargetRect box = Bounds(frame, geometry);
+    const PixelRect box = Bounds(frame, geometry);
     const int x0 = std::max({box.left, clip.left, 0}), y0 = std::max({box.top, clip.top, 0});
     const int x1 = int(std::min(
         {(long long)target.width(), (long long)box.left + box.width, (long long)clip.left + clip.width}));
@@ -273,17 +273,17 @@ void ShapedHairDrawer::Draw(Picture24 &target, const PicturePtr &hair, const Pho
     });
 }
 
-void ShapedHairDrawer::DrawPremultiplied(std::uint32_t *out, int stride, const TargetRect &area,
+void ShapedHairDrawer::DrawPremultiplied(std::uint32_t *out, int stride, const PixelRect &area,
                                          const PicturePtr &hair, const PhotoRect &frame,
-                                         const HairGeometry &geometry, const HairLook &look)
+                                         const HairGeometry &geometry, const ShapedLook &look)
 {
-    if (!out || area.isEmpty())
+    if (!out || area.width <= 0 || area.height <= 0)
         return;
     for (int y = 0; y < area.height; ++y)
         std::fill(out + std::size_t(y) * stride, out + std::size_t(y) * stride + area.width, 0u);
     if (!usable(hair, frame))
         return;
-    const TargetRect box = Bounds(frame, geometry);
+    const PixelRect box = Bounds(frame, geometry);
     const int x0 = std::max(box.left, area.left), y0 = std::max(box.top, area.top);
     const int x1 = int(std::min((long long)box.left + box.width, (long long)area.left + area.width));
     const int y1 = int(std::min((long long)box.top + box.height, (long long)area.top + area.height));

@@ -1,10 +1,20 @@
 #pragma once
 
-#include "CompositionRenderer.h"
+#include "CompositionModel.h"
 #include "HairGeometry.h"
+#include "PixelRect.h"
 
 #include <cstdint>
 #include <memory>
+
+/** How a turned hair is laid: mirrored or not, its outline feathered or
+ *  hard (it is always resampled smoothly; `nearest` is not used). */
+struct ShapedLook
+{
+    bool flipped = false;
+    bool softEdges = false;
+    bool nearest = false;
+};
 
 /**
  * Draws a turned or bent hair. Every target pixel inside the turned hair's
@@ -23,23 +33,25 @@ class ShapedHairDrawer
 public:
     using PicturePtr = std::shared_ptr<const Picture24>;
 
-    /** The hair's rectangle in target pixels, fractions kept. */
-    static PhotoRect Frame(const PhotoRect &placement, const RenderView &view);
+    /** The hair's rectangle in target pixels, fractions kept, for a target
+     *  showing the photo from (viewLeft, viewTop) at `scale` target pixels
+     *  per photo pixel. */
+    static PhotoRect Frame(const PhotoRect &placement, double viewLeft, double viewTop, double scale);
     /** Where the turned, bent hair reaches, in whole target pixels;
      *  `frame` is the hair's rectangle in target pixels. */
-    static TargetRect Bounds(const PhotoRect &frame, const HairGeometry &geometry);
+    static PixelRect Bounds(const PhotoRect &frame, const HairGeometry &geometry);
 
     /** Lays `hair` (key colour: its bottom-left pixel) over `target`,
      *  inside `clip` only. */
     static void Draw(Picture24 &target, const PicturePtr &hair, const PhotoRect &frame,
-                     const HairGeometry &geometry, const HairLook &look, const TargetRect &clip);
+                     const HairGeometry &geometry, const ShapedLook &look, const PixelRect &clip);
 
     /** The hair alone as premultiplied 0xAARRGGBB words: `out` holds
      *  `area` (target pixels), `stride` words a row; pixels without hair
      *  become 0. */
-    static void DrawPremultiplied(std::uint32_t *out, int stride, const TargetRect &area,
+    static void DrawPremultiplied(std::uint32_t *out, int stride, const PixelRect &area,
                                   const PicturePtr &hair, const PhotoRect &frame,
-                                  const HairGeometry &geometry, const HairLook &look);
+                                  const HairGeometry &geometry, const ShapedLook &look);
 
     /** Forgets the kept copies (tests and benchmarks measure a cold start). */
     static void ClearCache();

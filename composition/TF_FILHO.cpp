@@ -746,12 +746,13 @@ Picture24 TF_FILHO::ViewSnapshot() const
     const QPoint at = area->mapTo(self, QPoint(0, 0));
     if (!m.Geometry().isIdentity()) {
         // Drawn as the layer shows it.
-        PhotoRect frame = ShapedHairDrawer::Frame(m.Placement(), ViewOfPhoto());
+        const RenderView view = ViewOfPhoto();
+        PhotoRect frame = ShapedHairDrawer::Frame(m.Placement(), view.left, view.top, view.scale);
         frame.left += at.x();
         frame.top += at.y();
         ShapedHairDrawer::Draw(shot, m.HairPicture(), frame, m.Geometry(),
-                               HairLook{m.Flipped(), m.SoftEdges(), false},
-                               TargetRect{at.x(), at.y(), area->width(), area->height()});
+                               ShapedLook{m.Flipped(), m.SoftEdges(), false},
+                               PixelRect{at.x(), at.y(), area->width(), area->height()});
         return shot;
     }
     TargetRect hair = CompositionRenderer::HairRect(m.Placement(), ViewOfPhoto());

@@ -2,7 +2,9 @@
 // above the resize frame, the shaping grid, what the screen shows, and
 // "Ajustar ao Rosto" on a portrait the test turns itself.
 #include "CompositionTestAccess.h"
+#include "HairFaceFitter.h"
 #include "HairShapeView.h"
+#include "HairWarp.h"
 #include "ImageFile.h"
 #include "MainWindowFixture.h"
 #include "PictureImage.h"
@@ -138,8 +140,9 @@ private slots:
         QVERIFY(!parts(c)->Image2->Painted());
         QVERIFY(layer(c)->isVisible());
         QCOMPARE(parts(c)->Image2->geometry(), QRect(120, 90, 200, 150));
-        const TargetRect box =
-            ShapedHairDrawer::Bounds(ShapedHairDrawer::Frame(c->Model().Placement(), c->ViewOfPhoto()), g);
+        const RenderView v = c->ViewOfPhoto();
+        const PixelRect box = ShapedHairDrawer::Bounds(
+            ShapedHairDrawer::Frame(c->Model().Placement(), v.left, v.top, v.scale), g);
         QCOMPARE(layer(c)->geometry(), QRect(box.left, box.top, box.width, box.height));
 
         // What the window shows equals the renderer's view of the model.
@@ -260,6 +263,66 @@ private slots:
             QVERIFY2(std::abs(angle - upright->roll - turn) <= 3.0, qPrintable(QString::number(angle)));
             QVERIFY(layer(c)->isVisible());
         }
+    }
+
+    // Every shipped hair fitted on the portrait turned by 20°: the hair's
+    // face place, carried through the turned hair, lands on the labelled
+    // face turned with the photo. The face search itself puts the turned
+    // face's centre some 9 % of its width off the label; the fit must add
+    // little to that.
+    void everyShippedHairFollowsTheTurnedFace()
+    {
+        CloseProgram();
+        PrepareSalon(1);
+        ProgramWindows::Create(QStringLiteral(QUENDA_SALON_DIR "/"));
+        F_HAIR->resize(1200, 900);
+        F_HAIR->show();
+        Picture24 source;
+        QVERIFY(ImageFile::load(QUENDA_TEST_PHOTOS "/astronaut_eileen_collins.png", source));
+        const double turn = 20;
+        const QString file = m_salon->AppDir() + QStringLiteral("Inclinada.png");
+        QVERIFY(PictureImage::ToQImage(turnedPortrait(source, turn)).save(file));
+        // The hand label of the upright portrait (centre 227, 128; width 86),
+        // turned with it about the picture's centre.
+        const double a = turn * std::numbers::pi / 180;
+        const double lx = 227 - 256.0, ly = 128 - 256.0;
+        const double labelX = std::cos(a) * lx - std::sin(a) * ly + 256,
+                     labelY = std::sin(a) * lx + std::cos(a) * ly + 256;
+        const double labelWidth = 86;
+        F_HAIR->OpenPhotoFile(file);
+        TF_FILHO *c = F_HAIR->ActiveComposition();
+        QVERIFY(c);
+        int checked = 0;
+        double worst = 0;
+        for (const QString &collection : {QStringLiteral("Quenda5"), QStringLiteral("Quenda42")})
+            for (int category = 0; category < 7; ++category) {
+                parts(c)->Hair = collection;
+                parts(c)->lblTipo = QString::number(category);
+                for (int number = 1;; ++number) {
+                    if (c->ExistingHairFile(number).isEmpty())
+                        break;
+                    parts(c)->HairNumber = number;
+                    QVERIFY(c->LoadHair(c->HairFilePath()));
+                    const FaceRect hairFace = HairFaceFitter::HairFace(c);
+                    QCOMPARE(HairFaceFitter::FitToFace(c), QString());
+                    const CompositionModel &m = c->Model();
+                    const Picture24 &master = parts(c)->ImageAux2->Bitmap();
+                    const HairWarp warp(m.Geometry());
+                    const HairWarp::Point at = warp.ToFrame(
+                        {hairFace.centerX() / master.width(), hairFace.centerY() / master.height()},
+                        m.Placement());
+                    const double off = std::hypot(at.x - labelX, at.y - labelY) / labelWidth;
+                    worst = std::max(worst, off);
+                    QVERIFY2(std::abs(m.Geometry().angle - turn) <= 6, qPrintable(c->HairFilePath()));
+                    QVERIFY2(off <= 0.12,
+                             qPrintable(QStringLiteral("%1: %2").arg(c->HairFilePath()).arg(off)));
+                    ++checked;
+                }
+            }
+        QVERIFY(checked > 10);
+        std::printf(
+            "[ figures  ] portrait turned %.0f deg: %d hairs, worst face centre %.1f %% of face width\n",
+            turn, checked, 100 * worst);
     }
 };
 

@@ -250,7 +250,7 @@ TEST(ShapedHairDrawing, HalfATurnEqualsTheHairMirroredBothWays)
     for (bool soft : {false}) {
         const PhotoRect frame{9.5, 11.25, 37.8, 30.6};
         Picture24 a = photo, b = photo;
-        const TargetRect all{0, 0, 64, 64};
+        const PixelRect all{0, 0, 64, 64};
         ShapedHairDrawer::Draw(a, CompositionModel::Share(hair), frame, turned(180), {false, soft, false},
                                all);
         ShapedHairDrawer::Draw(b, CompositionModel::Share(mirrored), frame, turned(0), {false, soft, false},
@@ -277,7 +277,7 @@ TEST(ShapedHairDrawing, NothingOutsideTheTurnedBoxIsTouched)
     g.offsets[0] = {-0.2, -0.1};
     m.SetGeometry(g);
     const Picture24 out = CompositionRenderer::Render(m, CompositionRenderer::WholePhoto(m));
-    const TargetRect box = ShapedHairDrawer::Bounds(m.Placement(), g);
+    const PixelRect box = ShapedHairDrawer::Bounds(m.Placement(), g);
     int changed = 0;
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 200; ++x) {
@@ -304,7 +304,7 @@ TEST(ShapedHairDrawing, TheScreenLayerMatchesTheDrawingOnThePhoto)
         Picture24 drawn = photo;
         const auto shared = CompositionModel::Share(hair);
         ShapedHairDrawer::Draw(drawn, shared, frame, g, {true, soft, false}, {0, 0, 100, 90});
-        const TargetRect area{10, 5, 85, 80};
+        const PixelRect area{10, 5, 85, 80};
         std::vector<std::uint32_t> layer(std::size_t(90) * area.height, 0xDEADBEEF);
         ShapedHairDrawer::DrawPremultiplied(layer.data(), 90, area, shared, frame, g, {true, soft, false});
         int worst = 0;
