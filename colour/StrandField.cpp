@@ -154,7 +154,8 @@ StrandField::Grid StrandField::Highlights(const std::vector<std::uint16_t> &ligh
             const float u = float(cx) / spacing, v = float(cy) / spacing;
             const int i = int(std::floor(u)), j = int(std::floor(v));
             const float fu = u - float(i), fv = v - float(j);
-            const float a = noiseAt(i, j), b = noiseAt(i + 1, j), c = noiseAt(i, j + 1), d = noiseAt(i + 1, j + 1);
+            const float a = noiseAt(i, j), b = noiseAt(i + 1, j), c = noiseAt(i, j + 1),
+                        d = noiseAt(i + 1, j + 1);
             const float top = a + (b - a) * fu, bottom = c + (d - c) * fu;
             field[std::size_t(cy) * columns + cx] = top + (bottom - top) * fv;
         }

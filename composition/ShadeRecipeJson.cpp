@@ -23,7 +23,7 @@ struct Reader
     const JsonValue &root;
     std::string &error;
 
-    bool fail(const std::string &field, const char *what)
+    bool refuse(const std::string &field, const char *what)
     {
         error = "campo \"coloracao." + field + "\": " + what;
         return false;
@@ -34,7 +34,7 @@ struct Reader
         if (v.isNull())
             return true;
         if (!v.isNumber() || v.number() != std::floor(v.number()) || v.number() < lo || v.number() > hi)
-            return fail(field, "esperava um número inteiro no intervalo");
+            return refuse(field, "esperava um número inteiro no intervalo");
         out = int(v.number());
         return true;
     }
@@ -44,7 +44,7 @@ struct Reader
         if (v.isNull())
             return true;
         if (!v.isBool())
-            return fail(field, "esperava true ou false");
+            return refuse(field, "esperava true ou false");
         out = v.boolValue();
         return true;
     }
@@ -53,7 +53,7 @@ struct Reader
         if (v.isNull())
             return true;
         if (!v.isNumber() || !(v.number() >= lo && v.number() <= hi))
-            return fail(field, "esperava um número no intervalo");
+            return refuse(field, "esperava um número no intervalo");
         out = v.number();
         return true;
     }
@@ -65,7 +65,7 @@ struct Reader
             return true;
         }
         if (!v.isObject() || !v["tom"].isString() || !v["nome"].isString())
-            return fail(field, "esperava um tom da tabela");
+            return refuse(field, "esperava um tom da tabela");
         HairShade s;
         int rgb = 0;
         if (!integer("nivel", 1, 99, s.level, &v) || !integer("cor", 0, 0xFFFFFF, rgb, &v) ||
@@ -73,7 +73,7 @@ struct Reader
             !real(v["croma"], field + ".croma", 0, 5, s.chromaFactor))
             return false;
         if (s.level == 0)
-            return fail(field + ".nivel", "falta o nível");
+            return refuse(field + ".nivel", "falta o nível");
         s.tone = v["tom"].string();
         s.name = v["nome"].string();
         s.rgb = std::uint32_t(rgb);
@@ -115,7 +115,7 @@ bool ShadeRecipeJson::Read(const JsonValue &value, ShadeRecipe &recipe, std::str
         return true;
     Reader r{value, error};
     if (!value.isObject())
-        return r.fail("", "esperava uma receita de coloração");
+        return r.refuse("", "esperava uma receita de coloração");
     ShadeRecipe out;
     const bool ok =
         r.shade("tom", out.shade) && r.integer("intensidade", 0, 100, out.intensity) &&
@@ -130,7 +130,7 @@ bool ShadeRecipeJson::Read(const JsonValue &value, ShadeRecipe &recipe, std::str
     const JsonValue &light = value["luzMedida"];
     if (!light.isNull()) {
         if (!light.isObject())
-            return r.fail("luzMedida", "esperava a luz medida");
+            return r.refuse("luzMedida", "esperava a luz medida");
         if (!r.real(light["luminosidade"], "luzMedida.luminosidade", 0, 100, out.light.lightness) ||
             !r.real(light["contraste"], "luzMedida.contraste", 0, 100, out.light.spread))
             return false;

@@ -91,6 +91,7 @@ public:
     RECORDED(AjusteCabelo1Click)
     RECORDED(ColorPanel1Click)
     RECORDED(Flip1Click)
+    RECORDED(Coloracao1Click)
     RECORDED(RetoqueCabelo1Click)
     RECORDED(RetoqueFoto1Click)
     RECORDED(Amarelo1Click)
