@@ -139,6 +139,11 @@ void MainMenus::Build(MainFrameHost &host)
     separator(imagem, QStringLiteral("N7"));
     entry(imagem, QStringLiteral("FotoInteira1"), QStringLiteral("Foto &Inteira"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &MainCommands::FotoInteira1Click, NeedsComposition);
+    // Hiding the client's own hair where the new one does not cover it:
+    // beside the other photo commands, after the entries the enabling rule
+    // counts; without a photo it says one is needed.
+    entry(imagem, QStringLiteral("ApagarCabeloCliente1"), QStringLiteral("Apagar Cabelo da &Cliente"),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &MainCommands::ApagarCabeloCliente1Click);
     // Growing the catalogue needs no photo open, so it is never disabled.
     separator(imagem, QStringLiteral("N_IMPORTAR"));
     entry(imagem, QStringLiteral("ImportarCabelo1"), QStringLiteral("&Importar Cabelo..."), {},
@@ -148,11 +153,6 @@ void MainMenus::Build(MainFrameHost &host)
                             &MainCommands::BordasSuaves1Click, Added);
     soft->setCheckable(true);
     soft->setChecked(false);
-    // Hiding the client's own hair where the new one does not cover it.
-    // Appended after the counted entries, like the import; without a photo
-    // it says one is needed.
-    entry(imagem, QStringLiteral("ApagarCabeloCliente1"), QStringLiteral("Apagar Cabelo da &Cliente"),
-          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &MainCommands::ApagarCabeloCliente1Click);
 
     QMenu *ajuste = menuFor(QStringLiteral("AjustedeImagem1"), QStringLiteral("Aj&uste"));
     entry(ajuste, QStringLiteral("Foto1"), QStringLiteral("&Foto"), {}, &MainCommands::AjusteFoto1Click);
