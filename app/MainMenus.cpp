@@ -163,6 +163,11 @@ void MainMenus::Build(MainFrameHost &host)
     separator(imagem, QStringLiteral("N7"));
     entry(imagem, QStringLiteral("FotoInteira1"), QStringLiteral("Foto &Inteira"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &MainCommands::FotoInteira1Click, NeedsComposition);
+    // Hiding the client's own hair where the new one does not cover it:
+    // beside the other photo commands, after the entries the enabling rule
+    // counts; without a photo it says one is needed.
+    entry(imagem, QStringLiteral("ApagarCabeloCliente1"), QStringLiteral("Apagar Cabelo da &Cliente"),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &MainCommands::ApagarCabeloCliente1Click);
     // Growing the catalogue needs no photo open, so it is never disabled.
     separator(imagem, QStringLiteral("N_IMPORTAR"));
     entry(imagem, QStringLiteral("ImportarCabelo1"), QStringLiteral("&Importar Cabelo..."), {},
@@ -183,11 +188,6 @@ void MainMenus::Build(MainFrameHost &host)
           &MainCommands::Moldar1Click);
     entry(imagem, QStringLiteral("RestaurarForma1"), QStringLiteral("Res&taurar Forma"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), &MainCommands::RestaurarForma1Click);
-    // Hiding the client's own hair where the new one does not cover it.
-    // Appended after the counted entries, like the import; without a photo
-    // it says one is needed.
-    entry(imagem, QStringLiteral("ApagarCabeloCliente1"), QStringLiteral("Apagar Cabelo da &Cliente"),
-          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &MainCommands::ApagarCabeloCliente1Click);
     // A setting, available with or without a window.
     TMenuItem *soft = entry(imagem, QStringLiteral("BordasSuaves1"), QStringLiteral("Bordas &Suaves"), {},
                             &MainCommands::BordasSuaves1Click, Added);

@@ -352,7 +352,7 @@ void CompositionModel::SetPhotoEdits(PicturePtr edited)
     if (samePixels(edited, m_edited))
         return;
     m_edited = std::move(edited);
-    if (!m_clientHair.IsEmpty())
+    if (!m_clientHair.IsEmpty() && CurrentPhoto())
         m_clientHair.Replay(*CurrentPhoto());
     changed();
 }

@@ -89,13 +89,16 @@ private slots:
 
     void cleanup() { CloseProgram(); }
 
-    void theEntryStandsLastInImagemAndNeedsAPhoto()
+    void theEntryStandsInImagemAndNeedsAPhoto()
     {
         TMenuItem *item = F_HAIR->MenuItem(QStringLiteral("ApagarCabeloCliente1"));
         QVERIFY(item);
         QCOMPARE(item->text(), QStringLiteral("Apagar Cabelo da &Cliente"));
         QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
-        QCOMPARE(F_HAIR->MenuAction(2)->menu()->actions().last(), item);
+        // Right after "Foto Inteira", the soft edges option still last.
+        const QList<QAction *> imagem = F_HAIR->MenuAction(2)->menu()->actions();
+        QCOMPARE(imagem.value(imagem.indexOf(F_HAIR->MenuItem(QStringLiteral("FotoInteira1"))) + 1), item);
+        QCOMPARE(imagem.last(), F_HAIR->MenuItem(QStringLiteral("BordasSuaves1")));
         // The positions the enabling rule counts are those of before.
         QCOMPARE(F_HAIR->MenuEntry(2, 3), F_HAIR->MenuItem(QStringLiteral("tamanhoOriginal1")));
         item->trigger();

@@ -155,6 +155,20 @@ TEST(ClientHairModel, MalformedStrokesAreRefusedWithTheField)
     }
 }
 
+TEST(ClientHairModel, AStrokeLayerWithoutAPhotoSurvivesEdits)
+{
+    // A layer read or set before any photo: dropping edits must not touch
+    // a photo that is not there.
+    CompositionModel m;
+    ClientHairLayer layer;
+    layer.AddStrokeUnfilled(overStrand(60, 40));
+    m.SetClientHair(layer);
+    m.SetPhotoEdits(CompositionModel::Share(portrait(60, 40)));
+    EXPECT_TRUE(m.ClientHair().Patches()[0]);
+    m.SetPhotoEdits(nullptr);
+    EXPECT_EQ(m.ClientHair().Strokes().size(), 1u);
+}
+
 TEST(ClientHairModel, EqualityFollowsTheStrokes)
 {
     const Picture24 photo = portrait(120, 90);
