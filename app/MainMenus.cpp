@@ -75,13 +75,14 @@ void MainMenus::Build(MainFrameHost &host)
           QKeySequence(Qt::CTRL | Qt::Key_P), &MainCommands::Imprimir1Click);
     entry(arquivo, QStringLiteral("PrintPreview1"), QStringLiteral("&Visualizar Impressão"),
           QKeySequence(Qt::CTRL | Qt::Key_W), &MainCommands::PrintPreview1Click);
-    // The client records need no composition open. After every position
-    // the enabling rule counts in this menu, so it moves none of them.
-    entry(arquivo, QStringLiteral("Clientes1"), QStringLiteral("C&lientes..."),
-          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &MainCommands::Clientes1Click);
     separator(arquivo, QStringLiteral("N3"));
     entry(arquivo, QStringLiteral("Sair1"), QStringLiteral("Sai&r"), QKeySequence(Qt::CTRL | Qt::Key_X),
           &MainCommands::Sair1Click);
+    // The client records need no composition open. Last, so every designed
+    // entry of the menu keeps its place.
+    separator(arquivo, QStringLiteral("N_CLIENTES"));
+    entry(arquivo, QStringLiteral("Clientes1"), QStringLiteral("C&lientes..."),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &MainCommands::Clientes1Click);
 
     QMenu *editar = menuFor(QStringLiteral("Editar1"), QStringLiteral("&Editar"));
     entry(editar, QStringLiteral("Undo1"), QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
