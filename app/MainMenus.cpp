@@ -75,10 +75,6 @@ void MainMenus::Build(MainFrameHost &host)
           QKeySequence(Qt::CTRL | Qt::Key_P), &MainCommands::Imprimir1Click);
     entry(arquivo, QStringLiteral("PrintPreview1"), QStringLiteral("&Visualizar Impressão"),
           QKeySequence(Qt::CTRL | Qt::Key_W), &MainCommands::PrintPreview1Click);
-    // The client records need no composition open. After every position
-    // the enabling rule counts in this menu, so it moves none of them.
-    entry(arquivo, QStringLiteral("Clientes1"), QStringLiteral("C&lientes..."),
-          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &MainCommands::Clientes1Click);
     // The page a client takes home, beside the printing of the compositions.
     entry(arquivo, QStringLiteral("FolhaConsulta1"), QStringLiteral("Folha de &Consulta..."),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &MainCommands::FolhaConsulta1Click,
@@ -86,14 +82,17 @@ void MainMenus::Build(MainFrameHost &host)
     separator(arquivo, QStringLiteral("N3"));
     entry(arquivo, QStringLiteral("Sair1"), QStringLiteral("Sai&r"), QKeySequence(Qt::CTRL | Qt::Key_X),
           &MainCommands::Sair1Click);
-    // Consultations: after the designed entries, outside the enabling rule's
-    // positions; saving needs a composition, opening does not.
+    // Consultations and the client records: after the designed entries,
+    // outside the enabling rule's positions; saving needs a composition,
+    // opening and the records do not.
     separator(arquivo, QStringLiteral("N_CONSULTA"));
     entry(arquivo, QStringLiteral("SalvarConsulta1"), QStringLiteral("Salvar &Consulta..."),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), &MainCommands::SalvarConsulta1Click,
           Added | NeedsComposition);
     entry(arquivo, QStringLiteral("AbrirConsulta1"), QStringLiteral("Abrir C&onsulta..."),
           QKeySequence(Qt::CTRL | Qt::Key_K), &MainCommands::AbrirConsulta1Click, Added);
+    entry(arquivo, QStringLiteral("Clientes1"), QStringLiteral("C&lientes..."),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &MainCommands::Clientes1Click);
 
     QMenu *editar = menuFor(QStringLiteral("Editar1"), QStringLiteral("&Editar"));
     entry(editar, QStringLiteral("Undo1"), QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),

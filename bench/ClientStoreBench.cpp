@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 constexpr int kClients = 10000;
@@ -44,7 +45,7 @@ QByteArray lookJpeg(int seed)
 {
     // A look as the history keeps it: 240 px, a photo-like picture.
     QImage image(192, 240, QImage::Format_RGB32);
-    QRandomGenerator random(quint32(seed));
+    QRandomGenerator random{quint32(seed)};
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(
@@ -92,7 +93,10 @@ bool generate(Data &d)
         db.setHostName(d.address.host);
         db.setUserName(d.address.user);
         ok = db.open() && db.transaction();
-        QSqlQuery client(db), visit(db), look(db);
+        // The queries end before the connection closes.
+        std::optional<QSqlQuery> clientQuery(std::in_place, db), visitQuery(std::in_place, db),
+            lookQuery(std::in_place, db);
+        QSqlQuery &client = *clientQuery, &visit = *visitQuery, &look = *lookQuery;
         client.prepare(
             QStringLiteral("INSERT INTO clients (name, phone, email, name_key, search_key, consent, "
                            "consent_date) VALUES (?, ?, ?, ?, ?, 1, '2026-01-01') RETURNING id"));
@@ -153,6 +157,9 @@ bool generate(Data &d)
             ++made;
         }
         ok = ok && db.commit();
+        clientQuery.reset();
+        visitQuery.reset();
+        lookQuery.reset();
         // Statistics for the planner, as a database in use would have.
         if (ok)
             QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
@@ -266,6 +273,8 @@ BENCHMARK(BM_StoreConsultation24MP)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
