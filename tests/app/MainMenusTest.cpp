@@ -126,6 +126,8 @@ public:
     RECORDED(Moldar1Click)
     RECORDED(RestaurarForma1Click)
     RECORDED(ApagarCabeloCliente1Click)
+    RECORDED(SalvarConsulta1Click)
+    RECORDED(AbrirConsulta1Click)
     RECORDED(DesfazerCabelo1Click)
     RECORDED(RefazerCabelo1Click)
 #undef RECORDED
