@@ -116,6 +116,8 @@ public:
     RECORDED(BT_LCClick)
     RECORDED(BT_LEClick)
     RECORDED(BT_MClick)
+    RECORDED(SalvarConsulta1Click)
+    RECORDED(AbrirConsulta1Click)
 #undef RECORDED
 };
 
@@ -155,7 +157,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 47);
+        QCOMPARE(entries, 49);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
