@@ -82,15 +82,14 @@ void MainMenus::Build(MainFrameHost &host)
     separator(arquivo, QStringLiteral("N3"));
     entry(arquivo, QStringLiteral("Sair1"), QStringLiteral("Sai&r"), QKeySequence(Qt::CTRL | Qt::Key_X),
           &MainCommands::Sair1Click);
-    // Consultations and the client records: after the designed entries,
-    // outside the enabling rule's positions; saving needs a composition,
-    // opening and the records do not.
+    // Consultations and the client records: after every designed entry, so
+    // no position the enabling rule counts moves; saving with nothing open
+    // says so.
     separator(arquivo, QStringLiteral("N_CONSULTA"));
     entry(arquivo, QStringLiteral("SalvarConsulta1"), QStringLiteral("Salvar &Consulta..."),
-          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), &MainCommands::SalvarConsulta1Click,
-          Added | NeedsComposition);
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), &MainCommands::SalvarConsulta1Click);
     entry(arquivo, QStringLiteral("AbrirConsulta1"), QStringLiteral("Abrir C&onsulta..."),
-          QKeySequence(Qt::CTRL | Qt::Key_K), &MainCommands::AbrirConsulta1Click, Added);
+          QKeySequence(Qt::CTRL | Qt::Key_K), &MainCommands::AbrirConsulta1Click);
     entry(arquivo, QStringLiteral("Clientes1"), QStringLiteral("C&lientes..."),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &MainCommands::Clientes1Click);
 

@@ -87,8 +87,10 @@ public:
     {
         if (!p)
             return JsonValue();
+        // The same pixels loaded twice (one hair in two windows) are one
+        // entry too.
         for (const auto &[known, ref] : m_pictures)
-            if (known == p)
+            if (known == p || *known == *p)
                 return ref;
         const std::string entry = "imagens/" + std::to_string(m_pictures.size() + 1) + ".bgr";
         JsonValue ref = reference(entry, *p, "pixels", nullptr);

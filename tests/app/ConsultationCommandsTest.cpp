@@ -164,11 +164,15 @@ private slots:
         QVERIFY(save && load);
         QCOMPARE(save->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
         QCOMPARE(load->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
-        // Saving needs a composition, opening does not.
-        QVERIFY(!save->isEnabled());
-        QVERIFY(load->isEnabled());
-        QVERIFY(open(m_salon->PhotoPath(), QSize(300, 300)));
-        QVERIFY(save->isEnabled());
+        // Saving with nothing open says so, and asks for no file.
+        bool asked = false;
+        ConsultationCommands::SetRunner([&asked](bool) {
+            asked = true;
+            return QString();
+        });
+        save->trigger();
+        QVERIFY(!asked);
+        QCOMPARE(m_messages, QStringList{QStringLiteral("É preciso abrir uma foto primeiro!")});
     }
 
     void everyCompositionComesBackAsItWasSaved()

@@ -209,6 +209,29 @@ TEST_F(ConsultationFileTest, ThePhotoFileIsStoredOnceAsItsOwnBytes)
     EXPECT_EQ(pictureEntries, 3u * 2 + 1 + 1 - 1);
 }
 
+TEST_F(ConsultationFileTest, EqualPicturesLoadedApartAreStoredOnceAndReadAsOne)
+{
+    Consultation c;
+    // The first two compositions' hairs, loaded from one file twice.
+    CompositionModel &second = c.doc.compositions[1].model;
+    second.SetHair(second.Hair(),
+                   CompositionModel::Share(Picture24(*c.doc.compositions[0].model.HairMaster())));
+    ASSERT_NE(second.HairMaster(), c.doc.compositions[0].model.HairMaster());
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    std::size_t pictureEntries = 0;
+    for (const auto &[name, bytes] : entriesOf(archive))
+        pictureEntries += name.rfind("imagens/", 0) == 0;
+    // As before less the second hair's colours (SetHair dropped them) and
+    // its master, now the first's.
+    EXPECT_EQ(pictureEntries, 5u);
+    std::string error;
+    const auto back = ConsultationFile::Decode(archive.data(), archive.size(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(back->compositions[1].model == second);
+    EXPECT_EQ(back->compositions[0].model.HairMaster(), back->compositions[1].model.HairMaster());
+}
+
 TEST_F(ConsultationFileTest, APhotoWhoseFileChangedOrWentIsKeptAsItsPixels)
 {
     Consultation c;
