@@ -1,5 +1,5 @@
 // "Desfazer no Cabelo" and "Refazer no Cabelo" in real windows: the steps
-// the specified commands throw away come back, drawn as they were, and the
+// that presets and Flip throw away come back, drawn as they were, and the
 // photo's own Undo goes on as before.
 #include "CompositionRenderer.h"
 #include "CompositionTestAccess.h"

@@ -142,7 +142,7 @@ private slots:
         F_HAIR->MenuItem(QStringLiteral("Visualizador42"))->trigger();
 
         restartWindows();
-        // Unattached, a window is as built: tests and the specified start.
+        // Unattached, a window is as built: tests and the first start.
         QVERIFY(!checked("BordasSuaves1"));
         RememberedOptions::Attach(*F_HAIR);
         QVERIFY(checked("BordasSuaves1"));
