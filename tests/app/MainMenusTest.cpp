@@ -169,7 +169,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 58);
+        QCOMPARE(entries, 61);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
@@ -213,8 +213,8 @@ private slots:
             if (it.value()->property("quendaAddedEntry").toBool())
                 added << it.key();
         added.sort();
-        QCOMPARE(added, (QStringList{"BordasSuaves1", "DesfazerCabelo1", "FolhaConsulta1", "RefazerCabelo1",
-                                     "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
+        QCOMPARE(added, (QStringList{"BordasSuaves1", "Coloracao1", "DesfazerCabelo1", "FolhaConsulta1",
+                                     "RefazerCabelo1", "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
         // The window list follows the menu's own entries.
         QVERIFY(host.windowMenu);
         QCOMPARE(host.windowMenu->objectName(), QStringLiteral("Janela1Menu"));
@@ -244,6 +244,7 @@ private slots:
             {"BT_ZOOM", "BT_ZOOMClick"},
             {"BT_LACO", "BT_LACOClick"},
             {"BT_SLIDERS", "BT_SLIDERSClick"},
+            {"BT_COLORACAO", "Coloracao1Click"},
             {"BT_Thumbs", "BT_ThumbsClick"},
             {"BT_CC", "BT_CCClick"},
             {"BT_CE", "BT_CEClick"},

@@ -227,6 +227,7 @@ private slots:
             {"BT_ZOOM", "IMAGEM", "", "Zoom"},
             {"BT_LACO", "IMAGEM", "", "Selecionar"},
             {"BT_SLIDERS", "IMAGEM", "", "Cores Cabelo"},
+            {"BT_COLORACAO", "IMAGEM", "", "Coloração"},
             {"BT_Thumbs", "CABELOS", "Thumbnails", "Ver & Abrir Fotos"},
             {"BT_CC", "CABELOS", "", "Ver/Abrir Curtos e Claros"},
             {"BT_CE", "CABELOS", "", "Ver/Abrir Curtos e Escuros"},
@@ -251,7 +252,7 @@ private slots:
         QCOMPARE(F_HAIR->ToolItem("BT_Captura")->toolTip(), QStringLiteral("Captura TWAIN"));
         QCOMPARE(F_HAIR->ToolItem("BT_Sair")->statusTip(), QString());
         for (int tag = 0; tag < 7; ++tag)
-            QCOMPARE(items[13 + tag]->Tag(), tag);
+            QCOMPARE(items[14 + tag]->Tag(), tag);
         QCOMPARE(F_HAIR->ToolBar1->height(), 37);
     }
 
