@@ -2,6 +2,8 @@
 
 #include "BusyCursor.h"
 #include "ClientConsultation.h"
+#include "ConsultationCommands.h"
+#include "ConsultationFile.h"
 #include "MainWindowHost.h"
 #include "TF_CLIENTES.h"
 
@@ -77,11 +79,34 @@ void ClientCommands::Show(MainWindowHost &host)
         commands->m_window->SetKeeper([h](ConsultationRecord &consultation) {
             return ClientConsultation::FromWindows(*h, consultation);
         });
+        // A past consultation opens as "Abrir Consulta" opens a file: read
+        // whole or not at all, its windows beside those already open.
+        commands->m_window->SetOpener([h](const QByteArray &file) {
+            std::string error;
+            std::optional<ConsultationDocument> doc;
+            {
+                BusyCursor busy;
+                doc = ConsultationFile::Decode(reinterpret_cast<const std::uint8_t *>(file.constData()),
+                                               std::size_t(file.size()), error);
+            }
+            if (!doc) {
+                h->ShowMessage(h->TranslateText(QString::fromStdString(error)), QStringLiteral("QUENDA"));
+                return;
+            }
+            ConsultationCommands::Restore(*h, *doc);
+        });
     }
     commands->m_window->Reload();
     commands->m_window->show();
     commands->m_window->raise();
     commands->m_window->activateWindow();
+}
+
+void ClientCommands::KeepForSelectedClient(MainWindowHost &host)
+{
+    ClientCommands *commands = Of(host);
+    if (commands && commands->m_window && commands->SelectedClient() != 0 && !host.Compositions().isEmpty())
+        commands->m_window->KeepOpenCompositions();
 }
 
 qint64 ClientCommands::SelectedClient() const

@@ -36,6 +36,10 @@ public:
     ClientStore &Store() { return m_store; }
     ClientEraser &Eraser() { return m_eraser; }
     TF_CLIENTES *Window() const { return m_window; }
+    /** "Salvar Consulta" with a client selected in the "Clientes" window:
+     *  the open compositions go into that client's history as well (a
+     *  client without consent is told why). Nothing without a selection. */
+    static void KeepForSelectedClient(MainWindowHost &host);
     /** The client selected in the window; 0 when none. */
     qint64 SelectedClient() const;
 

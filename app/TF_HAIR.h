@@ -282,7 +282,11 @@ public:
     void RetoqueFoto1Click() override { RetouchBridge::Edit(*this, QStringLiteral("Foto")); }
     void RetoqueCabelo1Click() override { RetouchBridge::Edit(*this, QStringLiteral("Cabelo")); }
     // Consultations: every open composition in one file and back.
-    void SalvarConsulta1Click() override { ConsultationCommands::Save(*this); }
+    void SalvarConsulta1Click() override
+    {
+        ClientCommands::KeepForSelectedClient(*this);
+        ConsultationCommands::Save(*this);
+    }
     void AbrirConsulta1Click() override { ConsultationCommands::Open(*this); }
 
 protected:

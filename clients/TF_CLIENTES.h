@@ -52,6 +52,8 @@ public:
     static void SetExportFileSink(ChooseFile choose);
     /** Runs the search again and refills the form from the database. */
     void Reload();
+    /** "Guardar as Composições Abertas" for the selected client. */
+    void KeepOpenCompositions() { keepClicked(); }
     /** The history entry shown, -1 when none. */
     int ShownConsultation() const;
 

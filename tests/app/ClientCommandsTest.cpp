@@ -4,6 +4,7 @@
 #include "ClientCommands.h"
 
 #include "CommandLine.h"
+#include "ConsultationCommands.h"
 #include "ConsultationFile.h"
 #include "MainWindowFixture.h"
 #include "ProgramWindows.h"
@@ -13,6 +14,7 @@
 #include "TMenuItem.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -120,6 +122,53 @@ private slots:
         QVERIFY2(document.has_value(), error.c_str());
         QCOMPARE(int(document->compositions.size()), 2);
         QVERIFY(document->compositions[0].model == F_HAIR->Compositions()[0]->Model());
+    }
+
+    void salvarConsultaKeepsForTheSelectedClientAndAPastOneOpensAgain()
+    {
+        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        QCOMPARE(F_HAIR->CompositionCount(), 1);
+        const CompositionModel before = F_HAIR->Compositions()[0]->Model();
+        F_HAIR->Clientes1Click();
+        TF_CLIENTES *window = ClientCommands::Of(*F_HAIR)->Window();
+        QTest::mouseClick(window->BT_NOVO, Qt::LeftButton);
+        window->ED_NOME->setText(QStringLiteral("Volta Semana Que Vem"));
+        window->CB_CONSENTIMENTO->setChecked(true);
+        QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+        QVERIFY(window->Book().History().isEmpty());
+
+        // The file is still offered; the history gets the consultation too.
+        const QString file = QDir(m_salon->AppDir()).filePath(QStringLiteral("visita.quenda"));
+        ConsultationCommands::SetRunner([file](bool) { return file; });
+        F_HAIR->SalvarConsulta1Click();
+        ConsultationCommands::SetRunner({});
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(window->Book().History().size(), 1);
+
+        // Next visit: nothing open, the past consultation opens from the history.
+        F_HAIR->FecharTudo1Click();
+        QTRY_COMPARE(F_HAIR->CompositionCount(), 0);
+        window->LB_HISTORICO->setCurrentRow(0);
+        QVERIFY(window->BT_ABRIR_CONSULTA->isEnabled());
+        QTest::mouseClick(window->BT_ABRIR_CONSULTA, Qt::LeftButton);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QCOMPARE(F_HAIR->CompositionCount(), 1);
+        const CompositionModel &after = F_HAIR->Compositions()[0]->Model();
+        QVERIFY(after.CurrentPhoto() && *after.CurrentPhoto() == *before.CurrentPhoto());
+        QCOMPARE(after.Placement(), before.Placement());
+    }
+
+    void saveWithoutASelectedClientKeepsNothing()
+    {
+        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        const QString file = QDir(m_salon->AppDir()).filePath(QStringLiteral("sem-cliente.quenda"));
+        ConsultationCommands::SetRunner([file](bool) { return file; });
+        F_HAIR->SalvarConsulta1Click();
+        ConsultationCommands::SetRunner({});
+        QVERIFY(QFile::exists(file));
+        // The records were never opened: saving a file does not open them.
+        QVERIFY(!ClientCommands::Of(*F_HAIR));
     }
 
     void aDamagedFileIsReportedAndTheProgramGoesOn()
