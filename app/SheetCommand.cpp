@@ -1,5 +1,7 @@
 #include "SheetCommand.h"
 
+#include "ClientCommands.h"
+#include "FormulaText.h"
 #include "MainWindowHost.h"
 #include "TF_CONSULTA.h"
 #include "TF_FILHO.h"
@@ -32,12 +34,33 @@ std::vector<SheetLook> SheetCommand::Looks(MainWindowHost &window, const Categor
         if (ok && categoryName)
             look.categoryName = categoryName(code).toStdString();
         look.hairNumber = c->CurrentHairNumber();
+        if (look.model.Shade().IsActive())
+            look.shadeName = look.model.Shade().Caption();
         if (const auto &photo = look.model.OriginalPhoto())
             if (const auto found = FaceCache::Find(look.model.PhotoFile(), *photo))
                 look.face = found->face;
         looks.push_back(std::move(look));
     }
     return looks;
+}
+
+std::optional<SheetClient> SheetCommand::SelectedClient(MainWindowHost &window)
+{
+    ClientCommands *commands = ClientCommands::Of(window);
+    if (!commands || !commands->Window() || commands->SelectedClient() == 0)
+        return std::nullopt;
+    const ClientBook &book = commands->Window()->Book();
+    SheetClient client;
+    client.name = book.Current().name.toStdString();
+    // The formula of the latest visit that has one: what was applied last
+    // is what the client is told to expect.
+    const ConsultationRecord *latest = nullptr;
+    for (const ConsultationRecord &visit : book.History())
+        if (!visit.formulas.isEmpty() && (!latest || visit.takenAt > latest->takenAt))
+            latest = &visit;
+    if (latest)
+        client.formula = FormulaText::Describe(latest->formulas).toStdString();
+    return client;
 }
 
 void SheetCommand::Run(MainWindowHost &window, const CategoryName &categoryName)
@@ -57,6 +80,8 @@ void SheetCommand::Run(MainWindowHost &window, const CategoryName &categoryName)
     TF_CONSULTA sheet(
         std::move(looks), [host](const QString &text) { return host->TranslateText(text); }, &window.Frame());
     sheet.SetMessenger([host](const QString &text) { host->ShowMessage(text, QStringLiteral("QUENDA")); });
+    if (const std::optional<SheetClient> client = SelectedClient(window))
+        sheet.SetClient(*client);
     if (runner())
         runner()(sheet);
     else

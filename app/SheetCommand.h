@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class MainWindowHost;
@@ -25,5 +26,8 @@ public:
 
     static void Run(MainWindowHost &window, const CategoryName &categoryName);
     /** The open compositions as looks, in window order. */
+    /** The client selected in the "Clientes" window, with the colour
+     *  formula of their latest visit that has one; nothing without one. */
+    static std::optional<SheetClient> SelectedClient(MainWindowHost &window);
     static std::vector<SheetLook> Looks(MainWindowHost &window, const CategoryName &categoryName);
 };
