@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HairGeometry.h"
 #include "ClientHairLayer.h"
+#include "HairGeometry.h"
 #include "Picture24.h"
 #include "ShadeRecipe.h"
 

@@ -205,9 +205,9 @@ private slots:
         RecordingHost host;
         MainMenus::Build(host);
         QCOMPARE(host.switchedByRule,
-                 (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "FolhaConsulta1", "DesfazerCabelo1",
-                              "RefazerCabelo1", "AjustarRosto1", "AjusteAutomatico1", "GravarAjuste1",
-                              "FotoInteira1"}));
+                 (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "FolhaConsulta1",
+                              "DesfazerCabelo1", "RefazerCabelo1", "AjustarRosto1", "AjusteAutomatico1",
+                              "GravarAjuste1", "FotoInteira1"}));
         QStringList added;
         for (auto it = host.menuItems.cbegin(); it != host.menuItems.cend(); ++it)
             if (it.value()->property("quendaAddedEntry").toBool())
