@@ -44,9 +44,12 @@ void ShadeCommands::Open(MainWindowHost &w)
             chart, [host](const QString &text) { return host->TranslateText(text); }, &w.Frame());
         QObject::connect(panel, &TShadePanel::RecipeChanged, &w.Frame(),
                          [host](const ShadeRecipe &recipe) { Apply(*host, recipe); });
-        // The panel shows the recipe of the composition it acts on.
-        QObject::connect(w.MdiArea(), &QMdiArea::subWindowActivated, panel, [host, panel] {
-            if (TF_FILHO *c = host->ActiveComposition())
+        // The panel shows the recipe of the composition it acts on. Taken
+        // from the window just activated, not through the main window: the
+        // area also reports activations while the main window is being
+        // destroyed, when it can no longer be asked anything.
+        QObject::connect(w.MdiArea(), &QMdiArea::subWindowActivated, panel, [panel](QMdiSubWindow *window) {
+            if (auto *c = window ? qobject_cast<TF_FILHO *>(window->widget()) : nullptr)
                 panel->SetRecipe(c->Model().Shade());
         });
     }
