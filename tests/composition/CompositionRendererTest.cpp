@@ -156,16 +156,24 @@ TEST(CompositionRenderer, NearestIndexSamplesPixelCentres)
     EXPECT_EQ(CompositionRenderer::NearestIndex(1, 10, 5), 2);
 }
 
-TEST(CompositionRenderer, AnEnlargedHairIsResampledSmoothlyFromItsOwnPixels)
+// A horizontal red ramp 20 pixels wide over a green key (its bottom row
+// and first column), blue constant: a block or a blend shows at once.
+Picture24 rampHair()
 {
-    // A horizontal ramp 20 pixels wide drawn 10 times as large with soft
-    // edges: neighbouring target pixels inside differ by a fraction of one
-    // source step, never by a whole step (which would be a block).
     Picture24 hair(20, 6);
     hair.fill(0, 255, 0);
     for (int y = 0; y < 5; ++y)
         for (int x = 1; x < 20; ++x)
             hair.setPixel(x, y, std::uint32_t(x * 12) << 16 | 0x000040u);
+    return hair;
+}
+
+TEST(CompositionRenderer, AnEnlargedHairIsResampledSmoothlyFromItsOwnPixels)
+{
+    // A horizontal ramp 20 pixels wide drawn 10 times as large with soft
+    // edges: neighbouring target pixels inside differ by a fraction of one
+    // source step, never by a whole step (which would be a block).
+    const Picture24 hair = rampHair();
     Picture24 photo(300, 100);
     photo.fill(0, 0, 0);
     const CompositionModel m = model(photo, hair, {0, 0, 200, 60}, true);
@@ -182,11 +190,7 @@ TEST(CompositionRenderer, WithoutSoftEdgesTheOutlineIsHardAndTheInsideSmooth)
     // The ramp again, with a hard outline: inside no blocks, and every
     // pixel either the photo or hair (its blue is the hair's own, never a
     // blend with the black photo or the green key).
-    Picture24 hair(20, 6);
-    hair.fill(0, 255, 0);
-    for (int y = 0; y < 5; ++y)
-        for (int x = 1; x < 20; ++x)
-            hair.setPixel(x, y, std::uint32_t(x * 12) << 16 | 0x000040u);
+    const Picture24 hair = rampHair();
     Picture24 photo(300, 100);
     photo.fill(0, 0, 0);
     const CompositionModel m = model(photo, hair, {0, 0, 200, 60}, false);
