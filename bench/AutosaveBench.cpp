@@ -1,14 +1,29 @@
 // What an autosave costs the user-interface thread: the copy of the open
 // compositions into a document (models share their pictures) and the start
-// of the thread that writes it; and, beside it, the photo comparison a
-// window makes when its model is read (Model() looks for changes made to
-// the photo in place), once per composition.
+// of the thread that writes it; beside it, the photo comparison a window
+// makes when its model is read (Model() looks for changes made to the photo
+// in place), once per composition; and the whole of it as the program does
+// it, taking the models from four real composition windows of one 24 MP
+// photo (offscreen platform).
 
 #include "BenchHair.h"
 #include "CompositionModel.h"
 #include "ConsultationDocument.h"
+#include "ImageFile.h"
+#include "ProgramWindows.h"
+#include "RecoveryWindows.h"
+#include "TF_FILHO.h"
+#include "TF_HAIR.h"
+#include "TImageView.h"
+#include "TMenuItem.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -57,6 +72,165 @@ void BM_ModelReadPhotoCompare24MP(benchmark::State &state)
 }
 BENCHMARK(BM_ModelReadPhotoCompare24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A salon with a small catalogue and one 24 MP photo open in four
+// compositions: the photo, the hair inserted, and two replays, one of them
+// with its photo recoloured in place as the colour panel does.
+struct FourWindows
+{
+    QTemporaryDir dir;
+    FourWindows()
+    {
+        const QDir root(dir.path());
+        for (const char *category :
+             {"Curtos e Claros", "Curtos e Escuros", "Médios e Claros", "Médios e Escuros", "Longos e Claros",
+              "Longos e Escuros", "Masculinos"}) {
+            const QString folder = QStringLiteral("Quenda5/") + QString::fromUtf8(category);
+            root.mkpath(folder);
+            for (int n = 1; n <= 2; ++n)
+                ImageFile::save(
+                    QFile::encodeName(root.filePath(folder + QStringLiteral("/%1.GIF").arg(n))).toStdString(),
+                    BenchHair(300, 360));
+        }
+        const QString photo = root.filePath(QStringLiteral("Cliente24MP.bmp"));
+        ImageFile::save(QFile::encodeName(photo).toStdString(), BenchNoisyPhoto(6000, 4000));
+        TF_HAIR::SetMessageSink([](const QString &, const QString &) {});
+        ProgramWindows::Create(dir.path() + QLatin1Char('/'));
+        F_HAIR->resize(1400, 900);
+        F_HAIR->show();
+        F_HAIR->OpenPhotoFile(photo);
+        F_HAIR->InsertHair(QStringLiteral("1"));
+        F_HAIR->MenuItem(QStringLiteral("Replay1"))->trigger();
+        F_HAIR->MenuItem(QStringLiteral("Replay1"))->trigger();
+        // The last one's photo changed in place, as the colour panel does.
+        Picture24 &shown = F_HAIR->ActiveComposition()->PhotoView()->Bitmap();
+        for (int x = 0; x < 500; ++x)
+            shown.setPixel(x, 10, 0x8040C0);
+        QCoreApplication::processEvents();
+    }
+    ~FourWindows() { ProgramWindows::Destroy(); }
+};
+
+std::unique_ptr<FourWindows> g_windows;
+
+// The whole user-interface part of an autosave: every window's model read
+// (its photo checked for changes in place), the copy into a document and
+// the hand-off to the writing thread.
+void BM_AutosaveFromFourWindows24MP(benchmark::State &state)
+{
+    if (!g_windows)
+        g_windows = std::make_unique<FourWindows>();
+    if (F_HAIR->CompositionCount() != 4) {
+        state.SkipWithError("four compositions were not opened");
+        return;
+    }
+    for (auto _ : state) {
+        Autosave::State taken = RecoveryWindows::Snapshot(*F_HAIR);
+        std::thread writer([t = std::move(taken)]() mutable {
+            benchmark::DoNotOptimize(t.document.compositions.size());
+            t = Autosave::State();
+        });
+        state.PauseTiming();
+        writer.join();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AutosaveFromFourWindows24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void handOff(Autosave::State taken)
+{
+    std::thread writer([t = std::move(taken)]() mutable {
+        benchmark::DoNotOptimize(t.document.compositions.size());
+        t = Autosave::State();
+    });
+    writer.join();
+}
+
+// As above, with one composition's photo recoloured in place (a band at
+// the top, as a brush or the colour panel leaves it) since the last one.
+void BM_AutosaveFromFourWindowsOnePhotoChanged24MP(benchmark::State &state)
+{
+    if (!g_windows)
+        g_windows = std::make_unique<FourWindows>();
+    TF_FILHO *c = F_HAIR->ActiveComposition();
+    int shade = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Picture24 &shown = c->PhotoView()->Bitmap();
+        ++shade;
+        for (int y = 100; y < 140; ++y)
+            for (int x = 2000; x < 2400; ++x)
+                shown.setPixel(x, y, 0x102030u * std::uint32_t(shade & 7));
+        state.ResumeTiming();
+        Autosave::State taken = RecoveryWindows::Snapshot(*F_HAIR);
+        state.PauseTiming();
+        handOff(std::move(taken));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AutosaveFromFourWindowsOnePhotoChanged24MP)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(30);
+
+// One composition's photo given back as it was (an Undo leaves the same
+// pixels in a block of the window's own): the first autosave after it
+// compares them; timed is the next one.
+void BM_AutosaveFromFourWindowsAfterUndo24MP(benchmark::State &state)
+{
+    if (!g_windows)
+        g_windows = std::make_unique<FourWindows>();
+    TF_FILHO *c = F_HAIR->ActiveComposition();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Picture24 same = *c->Model().CurrentPhoto();
+        same.detach();
+        c->PhotoView()->Bitmap() = std::move(same);
+        handOff(RecoveryWindows::Snapshot(*F_HAIR));
+        state.ResumeTiming();
+        Autosave::State taken = RecoveryWindows::Snapshot(*F_HAIR);
+        state.PauseTiming();
+        handOff(std::move(taken));
+        state.ResumeTiming();
+    }
+}
+// The first autosave after such an Undo: the one that compares.
+void BM_AutosaveFromFourWindowsFirstAfterUndo24MP(benchmark::State &state)
+{
+    if (!g_windows)
+        g_windows = std::make_unique<FourWindows>();
+    TF_FILHO *c = F_HAIR->ActiveComposition();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Picture24 same = *c->Model().CurrentPhoto();
+        same.detach();
+        c->PhotoView()->Bitmap() = std::move(same);
+        state.ResumeTiming();
+        Autosave::State taken = RecoveryWindows::Snapshot(*F_HAIR);
+        state.PauseTiming();
+        handOff(std::move(taken));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AutosaveFromFourWindowsFirstAfterUndo24MP)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(30);
+
+BENCHMARK(BM_AutosaveFromFourWindowsAfterUndo24MP)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(30);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    g_windows.reset();
+    benchmark::Shutdown();
+    return 0;
+}

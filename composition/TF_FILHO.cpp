@@ -670,9 +670,19 @@ const CompositionModel &TF_FILHO::Model() const
     if (!current) {
         if (!photo.isNull())
             m_model.SetPhoto(lblFilename.toStdString(), CompositionModel::Share(photo));
-    } else if (!(*current == photo)) {
+    } else if (*current == photo) {
+        // The same pixels in a block of the view's own (after an Undo, or a
+        // write that changed nothing): shared again, so the next look at
+        // them, the autosave's every few seconds among others, is free.
+        if (!current->sharesPixelsWith(photo))
+            Image1->Bitmap() = *current;
+    } else {
         const CompositionModel::PicturePtr &original = m_model.OriginalPhoto();
-        m_model.SetPhotoEdits(original && *original == photo ? nullptr : CompositionModel::Share(photo));
+        // Unedited, the original is the photo just found different.
+        const bool asOpened = original && original != current && *original == photo;
+        if (asOpened)
+            Image1->Bitmap() = *original;
+        m_model.SetPhotoEdits(asOpened ? nullptr : CompositionModel::Share(photo));
         // Filled again from the photo as edited.
         if (m_clientHairBrush && !m_model.ClientHair().IsEmpty())
             m_clientHairBrush->SetLayer(m_model.ClientHair());

@@ -58,7 +58,17 @@ bool Picture24::operator==(const Picture24 &other) const
         return true;
     if (byteCount() != other.byteCount())
         return false;
-    return byteCount() == 0 || std::memcmp(bits(), other.bits(), byteCount()) == 0;
+    if (byteCount() == 0)
+        return true;
+    // Pictures that differ mostly differ in a stroke or a region many rows
+    // high: every 16th row, from the top, finds that at a sixteenth of the
+    // cost of reading both whole, which equal pictures must pay anyway.
+    constexpr int kSampleStep = 16;
+    if (m_height >= 4 * kSampleStep)
+        for (int y = 0; y < m_height; y += kSampleStep)
+            if (std::memcmp(scanLine(y), other.scanLine(y), std::size_t(m_stride)) != 0)
+                return false;
+    return std::memcmp(bits(), other.bits(), byteCount()) == 0;
 }
 
 void Picture24::detach()

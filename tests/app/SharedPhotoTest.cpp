@@ -135,6 +135,42 @@ private slots:
         QVERIFY(m_messages.isEmpty());
     }
 
+    // The autosave reads every window's model every few seconds: a photo
+    // whose pixels are back as they were must not be compared at each read.
+    void readingTheModelSharesPixelsThatAreBackAsTheyWere()
+    {
+        TF_FILHO *c = open(m_salon->PhotoPath());
+        QVERIFY(c);
+        const Picture24 original = TestSalon::Photo();
+        Picture24 &shown = parts(c)->Image1->Bitmap();
+
+        // The same pixels in a block of the view's own: the model is left
+        // as it was, and the view takes its pixels again.
+        const std::uint64_t revision = c->Model().Revision();
+        const CompositionModel::PicturePtr opened = c->Model().CurrentPhoto();
+        Picture24 same = shown;
+        same.detach();
+        shown = std::move(same);
+        QVERIFY(!shown.sharesPixelsWith(*opened));
+        QCOMPARE(c->Model().Revision(), revision);
+        QCOMPARE(c->Model().CurrentPhoto(), opened);
+        QVERIFY(!c->Model().EditedPhoto());
+        QVERIFY(photoOf(c).sharesPixelsWith(*c->Model().OriginalPhoto()));
+        QCOMPARE(photoOf(c), original);
+
+        // Changed in place on a row between those compared first, then put
+        // back by hand: edits come and go with the pixels.
+        shown.setPixel(7, 37, 0x123456);
+        QVERIFY(c->Model().EditedPhoto());
+        QCOMPARE(c->Model().EditedPhoto()->pixel(7, 37), 0x123456u);
+        QVERIFY(c->Model().Revision() != revision);
+        shown.setPixel(7, 37, original.pixel(7, 37));
+        QVERIFY(!c->Model().EditedPhoto());
+        QVERIFY(photoOf(c).sharesPixelsWith(*c->Model().OriginalPhoto()));
+        QCOMPARE(photoOf(c), original);
+        QVERIFY(m_messages.isEmpty());
+    }
+
     void aPastedPhotoIsHeldOnce()
     {
         QGuiApplication::clipboard()->setImage(PictureImage::ToQImage(TestSalon::Photo()));

@@ -92,6 +92,26 @@ TEST(PictureSharing, EqualityComparesPixelsNotBlocks)
     EXPECT_EQ(Picture24(), Picture24(0, 5));
 }
 
+// Equality first looks at a sample of rows: a difference on a row outside
+// the sample, or in a row's padding, must still be found.
+TEST(PictureSharing, EqualityFindsOneByteChangedOnAnyRow)
+{
+    const Picture24 a = gradient(21, 70);
+    for (int y = 0; y < a.height(); ++y) {
+        SCOPED_TRACE(y);
+        Picture24 b = a;
+        b.detach();
+        ASSERT_EQ(a, b);
+        b.scanLine(y)[3 * (y % a.width()) + 1] ^= 0x01;
+        EXPECT_NE(a, b);
+        EXPECT_NE(b, a);
+    }
+    // 21 pixels use 63 of a row's 64 bytes: the last is padding.
+    Picture24 padded = a;
+    padded.scanLine(69)[63] = 0x7F;
+    EXPECT_NE(a, padded);
+}
+
 // A holder that writes through row addresses it keeps (the colour
 // effects' raster) must never have its rows seen through a copy.
 TEST(PictureSharing, APinnedPictureIsNeverShared)
