@@ -7,8 +7,16 @@
 #include <QMetaObject>
 
 #include <chrono>
+#include <set>
 
 namespace {
+// Those alive, for FinishAll; only the user-interface thread touches it.
+std::set<Autosave *> &living()
+{
+    static std::set<Autosave *> all;
+    return all;
+}
+
 std::int64_t steadyMillis()
 {
     using namespace std::chrono;
@@ -23,11 +31,19 @@ Autosave::Autosave(const QString &file, Snapshot snapshot, AutosaveSchedule::Tim
     setObjectName(QStringLiteral("Autosave"));
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &Autosave::Check);
+    living().insert(this);
 }
 
 Autosave::~Autosave()
 {
+    living().erase(this);
     join();
+}
+
+void Autosave::FinishAll()
+{
+    for (Autosave *saver : living())
+        saver->Finish();
 }
 
 void Autosave::Changed()

@@ -51,6 +51,9 @@ public:
     void Finish();
     /** Stops saving; a write in progress is waited for. */
     void Stop();
+    /** Finish() for every autosave of this program: a file about to be
+     *  erased must not come back with a write that was under way. */
+    static void FinishAll();
 
     int SavesWritten() const { return m_saves; }
     bool Writing() const { return m_writing; }

@@ -1,10 +1,12 @@
 #include "ClientCommands.h"
 
+#include "Autosave.h"
 #include "BusyCursor.h"
 #include "ClientConsultation.h"
 #include "ConsultationCommands.h"
 #include "ConsultationFile.h"
 #include "MainWindowHost.h"
+#include "RecoveryStore.h"
 #include "TF_CLIENTES.h"
 
 #include <QMainWindow>
@@ -38,6 +40,14 @@ DatabaseAddress ClientCommands::AddressFor(const QString &salonDir)
 ClientCommands::ClientCommands(MainWindowHost &host) : QObject(&host.Frame()), m_host(host)
 {
     setObjectName(QStringLiteral("ClientCommands"));
+    // The recovery files written while the client was selected hold their
+    // photos. A save under way ends first, or its rename would bring the
+    // file back after it was erased.
+    const QString salon = host.HandOff().AppDir;
+    m_eraser.AddFileLister([salon](qint64 clientId) {
+        Autosave::FinishAll();
+        return RecoveryStore::FilesOfClient(salon, clientId);
+    });
 }
 
 ClientCommands *ClientCommands::Of(MainWindowHost &host)

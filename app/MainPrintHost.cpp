@@ -65,7 +65,10 @@ ImageStatus MainPrintHost::WriteScratchBitmap(const QString &fileName)
 QString MainPrintHost::PreviewTransferFile() const
 {
     const CompositionHandOff &h = m_window.HandOff();
-    return h.AppDir + h.CatalogueFolder + QStringLiteral("/Test.BMP");
+    const QString file = h.AppDir + h.CatalogueFolder + QStringLiteral("/Test.BMP");
+    // Asked for just before the preview writes it.
+    h.Claim(file);
+    return file;
 }
 
 void MainPrintHost::ShowMessage(const QString &text, const QString &caption)

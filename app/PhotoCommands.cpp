@@ -83,7 +83,7 @@ void PhotoCommands::Paste(MainWindowHost &w)
 void PhotoCommands::openFromClipboard(MainWindowHost &w)
 {
     // Captures and pastes share the numbering of their Temp files.
-    w.HandOff().CaptureCount += 1;
+    w.HandOff().CaptureCount = w.HandOff().FreeTempNumber(w.HandOff().CaptureCount + 1);
     w.HandOff().FromClipboard = true;
     w.OpenChild();
     w.HandOff().FromClipboard = false;

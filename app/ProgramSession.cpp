@@ -1,6 +1,7 @@
 #include "ProgramSession.h"
 
 #include "Autosave.h"
+#include "ClientCommands.h"
 #include "ConsultationFile.h"
 #include "MessageBoxes.h"
 #include "RecoveryWindows.h"
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
 
 ProgramSession::ProgramSession(TF_HAIR &frame, const QString &salonDir, AutosaveSchedule::Timing timing)
@@ -31,6 +33,19 @@ void ProgramSession::Start()
 {
     QString error;
     const bool claimed = m_store.Claim(error);
+    if (claimed) {
+        // Two programs of one salon each keep their own temporary photos.
+        // The main window may outlive this session (tests make several).
+        CompositionHandOff &h = m_frame.HandOff();
+        const QPointer<ProgramSession> self(this);
+        h.ClaimTempPhoto = [self](const QString &file) {
+            if (self)
+                self->m_store.ClaimTempPhoto(file);
+        };
+        h.TempPhotoClaimedElsewhere = [self](const QString &file) {
+            return self && self->m_store.TempPhotoOfOther(file);
+        };
+    }
     // Options first: restored compositions are made with them, as they were.
     RememberedOptions::Attach(m_frame);
     offerRecovery();
@@ -41,7 +56,15 @@ void ProgramSession::Start()
         return;
     }
     m_autosave = std::make_unique<Autosave>(
-        m_store.OwnFile(), [this] { return RecoveryWindows::Snapshot(m_frame); }, m_timing);
+        m_store.OwnFile(),
+        [this] {
+            // Named before the file that may hold their photos is written,
+            // so "Excluir Cliente" finds it.
+            if (ClientCommands *clients = ClientCommands::Of(m_frame))
+                m_store.NoteClient(clients->SelectedClient());
+            return RecoveryWindows::Snapshot(m_frame);
+        },
+        m_timing);
     m_autosave->SetFailureSink([this](const QString &message) {
         m_frame.ShowMessage(
             m_frame.TranslateText(QStringLiteral("A cópia de segurança da consulta não pôde ser "
@@ -67,8 +90,9 @@ void ProgramSession::offerRecovery()
     // The photos of a run that ended abnormally are no longer needed once
     // its consultation has been offered back: the file holds them, and a
     // restored composition stores its photo anew.
+    m_store.RemoveLeftTemporaries();
     if (left.isEmpty()) {
-        TempPhotos::RemoveAll(m_salonDir);
+        TempPhotos::RemoveAll(m_salonDir, m_store.TempPhotosOfOthers());
         return;
     }
     const bool restore = MessageBoxes::Question(
@@ -77,7 +101,7 @@ void ProgramSession::offerRecovery()
                                              "recuperar as composições que estavam abertas?")),
         QStringLiteral("QUENDA"), m_frame.TranslateText(QStringLiteral("Sim")),
         m_frame.TranslateText(QStringLiteral("Não")));
-    TempPhotos::RemoveAll(m_salonDir);
+    TempPhotos::RemoveAll(m_salonDir, m_store.TempPhotosOfOthers());
     for (int i = 0; i < left.size(); ++i) {
         const QString &file = left.at(i);
         // The newest one is offered; older ones are kept aside as well.
@@ -132,5 +156,5 @@ void ProgramSession::EndNormally()
     if (m_autosave)
         m_autosave->Stop();
     m_store.EndNormally();
-    TempPhotos::RemoveAll(m_salonDir);
+    TempPhotos::RemoveAll(m_salonDir, m_store.TempPhotosOfOthers());
 }

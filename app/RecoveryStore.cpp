@@ -12,6 +12,51 @@ namespace {
 const QString kSuffix = QStringLiteral(".quenda");
 const QString kAsideSuffix = QStringLiteral(".recusada.quenda");
 const QString kLockSuffix = QStringLiteral(".lock");
+const QString kClientsSuffix = QStringLiteral(".clientes");
+const QString kPhotosSuffix = QStringLiteral(".fotos");
+
+// QFileInfo's == takes two files that do not exist (yet) for one.
+bool samePath(const QString &a, const QString &b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+std::set<qint64> readClientList(const QString &path)
+{
+    std::set<qint64> ids;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ids;
+    // A list is a few numbers; anything longer is not one of ours.
+    for (const QByteArray &line : file.read(64 * 1024).split('\n')) {
+        bool ok = false;
+        const qint64 id = line.trimmed().toLongLong(&ok);
+        if (ok && id > 0)
+            ids.insert(id);
+    }
+    return ids;
+}
+
+// "<base>.quenda", "<base>.recusada.quenda" and "<base>-<n>.recusada.quenda"
+// from a list "<base>.clientes", and the half-written ".<base>.quenda.XXXXXX".
+QStringList filesOfBase(const QDir &dir, const QString &base)
+{
+    QStringList files;
+    const QStringList patterns = {base + kSuffix, base + kAsideSuffix,
+                                  base + QStringLiteral("-*") + kAsideSuffix,
+                                  QStringLiteral(".") + base + kSuffix + QStringLiteral(".??????")};
+    for (const QString &name : dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System)) {
+        // "-*" must be a number: "ana-12-3" is not another program's "ana-12".
+        if (name.endsWith(kAsideSuffix) && name != base + kAsideSuffix) {
+            bool number = false;
+            name.mid(base.size() + 1, name.size() - base.size() - 1 - kAsideSuffix.size()).toInt(&number);
+            if (!number)
+                continue;
+        }
+        files << dir.filePath(name);
+    }
+    return files;
+}
 } // namespace
 
 QString RecoveryStore::SafeUserName(const QString &user)
@@ -102,19 +147,149 @@ QString RecoveryStore::SetAside(const QString &file) const
     return aside;
 }
 
-void RecoveryStore::Forget(const QString &file) const
+void RecoveryStore::Forget(const QString &file)
 {
+    const std::set<qint64> named = readClientList(clientListFor(file));
+    m_clients.insert(named.begin(), named.end());
+    if (!named.empty())
+        writeClientList();
     QFile::remove(file);
     QFile::remove(lockFor(file));
+    QFile::remove(clientListFor(file));
+}
+
+QString RecoveryStore::clientListFor(const QString &file) const
+{
+    QString base = file;
+    base.chop(kSuffix.size());
+    return base + kClientsSuffix;
+}
+
+void RecoveryStore::NoteClient(qint64 id)
+{
+    if (id <= 0)
+        return;
+    const bool known = m_clients.count(id) > 0;
+    m_clients.insert(id);
+    // Written again when erasing a client took it away with the file.
+    if (!known || !QFileInfo::exists(clientListFor(OwnFile())))
+        writeClientList();
+}
+
+void RecoveryStore::writeClientList()
+{
+    // Another run of the same process number may have named others.
+    std::set<qint64> ids = readClientList(clientListFor(OwnFile()));
+    ids.insert(m_clients.begin(), m_clients.end());
+    QByteArray text;
+    for (const qint64 id : ids)
+        text += QByteArray::number(id) + '\n';
+    QDir().mkpath(m_folder);
+    QFile list(clientListFor(OwnFile()));
+    if (list.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        list.write(text);
+        // Before the recovery file that needs it.
+        list.flush();
+    }
+}
+
+QStringList RecoveryStore::FilesOfClient(const QString &salonDir, qint64 id)
+{
+    const QDir dir(QDir(salonDir).filePath(QString::fromLatin1(kFolder)));
+    QStringList files;
+    for (const QString &list : dir.entryList({QStringLiteral("*") + kClientsSuffix}, QDir::Files)) {
+        if (!readClientList(dir.filePath(list)).count(id))
+            continue;
+        const QString base = list.left(list.size() - kClientsSuffix.size());
+        files << filesOfBase(dir, base) << dir.filePath(list);
+    }
+    return files;
 }
 
 void RecoveryStore::EndNormally()
 {
     QFile::remove(OwnFile());
+    QFile::remove(clientListFor(OwnFile()));
+    {
+        QString base = OwnFile();
+        base.chop(kSuffix.size());
+        QFile::remove(base + kPhotosSuffix);
+    }
     const QDir dir(m_folder);
     for (const QString &aside : dir.entryList({m_user + QStringLiteral("-*") + kAsideSuffix}, QDir::Files))
         QFile::remove(dir.filePath(aside));
+    // The lists of this user's files that are all gone now.
+    for (const QString &list : dir.entryList({m_user + QStringLiteral("-*") + kClientsSuffix}, QDir::Files)) {
+        const QString base = list.left(list.size() - kClientsSuffix.size());
+        if (filesOfBase(dir, base).isEmpty())
+            QFile::remove(dir.filePath(list));
+    }
     if (m_lock)
         m_lock->unlock();
     m_lock.reset();
+}
+
+void RecoveryStore::RemoveLeftTemporaries() const
+{
+    const QDir dir(m_folder);
+    // ".<file>.XXXXXX", as the atomic writer names them.
+    for (const QString &name : dir.entryList({QStringLiteral(".*") + kSuffix + QStringLiteral(".??????")},
+                                             QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString target = dir.filePath(name.mid(1, name.size() - 8));
+        if (samePath(target, OwnFile()))
+            continue;
+        QLockFile lock(lockFor(target));
+        if (!lock.tryLock(0))
+            continue;
+        lock.unlock();
+        QFile::remove(dir.filePath(name));
+    }
+}
+
+void RecoveryStore::ClaimTempPhoto(const QString &file)
+{
+    QString base = OwnFile();
+    base.chop(kSuffix.size());
+    QDir().mkpath(m_folder);
+    QFile list(base + kPhotosSuffix);
+    if (list.open(QIODevice::Append)) {
+        list.write(QFileInfo(file).absoluteFilePath().toUtf8() + '\n');
+        // Read by the other programs at their start and end.
+        list.flush();
+    }
+}
+
+QStringList RecoveryStore::TempPhotosOfOthers() const
+{
+    QStringList claimed;
+    const QDir dir(m_folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*") + kPhotosSuffix}, QDir::Files)) {
+        const QString base = dir.filePath(name.left(name.size() - kPhotosSuffix.size()));
+        if (samePath(base + kSuffix, OwnFile()))
+            continue;
+        QLockFile lock(lockFor(base + kSuffix));
+        if (lock.tryLock(0)) {
+            // Its program is gone: so is its claim.
+            lock.unlock();
+            QFile::remove(dir.filePath(name));
+            continue;
+        }
+        QFile list(dir.filePath(name));
+        if (!list.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : list.readAll().split('\n'))
+            if (!line.isEmpty())
+                claimed << QString::fromUtf8(line);
+    }
+    claimed.removeDuplicates();
+    return claimed;
+}
+
+bool RecoveryStore::TempPhotoOfOther(const QString &file) const
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    for (const QString &claimed : TempPhotosOfOthers())
+        if (claimed.compare(path, Qt::CaseSensitive) == 0)
+            return true;
+    return false;
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <set>
 
 /**
  * The salon folder's recovery place ("Recuperacao"): each running program
@@ -13,6 +14,9 @@
  * whose lock nobody holds any more was left by a program that did not end
  * normally. A file the user chose not to restore is set aside under
  * another name and stays until a program of that user ends normally.
+ * Beside each program's file a list names the clients selected while it
+ * was written ("<name>.clientes", numbers only), so erasing a client finds
+ * the files that may hold their photos.
  */
 class RecoveryStore
 {
@@ -34,8 +38,27 @@ public:
     QStringList LeftBehind() const;
     /** Renames a left file out of the way; the new name, empty on failure. */
     QString SetAside(const QString &file) const;
-    /** A left file restored: it and its lock go. */
-    void Forget(const QString &file) const;
+    /** A left file restored: it and its lock go; the clients it named are
+     *  named by this program's file from now on. */
+    void Forget(const QString &file);
+    /** This program is about to write the temporary photo `file`: listed
+     *  beside its recovery file ("<name>.fotos") while it runs. */
+    void ClaimTempPhoto(const QString &file);
+    /** The temporary photos that programs still running, other than this
+     *  one, have claimed; the lists of programs that are gone go. */
+    QStringList TempPhotosOfOthers() const;
+    /** `file` is among those. */
+    bool TempPhotoOfOther(const QString &file) const;
+    /** Client `id` was selected while this program's file was written. */
+    void NoteClient(qint64 id);
+    /** Every file of the salon's recovery place that may hold what was
+     *  open while client `id` was selected, of any user or program, with
+     *  the lists naming them. */
+    static QStringList FilesOfClient(const QString &salonDir, qint64 id);
+    /** Removes the half-written copies that saves killed before their
+     *  rename left beside the files of programs no longer running: they
+     *  hold a client's photos and are never completed. */
+    void RemoveLeftTemporaries() const;
     /** A normal end: this program's file and lock, and the files set aside
      *  for this user, are removed. */
     void EndNormally();
@@ -45,9 +68,12 @@ public:
 
 private:
     QString lockFor(const QString &file) const;
+    QString clientListFor(const QString &file) const;
+    void writeClientList();
 
     QString m_folder;
     QString m_user;
     qint64 m_pid;
     std::unique_ptr<QLockFile> m_lock;
+    std::set<qint64> m_clients;
 };

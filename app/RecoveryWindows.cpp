@@ -87,8 +87,9 @@ int RecoveryWindows::Open(TF_HAIR &frame, const ConsultationDocument &document, 
         }
         // The photo as it looked, in a file of this run like a paste's:
         // replays and inserts read it from there.
-        const int number = h.CaptureCount + 1;
+        const int number = h.FreeTempNumber(h.CaptureCount + 1);
         const QString temp = HairFiles::TempPhotoPath(h.AppDir, h.CatalogueFolder, number);
+        h.Claim(temp);
         const ImageStatus stored = ImageFile::save(temp.toStdString(), *model.CurrentPhoto());
         if (!stored) {
             error = QString::fromStdString(stored.message) + QStringLiteral("\n") + temp;

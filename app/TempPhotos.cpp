@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 // The folders a salon's catalogue lives in; the temporary photos are
@@ -39,11 +42,16 @@ QStringList TempPhotos::Find(const QString &appDir)
     return found;
 }
 
-QStringList TempPhotos::RemoveAll(const QString &appDir)
+QStringList TempPhotos::RemoveAll(const QString &appDir, const QStringList &keep)
 {
     QStringList kept;
-    for (const QString &file : Find(appDir))
+    for (const QString &file : Find(appDir)) {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        if (std::any_of(keep.begin(), keep.end(),
+                        [&](const QString &k) { return QFileInfo(k) == QFileInfo(path); }))
+            continue;
         if (!QFile::remove(file))
             kept << file;
+    }
     return kept;
 }

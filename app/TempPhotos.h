@@ -14,8 +14,9 @@ class TempPhotos
 public:
     /** Such files in every catalogue folder of the salon `appDir`. */
     static QStringList Find(const QString &appDir);
-    /** Removes them; the files that could not be removed are returned. */
-    static QStringList RemoveAll(const QString &appDir);
+    /** Removes them but those in `keep` (another running program's); the
+     *  files that could not be removed are returned. */
+    static QStringList RemoveAll(const QString &appDir, const QStringList &keep = {});
     /** True for "Temp<number>.BMP" and "Test.BMP", in any case. */
     static bool IsTempPhotoName(const QString &fileName);
 };

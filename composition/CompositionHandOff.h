@@ -1,9 +1,11 @@
 #pragma once
 
 #include "CompositionModel.h"
+#include "HairFiles.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 /**
@@ -37,4 +39,27 @@ struct CompositionHandOff
     bool FromConsultation = false;
     /** The source window's photo's own file (see TF_FILHO::PhotoOwnFile). */
     QString SourcePhotoOwnFile;
+
+    /** Told of each temporary photo before it is written, so other programs
+     *  on the salon leave it alone; unset, nobody is told. */
+    std::function<void(const QString &file)> ClaimTempPhoto;
+    /** True for a temporary photo another running program has claimed;
+     *  unset, none has. */
+    std::function<bool(const QString &file)> TempPhotoClaimedElsewhere;
+
+    /** `number`, or the first after it whose temporary photo no other
+     *  running program holds: a second program on the salon must not
+     *  overwrite the photo the first one's windows read. */
+    int FreeTempNumber(int number) const
+    {
+        if (TempPhotoClaimedElsewhere)
+            while (TempPhotoClaimedElsewhere(HairFiles::TempPhotoPath(AppDir, CatalogueFolder, number)))
+                ++number;
+        return number;
+    }
+    void Claim(const QString &file) const
+    {
+        if (ClaimTempPhoto)
+            ClaimTempPhoto(file);
+    }
 };

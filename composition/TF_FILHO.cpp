@@ -238,6 +238,7 @@ void TF_FILHO::FormCreate()
         }
         HairNumber = 1;
         const QString temp = HairFiles::TempPhotoPath(h.AppDir, h.CatalogueFolder, h.CaptureCount);
+        h.Claim(temp);
         const ImageStatus saved = ImageIO1->SaveToFile(temp);
         if (!saved) {
             // An installed salon below /usr or a folder of another user: say
@@ -1192,8 +1193,9 @@ bool TF_FILHO::TakeRetouchedPhoto(Picture24 &picture)
     // capture or paste must not overwrite the file this composition (and
     // its inserts and replays) now reads.
     CompositionHandOff &h = m_host->HandOff();
-    const int number = h.CaptureCount + 1;
+    const int number = h.FreeTempNumber(h.CaptureCount + 1);
     const QString temp = HairFiles::TempPhotoPath(h.AppDir, h.CatalogueFolder, number);
+    h.Claim(temp);
     const ImageStatus saved = m_host->SaveScratch(temp);
     if (!saved) {
         m_host->ShowFileMessage(QString::fromStdString(saved.message), temp, QStringLiteral("QUENDA"));

@@ -4,6 +4,7 @@
 #include "ProgramSession.h"
 
 #include "Autosave.h"
+#include "ClientCommands.h"
 #include "CompositionRenderer.h"
 #include "CompositionTestAccess.h"
 #include "ConsultationFile.h"
@@ -13,6 +14,7 @@
 #include "ProgramWindows.h"
 #include "RecoveryStore.h"
 #include "RememberedOptions.h"
+#include "TF_CLIENTES.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
 #include "TImage.h"
@@ -20,14 +22,21 @@
 #include "TMenuItem.h"
 #include "TempPhotos.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -53,6 +62,51 @@ bool touch(const QString &file)
 QStringList quendaFiles(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.quenda")}, QDir::Files);
+}
+
+// The files below `folder` holding `bytes` anywhere.
+QStringList filesHolding(const QString &folder, const QByteArray &bytes)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(bytes))
+            found << f.fileName();
+    }
+    return found;
+}
+
+// No file of this process may grow beyond `bytes` while it lives, as on a
+// disk that is full: writes past it fail with EFBIG instead of killing.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_before) == 0;
+        rlimit limited = m_before;
+        limited.rlim_cur = bytes;
+        m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+    bool m_ok = false;
+};
+
+QByteArray contentsOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 bool checked(const char *entry)
@@ -95,6 +149,28 @@ class ProgramSessionTest : public QObject, protected MainWindowFixture
             return false;
         child.kill(); // SIGKILL: no handler, no clean-up, as in a crash
         return child.waitForFinished(10000) && child.exitStatus() == QProcess::CrashExit;
+    }
+
+    QTemporaryDir m_signals;
+    QString stopFile() const { return m_signals.filePath(QStringLiteral("fim")); }
+
+    // Starts the second program; its temporary photo, empty on failure.
+    QString startSecondProgram(QProcess &child)
+    {
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QStringLiteral(QUENDA_TEMP_PHOTO_CHILD), {m_salon->AppDir(), stopFile()});
+        if (!child.waitForStarted(10000))
+            return QString();
+        QByteArray said;
+        for (int i = 0; i < 400 && !said.contains('\n'); ++i) {
+            child.waitForReadyRead(50);
+            said += child.readAllStandardOutput();
+        }
+        if (!said.startsWith("foto ")) {
+            qWarning("the second program said: %s", said.constData());
+            return QString();
+        }
+        return QString::fromLocal8Bit(said.mid(5).trimmed());
     }
 
 private slots:
@@ -252,6 +328,55 @@ private slots:
         }
     }
 
+    void twoProgramsOfOneSalonEachRemoveOnlyTheirOwnTemporaryPhotos()
+    {
+        QProcess first;
+        const QString firstPhoto = startSecondProgram(first);
+        QVERIFY2(QFile::exists(firstPhoto), qPrintable(firstPhoto));
+        const QByteArray firstBytes = contentsOf(firstPhoto);
+
+        // This program starts beside it: its start leaves the other's photo.
+        ProgramSession session(*F_HAIR, m_salon->AppDir(), {20, 200});
+        session.Start();
+        QVERIFY(m_questions.isEmpty());
+        QCOMPARE(contentsOf(firstPhoto), firstBytes);
+        // A paste here takes a name of its own, not the other's.
+        QGuiApplication::clipboard()->setImage(QImage(m_salon->PhotoPath()));
+        F_HAIR->Colar1Click();
+        QVERIFY(F_HAIR->ActiveComposition());
+        const QString ownPhoto = F_HAIR->ActiveComposition()->PhotoFile();
+        QVERIFY2(QFile::exists(ownPhoto) && QFileInfo(ownPhoto) != QFileInfo(firstPhoto),
+                 qPrintable(ownPhoto));
+        QCOMPARE(contentsOf(firstPhoto), firstBytes);
+
+        // Its normal end takes its own photo only.
+        session.EndNormally();
+        QVERIFY(!QFile::exists(ownPhoto));
+        QCOMPARE(contentsOf(firstPhoto), firstBytes);
+
+        // The other one's normal end takes its own.
+        QVERIFY(touch(stopFile()));
+        QVERIFY(first.waitForFinished(20000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+        QVERIFY(!QFile::exists(firstPhoto));
+
+        // Killed instead, it leaves its photo to the next start.
+        QVERIFY(QFile::remove(stopFile()));
+        QProcess killed;
+        const QString killedPhoto = startSecondProgram(killed);
+        QVERIFY2(QFile::exists(killedPhoto), qPrintable(killedPhoto));
+        killed.kill();
+        QVERIFY(killed.waitForFinished(10000));
+        m_answer = false;
+        ProgramSession next(*F_HAIR, m_salon->AppDir(), {20, 200});
+        next.Start();
+        QVERIFY(!QFile::exists(killedPhoto));
+        next.EndNormally();
+        QVERIFY(TempPhotos::Find(m_salon->AppDir()).isEmpty());
+        QCOMPARE(QDir(recoveryFolder()).entryList({QStringLiteral("*.fotos")}, QDir::Files), QStringList());
+    }
+
     // --------------------------------------------------------- recovery place
 
     void theStoreTellsLeftFilesFromRunningOnes()
@@ -372,6 +497,138 @@ private slots:
         session.EndNormally();
         QVERIFY(quendaFiles(recoveryFolder()).isEmpty());
         QVERIFY(TempPhotos::Find(m_salon->AppDir()).isEmpty());
+    }
+
+    // ------------------------------------------------------------ erasure
+
+    void excluirClienteErasesTheRecoveryFilesWrittenWhileTheClientWasSelected()
+    {
+        // The client's photo, a JPEG kept in the file as it was read, from
+        // a folder outside the salon.
+        QTemporaryDir camera;
+        Picture24 portrait(320, 240);
+        for (int y = 0; y < portrait.height(); ++y)
+            for (int x = 0; x < portrait.width(); ++x)
+                portrait.setPixel(x, y, (std::uint32_t(x * 2654435761u + y * 40503u) >> 8) & 0xFFFFFFu);
+        const QString jpeg = camera.filePath(QStringLiteral("Retrato.jpg"));
+        QVERIFY(ImageFile::save(jpeg.toStdString(), portrait));
+        QFile jpegFile(jpeg);
+        QVERIFY(jpegFile.open(QIODevice::ReadOnly));
+        const QByteArray photoBytes = jpegFile.readAll().mid(2000, 200);
+        QCOMPARE(photoBytes.size(), 200);
+        const QString name = QStringLiteral("Zuleica Quênia Xavier");
+
+        ProgramSession session(*F_HAIR, m_salon->AppDir(), {20, 200});
+        session.Start();
+        Autosave *saver = session.Saver();
+        QVERIFY(saver);
+        F_HAIR->Clientes1Click();
+        TF_CLIENTES *window = ClientCommands::Of(*F_HAIR)->Window();
+        QVERIFY(window);
+        QTest::mouseClick(window->BT_NOVO, Qt::LeftButton);
+        window->ED_NOME->setText(name);
+        window->CB_CONSENTIMENTO->setChecked(true);
+        QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+        const qint64 client = window->Book().Current().id;
+        QVERIFY(client > 0);
+
+        F_HAIR->OpenPhotoFile(jpeg);
+        F_HAIR->InsertHair(QStringLiteral("1"));
+        saver->Changed();
+        QTRY_VERIFY_WITH_TIMEOUT(saver->SavesWritten() > 0 && !saver->Pending(), 20000);
+        // The photo is there to be found, in the recovery file.
+        QCOMPARE(filesHolding(m_salon->AppDir(), photoBytes), QStringList{saver->File()});
+        QVERIFY(!filesHolding(m_salon->AppDir(), name.toUtf8()).isEmpty());
+
+        // An earlier run's file of this client, refused and set aside, and
+        // a half-written copy of it; another client's file stays.
+        RecoveryStore earlier(m_salon->AppDir(), QString(), 4242);
+        earlier.NoteClient(client);
+        QVERIFY(QFile::copy(saver->File(), earlier.OwnFile()));
+        const QString earlierAside = earlier.SetAside(earlier.OwnFile());
+        QVERIFY(!earlierAside.isEmpty());
+        const QString halfWritten = earlier.Folder() + QStringLiteral("/.") +
+                                    QFileInfo(earlier.OwnFile()).fileName() + QStringLiteral(".x1Y2z3");
+        QVERIFY(QFile::copy(saver->File(), halfWritten));
+        RecoveryStore otherClient(m_salon->AppDir(), QString(), 4343);
+        otherClient.NoteClient(client + 1);
+        QVERIFY(touch(otherClient.OwnFile()));
+
+        TF_CLIENTES::SetQuestionSink([](const QString &) { return true; });
+        QTest::mouseClick(window->BT_EXCLUIR, Qt::LeftButton);
+        TF_CLIENTES::SetQuestionSink({});
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('|')));
+        QVERIFY(!QFile::exists(saver->File()));
+        QVERIFY(!QFile::exists(earlierAside));
+        QVERIFY(!QFile::exists(halfWritten));
+        QVERIFY(QFile::exists(otherClient.OwnFile()));
+        QCOMPARE(filesHolding(m_salon->AppDir(), photoBytes), QStringList());
+        QCOMPARE(filesHolding(m_salon->AppDir(), name.toUtf8()), QStringList());
+        QCOMPARE(filesHolding(m_salon->AppDir(), QByteArrayLiteral("Zuleica")), QStringList());
+
+        // The program goes on keeping what is open, for the next client.
+        F_HAIR->MenuItem(QStringLiteral("Flip1"))->trigger();
+        saver->Changed();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saver->File()) && !saver->Pending(), 20000);
+        session.EndNormally();
+        QCOMPARE(quendaFiles(recoveryFolder()), QStringList{QFileInfo(otherClient.OwnFile()).fileName()});
+    }
+
+    void aFullDiskDuringAnAutosaveIsToldOnceAndTheEarlierFileStays()
+    {
+        ProgramSession session(*F_HAIR, m_salon->AppDir(), {20, 200});
+        session.Start();
+        Autosave *saver = session.Saver();
+        QVERIFY(saver);
+        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        F_HAIR->InsertHair(QStringLiteral("1"));
+        saver->Changed();
+        QTRY_VERIFY_WITH_TIMEOUT(saver->SavesWritten() > 0 && !saver->Pending(), 20000);
+        const QByteArray earlier = contentsOf(saver->File());
+        QVERIFY(earlier.size() > 1000);
+        const int saves = saver->SavesWritten();
+        {
+            FileSizeLimit full(rlim_t(earlier.size() / 2));
+            QVERIFY(full.ok());
+            F_HAIR->MenuItem(QStringLiteral("Flip1"))->trigger();
+            saver->Changed();
+            // Still pending after it: the changes wait for space.
+            QTRY_VERIFY_WITH_TIMEOUT(!m_messages.isEmpty() && !saver->Writing(), 20000);
+            QVERIFY(saver->Pending());
+            QCOMPARE(m_messages.size(), 1);
+            QVERIFY2(m_messages[0].startsWith(QStringLiteral("A cópia de segurança da consulta não pôde ser "
+                                                             "gravada.\nNão há espaço em disco")),
+                     qPrintable(m_messages[0]));
+            QCOMPARE(contentsOf(saver->File()), earlier);
+            QCOMPARE(
+                QDir(recoveryFolder()).entryList({QStringLiteral(".*.quenda.*")}, QDir::Files | QDir::Hidden),
+                QStringList());
+
+            // Work goes on; the autosave tries again and again, quietly.
+            F_HAIR->MenuItem(QStringLiteral("Replay1"))->trigger();
+            QCOMPARE(F_HAIR->CompositionCount(), 3);
+            for (int i = 0; i < 3; ++i) {
+                saver->Changed();
+                QTest::qWait(300);
+            }
+            QCOMPARE(saver->SavesWritten(), saves);
+            QCOMPARE(m_messages.size(), 1);
+            QCOMPARE(contentsOf(saver->File()), earlier);
+        }
+        // Space again: the next autosave holds the consultation as it is.
+        saver->Changed();
+        QTRY_VERIFY_WITH_TIMEOUT(saver->SavesWritten() > saves && !saver->Pending(), 20000);
+        std::string error;
+        const auto document = ConsultationFile::Read(saver->File().toStdString(), error);
+        QVERIFY2(document, error.c_str());
+        QCOMPARE(int(document->compositions.size()), 3);
+        for (int i = 0; i < 3; ++i) {
+            const CompositionModel &saved = document->compositions[std::size_t(i)].model;
+            QVERIFY(CompositionRenderer::Render(saved, CompositionRenderer::WholePhoto(saved)) ==
+                    render(F_HAIR->Compositions()[i]));
+        }
+        QCOMPARE(m_messages.size(), 1);
+        session.EndNormally();
     }
 
     void aDeclinedRecoveryIsKeptAsideUntilTheNextNormalEnd()
