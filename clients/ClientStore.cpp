@@ -1,5 +1,6 @@
 #include "ClientStore.h"
 
+#include "BinaryStatement.h"
 #include "ClientMessages.h"
 #include "ClientSchema.h"
 #include "SearchKey.h"
@@ -237,6 +238,18 @@ ClientStatus ClientStore::run(QSqlQuery &query, bool writing)
 {
     if (!query.exec())
         return failure(query.lastError(), writing);
+    return ran(writing);
+}
+
+ClientStatus ClientStore::run(BinaryStatement &statement, bool writing)
+{
+    if (!statement.Exec())
+        return failure(statement.LastError(), writing);
+    return ran(writing);
+}
+
+ClientStatus ClientStore::ran(bool writing)
+{
     if (m_inTransaction) {
         ++m_statement;
         if (m_hook && !m_hook(m_statement))
@@ -254,14 +267,7 @@ ClientStatus ClientStore::plain(const QString &sql, bool writing)
     QSqlQuery q(database());
     if (!q.exec(sql))
         return failure(q.lastError(), writing);
-    if (m_inTransaction) {
-        ++m_statement;
-        if (m_hook && !m_hook(m_statement))
-            return ClientStatus::Error(Code::Failed,
-                                       writing ? ClientMessages::kWriteFailed : ClientMessages::kReadFailed,
-                                       QStringLiteral("statement %1 refused").arg(m_statement));
-    }
-    return ClientStatus::Success();
+    return ran(writing);
 }
 
 ClientStatus ClientStore::write(const std::function<ClientStatus()> &work)
@@ -520,12 +526,12 @@ ClientStatus ClientStore::insertFormulas(qint64 consultationId, QList<ColourForm
 ClientStatus ClientStore::insertLooksAndFormulas(ConsultationRecord &c)
 {
     for (int i = 0; i < c.looks.size(); ++i) {
-        QSqlQuery q(database());
-        q.prepare(
+        BinaryStatement q(
+            database(),
             QStringLiteral("INSERT INTO looks (consultation_id, position, thumbnail) VALUES (?, ?, ?)"));
-        q.addBindValue(c.id);
-        q.addBindValue(i);
-        q.addBindValue(bytes(c.looks[i]));
+        q.AddBindValue(c.id);
+        q.AddBindValue(i);
+        q.AddBindValue(bytes(c.looks[i]));
         if (ClientStatus s = run(q, true); !s)
             return s;
     }
@@ -544,26 +550,24 @@ ClientStatus ClientStore::StoreConsultation(ConsultationRecord &consultation)
     ClientStatus status = write([&]() -> ClientStatus {
         // The consent is checked by the insert itself, so a consent
         // withdrawn a moment ago on another computer still stops it.
-        QSqlQuery q(database());
-        q.prepare(
+        BinaryStatement q(
+            database(),
             QStringLiteral("INSERT INTO consultations (client_id, taken_at, notes, chosen_look, file)"
                            " SELECT id, ?, ?, ?, ? FROM clients WHERE id = ? AND consent = 1 RETURNING id"));
-        q.addBindValue(timeText(stored.takenAt));
-        q.addBindValue(text(stored.notes));
-        q.addBindValue(stored.chosenLook);
-        q.addBindValue(bytes(stored.file));
-        q.addBindValue(stored.clientId);
+        q.AddBindValue(timeText(stored.takenAt));
+        q.AddBindValue(text(stored.notes));
+        q.AddBindValue(stored.chosenLook);
+        q.AddBindValue(bytes(stored.file));
+        q.AddBindValue(stored.clientId);
         if (ClientStatus s = run(q, true); !s)
             return s;
-        if (!q.next()) {
+        if (!q.Next()) {
             ClientRecord client;
-            q.finish();
             if (ClientStatus s = FindClient(stored.clientId, client); !s)
                 return s;
             return ClientStatus::Error(Code::NoConsent, ClientMessages::kNoConsent);
         }
-        stored.id = q.value(0).toLongLong();
-        q.finish();
+        stored.id = q.Value(0).toLongLong();
         return insertLooksAndFormulas(stored);
     });
     if (status) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class BinaryStatement;
 class QSqlDatabase;
 class QSqlError;
 class QSqlQuery;
@@ -94,6 +95,9 @@ private:
     ClientStatus write(const std::function<ClientStatus()> &work);
     /** Executes a prepared query, classifying a failure. */
     ClientStatus run(QSqlQuery &query, bool writing);
+    ClientStatus run(BinaryStatement &statement, bool writing);
+    /** Counts a statement of the transaction that succeeded and asks the hook. */
+    ClientStatus ran(bool writing);
     ClientStatus failure(const QSqlError &error, bool writing);
     ClientStatus plain(const QString &sql, bool writing);
     ClientStatus insertLooksAndFormulas(ConsultationRecord &consultation);
