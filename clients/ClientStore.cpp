@@ -51,6 +51,32 @@ QDateTime timeFrom(const QString &text)
     return QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
 }
 
+// A NUL character (pasted from another program) cannot be held in
+// PostgreSQL's text at all, and SQLite would keep it: dropped on both, the
+// two databases keep the same text and the record is still stored.
+void dropNuls(QString &s)
+{
+    if (s.contains(QChar(0)))
+        s.remove(QChar(0));
+}
+
+void dropNuls(ClientRecord &c)
+{
+    for (QString *s : {&c.name, &c.phone, &c.email, &c.notes})
+        dropNuls(*s);
+}
+
+void dropNuls(ConsultationRecord &c)
+{
+    dropNuls(c.notes);
+    for (ColourFormula &f : c.formulas) {
+        for (QString *s : {&f.brand, &f.ratio, &f.note})
+            dropNuls(*s);
+        for (FormulaShade &shade : f.shades)
+            dropNuls(shade.shade);
+    }
+}
+
 ClientStatus checkClient(const ClientRecord &c)
 {
     if (c.name.trimmed().isEmpty())
@@ -362,6 +388,7 @@ ClientStatus ClientStore::migrate()
 
 ClientStatus ClientStore::AddClient(ClientRecord &client)
 {
+    dropNuls(client);
     if (ClientStatus s = checkClient(client); !s)
         return s;
     qint64 id = 0;
@@ -396,6 +423,7 @@ ClientStatus ClientStore::AddClient(ClientRecord &client)
 
 ClientStatus ClientStore::UpdateClient(ClientRecord &client)
 {
+    dropNuls(client);
     if (ClientStatus s = checkClient(client); !s)
         return s;
     ClientStatus status = write([&]() -> ClientStatus {
@@ -540,6 +568,7 @@ ClientStatus ClientStore::insertLooksAndFormulas(ConsultationRecord &c)
 
 ClientStatus ClientStore::StoreConsultation(ConsultationRecord &consultation)
 {
+    dropNuls(consultation);
     if (ClientStatus s = checkConsultation(consultation); !s)
         return s;
     ConsultationRecord stored = consultation;
@@ -579,6 +608,7 @@ ClientStatus ClientStore::StoreConsultation(ConsultationRecord &consultation)
 
 ClientStatus ClientStore::UpdateConsultation(ConsultationRecord &consultation)
 {
+    dropNuls(consultation);
     if (ClientStatus s = checkConsultation(consultation); !s)
         return s;
     QList<ColourFormula> formulas = consultation.formulas;
