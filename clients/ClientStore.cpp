@@ -634,61 +634,59 @@ ClientStatus ClientStore::UpdateConsultation(ConsultationRecord &consultation)
     return status;
 }
 
+ClientStatus ClientStore::eachRow(const QString &sql, qint64 clientId,
+                                  const std::function<void(const QSqlQuery &)> &row)
+{
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    q.addBindValue(clientId);
+    if (ClientStatus s = run(q, false); !s)
+        return s;
+    while (q.next())
+        row(q);
+    return ClientStatus::Success();
+}
+
 ClientStatus ClientStore::History(qint64 clientId, QList<ConsultationRecord> &history)
 {
     history.clear();
     if (ClientStatus s = ensureConnected(); !s)
         return s;
     QHash<qint64, qsizetype> at;
-    {
-        QSqlQuery q(database());
-        q.setForwardOnly(true);
-        // The file's size without reading the file.
-        q.prepare(QStringLiteral("SELECT id, taken_at, notes, chosen_look, %1(file) FROM consultations"
-                                 " WHERE client_id = ? ORDER BY taken_at DESC, id DESC")
-                      .arg(sqlite() ? QLatin1String("length") : QLatin1String("octet_length")));
-        q.addBindValue(clientId);
-        if (ClientStatus s = run(q, false); !s)
-            return s;
-        while (q.next()) {
-            ConsultationRecord c;
-            c.id = q.value(0).toLongLong();
-            c.clientId = clientId;
-            c.takenAt = timeFrom(q.value(1).toString());
-            c.notes = q.value(2).toString();
-            c.chosenLook = q.value(3).toInt();
-            c.fileSize = q.value(4).toLongLong();
-            at.insert(c.id, history.size());
-            history << c;
-        }
-    }
-    if (history.isEmpty())
-        return ClientStatus::Success();
-    {
-        QSqlQuery q(database());
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT l.consultation_id, l.thumbnail FROM looks l"
-                                 " JOIN consultations c ON c.id = l.consultation_id"
-                                 " WHERE c.client_id = ? ORDER BY l.consultation_id, l.position"));
-        q.addBindValue(clientId);
-        if (ClientStatus s = run(q, false); !s)
-            return s;
-        while (q.next())
-            history[at.value(q.value(0).toLongLong())].looks << q.value(1).toByteArray();
-    }
+    // The file's size without reading the file.
+    ClientStatus status =
+        eachRow(QStringLiteral("SELECT id, taken_at, notes, chosen_look, %1(file) FROM consultations"
+                               " WHERE client_id = ? ORDER BY taken_at DESC, id DESC")
+                    .arg(sqlite() ? QLatin1String("length") : QLatin1String("octet_length")),
+                clientId, [&](const QSqlQuery &q) {
+                    ConsultationRecord c;
+                    c.id = q.value(0).toLongLong();
+                    c.clientId = clientId;
+                    c.takenAt = timeFrom(q.value(1).toString());
+                    c.notes = q.value(2).toString();
+                    c.chosenLook = q.value(3).toInt();
+                    c.fileSize = q.value(4).toLongLong();
+                    at.insert(c.id, history.size());
+                    history << c;
+                });
+    if (!status || history.isEmpty())
+        return status;
+    status = eachRow(QStringLiteral("SELECT l.consultation_id, l.thumbnail FROM looks l"
+                                    " JOIN consultations c ON c.id = l.consultation_id"
+                                    " WHERE c.client_id = ? ORDER BY l.consultation_id, l.position"),
+                     clientId, [&](const QSqlQuery &q) {
+                         history[at.value(q.value(0).toLongLong())].looks << q.value(1).toByteArray();
+                     });
+    if (!status)
+        return status;
     QHash<qint64, std::pair<qsizetype, qsizetype>> formulaAt;
-    {
-        QSqlQuery q(database());
-        q.setForwardOnly(true);
-        q.prepare(
-            QStringLiteral("SELECT f.id, f.consultation_id, f.brand, f.developer_volume, f.developer_grams,"
-                           " f.ratio, f.processing_minutes, f.start_level, f.target_level, f.note"
-                           " FROM colour_formulas f JOIN consultations c ON c.id = f.consultation_id"
-                           " WHERE c.client_id = ? ORDER BY f.consultation_id, f.position"));
-        q.addBindValue(clientId);
-        if (ClientStatus s = run(q, false); !s)
-            return s;
-        while (q.next()) {
+    status = eachRow(
+        QStringLiteral("SELECT f.id, f.consultation_id, f.brand, f.developer_volume, f.developer_grams,"
+                       " f.ratio, f.processing_minutes, f.start_level, f.target_level, f.note"
+                       " FROM colour_formulas f JOIN consultations c ON c.id = f.consultation_id"
+                       " WHERE c.client_id = ? ORDER BY f.consultation_id, f.position"),
+        clientId, [&](const QSqlQuery &q) {
             ColourFormula f;
             f.id = q.value(0).toLongLong();
             f.brand = q.value(2).toString();
@@ -702,25 +700,18 @@ ClientStatus ClientStore::History(qint64 clientId, QList<ConsultationRecord> &hi
             QList<ColourFormula> &list = history[at.value(q.value(1).toLongLong())].formulas;
             formulaAt.insert(f.id, {at.value(q.value(1).toLongLong()), list.size()});
             list << f;
-        }
-    }
-    if (formulaAt.isEmpty())
-        return ClientStatus::Success();
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT s.formula_id, s.shade, s.grams FROM formula_shades s"
-                             " JOIN colour_formulas f ON f.id = s.formula_id"
-                             " JOIN consultations c ON c.id = f.consultation_id"
-                             " WHERE c.client_id = ? ORDER BY s.formula_id, s.position"));
-    q.addBindValue(clientId);
-    if (ClientStatus s = run(q, false); !s)
-        return s;
-    while (q.next()) {
-        const auto where = formulaAt.value(q.value(0).toLongLong());
-        history[where.first].formulas[where.second].shades
-            << FormulaShade{q.value(1).toString(), q.value(2).toDouble()};
-    }
-    return ClientStatus::Success();
+        });
+    if (!status || formulaAt.isEmpty())
+        return status;
+    return eachRow(QStringLiteral("SELECT s.formula_id, s.shade, s.grams FROM formula_shades s"
+                                  " JOIN colour_formulas f ON f.id = s.formula_id"
+                                  " JOIN consultations c ON c.id = f.consultation_id"
+                                  " WHERE c.client_id = ? ORDER BY s.formula_id, s.position"),
+                   clientId, [&](const QSqlQuery &q) {
+                       const auto where = formulaAt.value(q.value(0).toLongLong());
+                       history[where.first].formulas[where.second].shades
+                           << FormulaShade{q.value(1).toString(), q.value(2).toDouble()};
+                   });
 }
 
 ClientStatus ClientStore::ConsultationFile(qint64 consultationId, QByteArray &file)

@@ -100,6 +100,10 @@ private:
     ClientStatus ran(bool writing);
     ClientStatus failure(const QSqlError &error, bool writing);
     ClientStatus plain(const QString &sql, bool writing);
+    /** Runs a read of one client's rows (`sql` takes the client's id as its
+     *  one value) and hands each row to `row`. */
+    ClientStatus eachRow(const QString &sql, qint64 clientId,
+                         const std::function<void(const QSqlQuery &)> &row);
     ClientStatus insertLooksAndFormulas(ConsultationRecord &consultation);
     ClientStatus insertFormulas(qint64 consultationId, QList<ColourFormula> &formulas);
     bool sqlite() const { return m_address.driver == DatabaseAddress::Driver::SQLite; }
