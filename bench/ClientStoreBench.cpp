@@ -4,18 +4,36 @@
 // (skipped, saying so, without the server binaries):
 //  - a search per keystroke while a name is typed;
 //  - a client's history of 20 consultations, its 80 look pictures decoded;
-//  - storing a consultation whose file is the size of one holding a 24-MP
-//    photo's JPEG bytes (8 MB) with 4 looks.
+//  - storing a consultation file of 4 compositions of a 24-MP photo (a real
+//    file, written by the consultation writer) with 4 looks and a formula.
 // The generated consultations other than the measured client's hold small
 // files and one small picture each: the history never reads files, and the
 // search reads only the client table, so their size does not enter the
 // figures but would make the database slow to build.
+//
+// Both databases commit durably: SQLite with its full synchronous writes,
+// the PostgreSQL server with fsync on (as a salon's server runs, not as the
+// tests run it). The consultation stored in an iteration is deleted again
+// before the next, outside the timing, so every iteration meets the same
+// database. For PostgreSQL the server's own CPU time (all its processes,
+// per iteration) is the counter server_cpu_ms: the CPU column holds only
+// this program's.
+//
+// With QUENDA_BENCH_CLIENTS set to a folder, the generated databases (and
+// the PostgreSQL cluster) are kept there and reused by later runs, which
+// then start measuring within seconds.
+#include "BenchHair.h"
 #include "ClientStore.h"
+#include "ConsultationFile.h"
+#include "ImageFile.h"
 #include "PostgresServer.h"
 #include "SearchKey.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -27,11 +45,15 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 constexpr int kClients = 10000;
 constexpr int kConsultations = 50000;
 constexpr int kHistory = 20;
+// Raised whenever what generate() writes changes: a kept fixture of
+// another generation is built again.
+constexpr int kGeneration = 2;
 
 const char *const kFirst[] = {"Maria",    "Ana",      "Francisca", "Antônia", "Adriana", "Juliana", "Márcia",
                               "Fernanda", "Patrícia", "Aline",     "João",    "José",    "Luíza",   "Camila",
@@ -69,11 +91,39 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
 struct Data
 {
     std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<PostgresServer> server;
     DatabaseAddress address;
     std::unique_ptr<ClientStore> store;
+    QString connection; // the benchmark's own, for filling and cleaning up
     qint64 measuredClient = 0;
     QString skip;
 };
+
+QSqlDatabase openOwn(Data &d, const QString &name)
+{
+    d.connection = name;
+    QSqlDatabase db = QSqlDatabase::addDatabase(d.address.driver == DatabaseAddress::Driver::SQLite
+                                                    ? QStringLiteral("QSQLITE")
+                                                    : QStringLiteral("QPSQL"),
+                                                name);
+    db.setDatabaseName(d.address.driver == DatabaseAddress::Driver::SQLite ? d.address.file
+                                                                           : d.address.database);
+    db.setHostName(d.address.host);
+    db.setUserName(d.address.user);
+    if (db.open() && d.address.driver == DatabaseAddress::Driver::SQLite)
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    return db;
+}
+
+/** The measured client of a kept database of this generation, or 0. */
+qint64 keptFixture(Data &d)
+{
+    QSqlDatabase db = QSqlDatabase::database(d.connection, false);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT measured FROM bench_fixture WHERE generation = ?"));
+    q.addBindValue(kGeneration);
+    return q.exec() && q.next() ? q.value(0).toLongLong() : 0;
+}
 
 bool generate(Data &d)
 {
@@ -81,18 +131,10 @@ bool generate(Data &d)
     // of plain inserts (through the store it would be one per client).
     if (!d.store->Open(d.address))
         return false;
-    const QString name = QStringLiteral("bench-fill");
     bool ok = true;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(d.address.driver == DatabaseAddress::Driver::SQLite
-                                                        ? QStringLiteral("QSQLITE")
-                                                        : QStringLiteral("QPSQL"),
-                                                    name);
-        db.setDatabaseName(d.address.driver == DatabaseAddress::Driver::SQLite ? d.address.file
-                                                                               : d.address.database);
-        db.setHostName(d.address.host);
-        db.setUserName(d.address.user);
-        ok = db.open() && db.transaction();
+        QSqlDatabase db = QSqlDatabase::database(d.connection, false);
+        ok = db.isOpen() && db.transaction();
         // The queries end before the connection closes.
         std::optional<QSqlQuery> clientQuery(std::in_place, db), visitQuery(std::in_place, db),
             lookQuery(std::in_place, db);
@@ -156,6 +198,15 @@ bool generate(Data &d)
             }
             ++made;
         }
+        if (ok) {
+            QSqlQuery marker(db);
+            ok = marker.exec(
+                     QStringLiteral("CREATE TABLE bench_fixture (measured BIGINT, generation INTEGER)")) &&
+                 marker.prepare(QStringLiteral("INSERT INTO bench_fixture VALUES (?, ?)"));
+            marker.addBindValue(d.measuredClient);
+            marker.addBindValue(kGeneration);
+            ok = ok && marker.exec();
+        }
         ok = ok && db.commit();
         clientQuery.reset();
         visitQuery.reset();
@@ -163,40 +214,131 @@ bool generate(Data &d)
         // Statistics for the planner, as a database in use would have.
         if (ok)
             QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
-        db.close();
     }
-    QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+QString keptFolder()
+{
+    return qEnvironmentVariable("QUENDA_BENCH_CLIENTS");
+}
+
+std::map<DatabaseAddress::Driver, Data> &fixtures()
+{
+    static std::map<DatabaseAddress::Driver, Data> all;
+    return all;
 }
 
 Data &dataFor(DatabaseAddress::Driver driver)
 {
-    static std::map<DatabaseAddress::Driver, Data> all;
+    std::map<DatabaseAddress::Driver, Data> &all = fixtures();
     auto found = all.find(driver);
     if (found != all.end())
         return found->second;
     Data &d = all[driver];
     d.store = std::make_unique<ClientStore>();
-    if (driver == DatabaseAddress::Driver::SQLite) {
-        d.dir = std::make_unique<QTemporaryDir>();
-        d.address = DatabaseAddress::InSalon(d.dir->path());
+    const QString kept = keptFolder();
+    const bool sqlite = driver == DatabaseAddress::Driver::SQLite;
+    if (sqlite) {
+        QString folder;
+        if (kept.isEmpty()) {
+            d.dir = std::make_unique<QTemporaryDir>();
+            folder = d.dir->path();
+        } else {
+            folder = kept + QStringLiteral("/sqlite");
+            QDir().mkpath(folder);
+        }
+        d.address = DatabaseAddress::InSalon(folder);
     } else {
         QString why;
-        PostgresServer *server = PostgresServer::Shared(&why);
-        if (!server || !server->Reset(&why)) {
+        d.server = kept.isEmpty() ? std::make_unique<PostgresServer>()
+                                  : std::make_unique<PostgresServer>(kept + QStringLiteral("/postgres"));
+        d.server->SetDurable(true);
+        if (!d.server->Start(&why)) {
             d.skip = why;
             return d;
         }
-        d.address = server->Address();
+        d.address = d.server->Address();
     }
+    openOwn(d, sqlite ? QStringLiteral("bench-sqlite") : QStringLiteral("bench-postgres"));
+    d.measuredClient = keptFixture(d);
+    if (d.measuredClient != 0) {
+        if (!d.store->Open(d.address))
+            d.skip = QStringLiteral("the kept database could not be opened");
+        return d;
+    }
+    // Nothing kept, or of another generation: built from nothing.
+    QSqlDatabase::database(d.connection, false).close();
+    QSqlDatabase::removeDatabase(d.connection);
+    if (sqlite) {
+        QFile::remove(d.address.file);
+    } else {
+        QString why;
+        if (!d.server->Reset(&why)) {
+            d.skip = why;
+            return d;
+        }
+    }
+    openOwn(d, d.connection);
     if (!generate(d))
         d.skip = QStringLiteral("the generated database could not be written");
     return d;
 }
 
+void closeAll()
+{
+    for (auto &[driver, d] : fixtures()) {
+        d.store.reset();
+        if (!d.connection.isEmpty()) {
+            QSqlDatabase::database(d.connection, false).close();
+            QSqlDatabase::removeDatabase(d.connection);
+        }
+        d.server.reset();
+    }
+}
+
 DatabaseAddress::Driver driverOf(const benchmark::State &state)
 {
     return state.range(0) == 0 ? DatabaseAddress::Driver::SQLite : DatabaseAddress::Driver::PostgreSQL;
+}
+
+/** CPU seconds used so far by the server's processes (the postmaster and
+ *  its children: the backend serving us, the log and background writers). */
+double serverCpuSeconds(const Data &d)
+{
+    if (!d.server)
+        return 0;
+    QFile pidFile(d.server->Address().host + QStringLiteral("/../data/postmaster.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 postmaster = pidFile.readLine().trimmed().toLongLong();
+    const double tick = double(::sysconf(_SC_CLK_TCK));
+    double total = 0;
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        QFile stat(it.next() + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // After the command in brackets: state, ppid, ... utime is field 14.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            continue;
+        const qint64 pid = it.fileName().toLongLong();
+        if (pid != postmaster && fields[1].toLongLong() != postmaster)
+            continue;
+        total += double(fields[11].toLongLong() + fields[12].toLongLong()) / tick;
+    }
+    return total;
+}
+
+void label(benchmark::State &state, const Data &d, double serverStart)
+{
+    const bool sqlite = driverOf(state) == DatabaseAddress::Driver::SQLite;
+    state.SetLabel(sqlite ? "SQLite" : "PostgreSQL");
+    if (!sqlite && state.iterations() > 0)
+        state.counters["server_cpu_ms"] =
+            1000.0 * (serverCpuSeconds(d) - serverStart) / double(state.iterations());
 }
 
 void BM_SearchPerKeystroke(benchmark::State &state)
@@ -206,10 +348,16 @@ void BM_SearchPerKeystroke(benchmark::State &state)
         state.SkipWithError(d.skip.toUtf8().constData());
         return;
     }
-    // A receptionist typing a name, one search per key.
+    // A receptionist typing a name, one search per key; the whole name
+    // must find someone, or the search measured nothing.
     const QString typed = QStringLiteral("conceicao magalh");
-    int key = 0;
     QList<ClientRecord> found;
+    if (!d.store->Search(typed, 200, found) || found.isEmpty()) {
+        state.SkipWithError("the typed name finds nobody");
+        return;
+    }
+    int key = 0;
+    const double serverStart = serverCpuSeconds(d);
     for (auto _ : state) {
         const QString prefix = typed.left(1 + key % typed.size());
         if (!d.store->Search(prefix, 200, found))
@@ -217,7 +365,7 @@ void BM_SearchPerKeystroke(benchmark::State &state)
         benchmark::DoNotOptimize(found.size());
         ++key;
     }
-    state.SetLabel(driverOf(state) == DatabaseAddress::Driver::SQLite ? "SQLite" : "PostgreSQL");
+    label(state, d, serverStart);
 }
 
 void BM_HistoryWithLooks(benchmark::State &state)
@@ -228,6 +376,7 @@ void BM_HistoryWithLooks(benchmark::State &state)
         return;
     }
     QList<ConsultationRecord> history;
+    const double serverStart = serverCpuSeconds(d);
     for (auto _ : state) {
         if (!d.store->History(d.measuredClient, history) || history.size() != kHistory)
             state.SkipWithError("history failed");
@@ -239,7 +388,47 @@ void BM_HistoryWithLooks(benchmark::State &state)
         if (decoded != kHistory * 4)
             state.SkipWithError("looks not decoded");
     }
-    state.SetLabel(driverOf(state) == DatabaseAddress::Driver::SQLite ? "SQLite" : "PostgreSQL");
+    label(state, d, serverStart);
+}
+
+/** A consultation file as "Salvar Consulta" writes it: four compositions of
+ *  one 24-MP JPEG (6000 x 4000, quality 90), each with a hair laid over it.
+ *  Made once; kept beside the databases when they are kept. */
+QByteArray consultationFile24MP()
+{
+    static QByteArray bytes;
+    if (!bytes.isEmpty())
+        return bytes;
+    const QString kept = keptFolder();
+    QTemporaryDir scratch;
+    const QString folder = kept.isEmpty() ? scratch.path() : kept;
+    const QString file = folder + QStringLiteral("/consulta-24mp-g%1.quenda").arg(kGeneration);
+    if (!QFile::exists(file)) {
+        const std::string jpeg = (folder + QStringLiteral("/cliente.jpg")).toStdString();
+        SaveOptions quality;
+        quality.jpegQuality = 90;
+        ImageFile::save(jpeg, BenchNoisyPhoto(6000, 4000), quality);
+        Picture24 decoded;
+        ImageFile::load(jpeg, decoded);
+        const auto photo = CompositionModel::Share(std::move(decoded));
+        const auto hair = CompositionModel::Share(BenchHair(1200, 1600));
+        ConsultationDocument doc;
+        for (int i = 0; i < 4; ++i) {
+            CompositionModel m;
+            m.SetPhoto(jpeg, photo);
+            m.SetHair({"Quenda5", "0", i + 1, "1.GIF"}, hair);
+            m.SetPlacement({2040.5 + 10 * i, 700.25, 1920, 2560});
+            m.SetHairVisible(true);
+            doc.compositions.push_back({m, WindowArrangement{}});
+        }
+        doc.programVersion = "bench";
+        if (!ConsultationFile::Write(doc, file.toStdString()))
+            return {};
+    }
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly))
+        bytes = f.readAll();
+    return bytes;
 }
 
 void BM_StoreConsultation24MP(benchmark::State &state)
@@ -251,19 +440,37 @@ void BM_StoreConsultation24MP(benchmark::State &state)
     }
     ConsultationRecord c;
     c.clientId = d.measuredClient;
-    c.file = randomBytes(8 * 1024 * 1024, 24);
+    c.file = consultationFile24MP();
+    if (c.file.isEmpty()) {
+        state.SkipWithError("the consultation file could not be written");
+        return;
+    }
     for (int k = 0; k < 4; ++k)
         c.looks << lookJpeg(10 + k);
     ColourFormula f;
     f.brand = QStringLiteral("Marca / Linha");
     f.shades = {{QStringLiteral("7.1"), 30}, {QStringLiteral("8.0"), 30}};
     c.formulas = {f};
+    QSqlDatabase own = QSqlDatabase::database(d.connection, false);
+    double serverCpu = 0;
     for (auto _ : state) {
         ConsultationRecord stored = c;
+        const double serverStart = serverCpuSeconds(d);
         if (!d.store->StoreConsultation(stored))
             state.SkipWithError("store failed");
+        serverCpu += serverCpuSeconds(d) - serverStart;
+        state.PauseTiming();
+        QSqlQuery undo(own);
+        undo.prepare(QStringLiteral("DELETE FROM consultations WHERE id = ?"));
+        undo.addBindValue(stored.id);
+        if (!undo.exec() || undo.numRowsAffected() != 1)
+            state.SkipWithError("the stored consultation could not be deleted again");
+        state.ResumeTiming();
     }
     state.SetLabel(driverOf(state) == DatabaseAddress::Driver::SQLite ? "SQLite" : "PostgreSQL");
+    if (d.server)
+        state.counters["server_cpu_ms"] = 1000.0 * serverCpu / double(state.iterations());
+    state.counters["file_MB"] = double(c.file.size()) / 1e6;
 }
 } // namespace
 
@@ -279,6 +486,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    PostgresServer::StopShared();
+    // The stores and connections close while Qt's drivers are still loaded.
+    closeAll();
     return 0;
 }

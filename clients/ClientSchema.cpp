@@ -57,6 +57,15 @@ const char *const kVersion2[] = {
     "CREATE INDEX shades_by_formula ON formula_shades (formula_id, position)",
 };
 
+// Photos, consultation files and look pictures are JPEG or ZIP bytes
+// already: PostgreSQL's attempt to compress them once more saves nothing
+// and, for a 24-MP photo, costs several times the write itself. SQLite never
+// compresses, so it has nothing to change.
+const char *const kVersion3Server[] = {
+    "ALTER TABLE consultations ALTER COLUMN file SET STORAGE EXTERNAL",
+    "ALTER TABLE looks ALTER COLUMN thumbnail SET STORAGE EXTERNAL",
+};
+
 template <std::size_t N> QStringList listOf(const char *const (&statements)[N])
 {
     QStringList list;
@@ -68,7 +77,7 @@ template <std::size_t N> QStringList listOf(const char *const (&statements)[N])
 
 int ClientSchema::Latest()
 {
-    return 2;
+    return 3;
 }
 
 QStringList ClientSchema::Migration(int version, DatabaseAddress::Driver driver)
@@ -79,6 +88,8 @@ QStringList ClientSchema::Migration(int version, DatabaseAddress::Driver driver)
     else if (version == 2)
         statements = listOf(kVersion2);
     const bool sqlite = driver == DatabaseAddress::Driver::SQLite;
+    if (version == 3 && !sqlite)
+        statements = listOf(kVersion3Server);
     for (QString &s : statements) {
         s.replace(QLatin1String("{ID}"),
                   sqlite ? QLatin1String("INTEGER PRIMARY KEY AUTOINCREMENT")

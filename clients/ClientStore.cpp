@@ -1,5 +1,6 @@
 #include "ClientStore.h"
 
+#include "BinaryStatement.h"
 #include "ClientMessages.h"
 #include "ClientSchema.h"
 #include "SearchKey.h"
@@ -48,6 +49,32 @@ QString timeText(const QDateTime &when)
 QDateTime timeFrom(const QString &text)
 {
     return QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
+}
+
+// A NUL character (pasted from another program) cannot be held in
+// PostgreSQL's text at all, and SQLite would keep it: dropped on both, the
+// two databases keep the same text and the record is still stored.
+void dropNuls(QString &s)
+{
+    if (s.contains(QChar(0)))
+        s.remove(QChar(0));
+}
+
+void dropNuls(ClientRecord &c)
+{
+    for (QString *s : {&c.name, &c.phone, &c.email, &c.notes})
+        dropNuls(*s);
+}
+
+void dropNuls(ConsultationRecord &c)
+{
+    dropNuls(c.notes);
+    for (ColourFormula &f : c.formulas) {
+        for (QString *s : {&f.brand, &f.ratio, &f.note})
+            dropNuls(*s);
+        for (FormulaShade &shade : f.shades)
+            dropNuls(shade.shade);
+    }
 }
 
 ClientStatus checkClient(const ClientRecord &c)
@@ -237,6 +264,18 @@ ClientStatus ClientStore::run(QSqlQuery &query, bool writing)
 {
     if (!query.exec())
         return failure(query.lastError(), writing);
+    return ran(writing);
+}
+
+ClientStatus ClientStore::run(BinaryStatement &statement, bool writing)
+{
+    if (!statement.Exec())
+        return failure(statement.LastError(), writing);
+    return ran(writing);
+}
+
+ClientStatus ClientStore::ran(bool writing)
+{
     if (m_inTransaction) {
         ++m_statement;
         if (m_hook && !m_hook(m_statement))
@@ -254,14 +293,7 @@ ClientStatus ClientStore::plain(const QString &sql, bool writing)
     QSqlQuery q(database());
     if (!q.exec(sql))
         return failure(q.lastError(), writing);
-    if (m_inTransaction) {
-        ++m_statement;
-        if (m_hook && !m_hook(m_statement))
-            return ClientStatus::Error(Code::Failed,
-                                       writing ? ClientMessages::kWriteFailed : ClientMessages::kReadFailed,
-                                       QStringLiteral("statement %1 refused").arg(m_statement));
-    }
-    return ClientStatus::Success();
+    return ran(writing);
 }
 
 ClientStatus ClientStore::write(const std::function<ClientStatus()> &work)
@@ -356,6 +388,7 @@ ClientStatus ClientStore::migrate()
 
 ClientStatus ClientStore::AddClient(ClientRecord &client)
 {
+    dropNuls(client);
     if (ClientStatus s = checkClient(client); !s)
         return s;
     qint64 id = 0;
@@ -390,6 +423,7 @@ ClientStatus ClientStore::AddClient(ClientRecord &client)
 
 ClientStatus ClientStore::UpdateClient(ClientRecord &client)
 {
+    dropNuls(client);
     if (ClientStatus s = checkClient(client); !s)
         return s;
     ClientStatus status = write([&]() -> ClientStatus {
@@ -520,12 +554,12 @@ ClientStatus ClientStore::insertFormulas(qint64 consultationId, QList<ColourForm
 ClientStatus ClientStore::insertLooksAndFormulas(ConsultationRecord &c)
 {
     for (int i = 0; i < c.looks.size(); ++i) {
-        QSqlQuery q(database());
-        q.prepare(
+        BinaryStatement q(
+            database(),
             QStringLiteral("INSERT INTO looks (consultation_id, position, thumbnail) VALUES (?, ?, ?)"));
-        q.addBindValue(c.id);
-        q.addBindValue(i);
-        q.addBindValue(bytes(c.looks[i]));
+        q.AddBindValue(c.id);
+        q.AddBindValue(i);
+        q.AddBindValue(bytes(c.looks[i]));
         if (ClientStatus s = run(q, true); !s)
             return s;
     }
@@ -534,6 +568,7 @@ ClientStatus ClientStore::insertLooksAndFormulas(ConsultationRecord &c)
 
 ClientStatus ClientStore::StoreConsultation(ConsultationRecord &consultation)
 {
+    dropNuls(consultation);
     if (ClientStatus s = checkConsultation(consultation); !s)
         return s;
     ConsultationRecord stored = consultation;
@@ -544,26 +579,24 @@ ClientStatus ClientStore::StoreConsultation(ConsultationRecord &consultation)
     ClientStatus status = write([&]() -> ClientStatus {
         // The consent is checked by the insert itself, so a consent
         // withdrawn a moment ago on another computer still stops it.
-        QSqlQuery q(database());
-        q.prepare(
+        BinaryStatement q(
+            database(),
             QStringLiteral("INSERT INTO consultations (client_id, taken_at, notes, chosen_look, file)"
                            " SELECT id, ?, ?, ?, ? FROM clients WHERE id = ? AND consent = 1 RETURNING id"));
-        q.addBindValue(timeText(stored.takenAt));
-        q.addBindValue(text(stored.notes));
-        q.addBindValue(stored.chosenLook);
-        q.addBindValue(bytes(stored.file));
-        q.addBindValue(stored.clientId);
+        q.AddBindValue(timeText(stored.takenAt));
+        q.AddBindValue(text(stored.notes));
+        q.AddBindValue(stored.chosenLook);
+        q.AddBindValue(bytes(stored.file));
+        q.AddBindValue(stored.clientId);
         if (ClientStatus s = run(q, true); !s)
             return s;
-        if (!q.next()) {
+        if (!q.Next()) {
             ClientRecord client;
-            q.finish();
             if (ClientStatus s = FindClient(stored.clientId, client); !s)
                 return s;
             return ClientStatus::Error(Code::NoConsent, ClientMessages::kNoConsent);
         }
-        stored.id = q.value(0).toLongLong();
-        q.finish();
+        stored.id = q.Value(0).toLongLong();
         return insertLooksAndFormulas(stored);
     });
     if (status) {
@@ -575,6 +608,7 @@ ClientStatus ClientStore::StoreConsultation(ConsultationRecord &consultation)
 
 ClientStatus ClientStore::UpdateConsultation(ConsultationRecord &consultation)
 {
+    dropNuls(consultation);
     if (ClientStatus s = checkConsultation(consultation); !s)
         return s;
     QList<ColourFormula> formulas = consultation.formulas;
@@ -600,61 +634,59 @@ ClientStatus ClientStore::UpdateConsultation(ConsultationRecord &consultation)
     return status;
 }
 
+ClientStatus ClientStore::eachRow(const QString &sql, qint64 clientId,
+                                  const std::function<void(const QSqlQuery &)> &row)
+{
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    q.addBindValue(clientId);
+    if (ClientStatus s = run(q, false); !s)
+        return s;
+    while (q.next())
+        row(q);
+    return ClientStatus::Success();
+}
+
 ClientStatus ClientStore::History(qint64 clientId, QList<ConsultationRecord> &history)
 {
     history.clear();
     if (ClientStatus s = ensureConnected(); !s)
         return s;
     QHash<qint64, qsizetype> at;
-    {
-        QSqlQuery q(database());
-        q.setForwardOnly(true);
-        // The file's size without reading the file.
-        q.prepare(QStringLiteral("SELECT id, taken_at, notes, chosen_look, %1(file) FROM consultations"
-                                 " WHERE client_id = ? ORDER BY taken_at DESC, id DESC")
-                      .arg(sqlite() ? QLatin1String("length") : QLatin1String("octet_length")));
-        q.addBindValue(clientId);
-        if (ClientStatus s = run(q, false); !s)
-            return s;
-        while (q.next()) {
-            ConsultationRecord c;
-            c.id = q.value(0).toLongLong();
-            c.clientId = clientId;
-            c.takenAt = timeFrom(q.value(1).toString());
-            c.notes = q.value(2).toString();
-            c.chosenLook = q.value(3).toInt();
-            c.fileSize = q.value(4).toLongLong();
-            at.insert(c.id, history.size());
-            history << c;
-        }
-    }
-    if (history.isEmpty())
-        return ClientStatus::Success();
-    {
-        QSqlQuery q(database());
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT l.consultation_id, l.thumbnail FROM looks l"
-                                 " JOIN consultations c ON c.id = l.consultation_id"
-                                 " WHERE c.client_id = ? ORDER BY l.consultation_id, l.position"));
-        q.addBindValue(clientId);
-        if (ClientStatus s = run(q, false); !s)
-            return s;
-        while (q.next())
-            history[at.value(q.value(0).toLongLong())].looks << q.value(1).toByteArray();
-    }
+    // The file's size without reading the file.
+    ClientStatus status =
+        eachRow(QStringLiteral("SELECT id, taken_at, notes, chosen_look, %1(file) FROM consultations"
+                               " WHERE client_id = ? ORDER BY taken_at DESC, id DESC")
+                    .arg(sqlite() ? QLatin1String("length") : QLatin1String("octet_length")),
+                clientId, [&](const QSqlQuery &q) {
+                    ConsultationRecord c;
+                    c.id = q.value(0).toLongLong();
+                    c.clientId = clientId;
+                    c.takenAt = timeFrom(q.value(1).toString());
+                    c.notes = q.value(2).toString();
+                    c.chosenLook = q.value(3).toInt();
+                    c.fileSize = q.value(4).toLongLong();
+                    at.insert(c.id, history.size());
+                    history << c;
+                });
+    if (!status || history.isEmpty())
+        return status;
+    status = eachRow(QStringLiteral("SELECT l.consultation_id, l.thumbnail FROM looks l"
+                                    " JOIN consultations c ON c.id = l.consultation_id"
+                                    " WHERE c.client_id = ? ORDER BY l.consultation_id, l.position"),
+                     clientId, [&](const QSqlQuery &q) {
+                         history[at.value(q.value(0).toLongLong())].looks << q.value(1).toByteArray();
+                     });
+    if (!status)
+        return status;
     QHash<qint64, std::pair<qsizetype, qsizetype>> formulaAt;
-    {
-        QSqlQuery q(database());
-        q.setForwardOnly(true);
-        q.prepare(
-            QStringLiteral("SELECT f.id, f.consultation_id, f.brand, f.developer_volume, f.developer_grams,"
-                           " f.ratio, f.processing_minutes, f.start_level, f.target_level, f.note"
-                           " FROM colour_formulas f JOIN consultations c ON c.id = f.consultation_id"
-                           " WHERE c.client_id = ? ORDER BY f.consultation_id, f.position"));
-        q.addBindValue(clientId);
-        if (ClientStatus s = run(q, false); !s)
-            return s;
-        while (q.next()) {
+    status = eachRow(
+        QStringLiteral("SELECT f.id, f.consultation_id, f.brand, f.developer_volume, f.developer_grams,"
+                       " f.ratio, f.processing_minutes, f.start_level, f.target_level, f.note"
+                       " FROM colour_formulas f JOIN consultations c ON c.id = f.consultation_id"
+                       " WHERE c.client_id = ? ORDER BY f.consultation_id, f.position"),
+        clientId, [&](const QSqlQuery &q) {
             ColourFormula f;
             f.id = q.value(0).toLongLong();
             f.brand = q.value(2).toString();
@@ -668,25 +700,18 @@ ClientStatus ClientStore::History(qint64 clientId, QList<ConsultationRecord> &hi
             QList<ColourFormula> &list = history[at.value(q.value(1).toLongLong())].formulas;
             formulaAt.insert(f.id, {at.value(q.value(1).toLongLong()), list.size()});
             list << f;
-        }
-    }
-    if (formulaAt.isEmpty())
-        return ClientStatus::Success();
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT s.formula_id, s.shade, s.grams FROM formula_shades s"
-                             " JOIN colour_formulas f ON f.id = s.formula_id"
-                             " JOIN consultations c ON c.id = f.consultation_id"
-                             " WHERE c.client_id = ? ORDER BY s.formula_id, s.position"));
-    q.addBindValue(clientId);
-    if (ClientStatus s = run(q, false); !s)
-        return s;
-    while (q.next()) {
-        const auto where = formulaAt.value(q.value(0).toLongLong());
-        history[where.first].formulas[where.second].shades
-            << FormulaShade{q.value(1).toString(), q.value(2).toDouble()};
-    }
-    return ClientStatus::Success();
+        });
+    if (!status || formulaAt.isEmpty())
+        return status;
+    return eachRow(QStringLiteral("SELECT s.formula_id, s.shade, s.grams FROM formula_shades s"
+                                  " JOIN colour_formulas f ON f.id = s.formula_id"
+                                  " JOIN consultations c ON c.id = f.consultation_id"
+                                  " WHERE c.client_id = ? ORDER BY s.formula_id, s.position"),
+                   clientId, [&](const QSqlQuery &q) {
+                       const auto where = formulaAt.value(q.value(0).toLongLong());
+                       history[where.first].formulas[where.second].shades
+                           << FormulaShade{q.value(1).toString(), q.value(2).toDouble()};
+                   });
 }
 
 ClientStatus ClientStore::ConsultationFile(qint64 consultationId, QByteArray &file)

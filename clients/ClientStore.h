@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class BinaryStatement;
 class QSqlDatabase;
 class QSqlError;
 class QSqlQuery;
@@ -94,8 +95,15 @@ private:
     ClientStatus write(const std::function<ClientStatus()> &work);
     /** Executes a prepared query, classifying a failure. */
     ClientStatus run(QSqlQuery &query, bool writing);
+    ClientStatus run(BinaryStatement &statement, bool writing);
+    /** Counts a statement of the transaction that succeeded and asks the hook. */
+    ClientStatus ran(bool writing);
     ClientStatus failure(const QSqlError &error, bool writing);
     ClientStatus plain(const QString &sql, bool writing);
+    /** Runs a read of one client's rows (`sql` takes the client's id as its
+     *  one value) and hands each row to `row`. */
+    ClientStatus eachRow(const QString &sql, qint64 clientId,
+                         const std::function<void(const QSqlQuery &)> &row);
     ClientStatus insertLooksAndFormulas(ConsultationRecord &consultation);
     ClientStatus insertFormulas(qint64 consultationId, QList<ColourFormula> &formulas);
     bool sqlite() const { return m_address.driver == DatabaseAddress::Driver::SQLite; }

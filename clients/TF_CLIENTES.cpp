@@ -20,6 +20,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -130,6 +132,11 @@ TF_CLIENTES::TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate tra
     // Right, bottom: the history, the looks and the formula of a visit.
     LB_HISTORICO = new QListWidget(this);
     LB_HISTORICO->setObjectName(QStringLiteral("LB_HISTORICO"));
+    // A visit's line (date, looks, brand) and its notes wrap inside the
+    // column instead of running out of sight behind a scroll bar.
+    LB_HISTORICO->setWordWrap(true);
+    LB_HISTORICO->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LB_HISTORICO->setTextElideMode(Qt::ElideRight);
     LV_VISUAIS = new QListWidget(this);
     LV_VISUAIS->setObjectName(QStringLiteral("LV_VISUAIS"));
     LV_VISUAIS->setViewMode(QListView::IconMode);
@@ -151,7 +158,14 @@ TF_CLIENTES::TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate tra
     TB_TONALIDADES->setHorizontalHeaderLabels({caption(W::kShade), caption(W::kGrams)});
     TB_TONALIDADES->horizontalHeader()->setStretchLastSection(true);
     TB_TONALIDADES->verticalHeader()->setVisible(false);
-    TB_TONALIDADES->setMaximumHeight(90);
+    // Rows as tall as the text, so two shades are in sight even when the
+    // window is at its smallest (it grows to four), rather than one and a
+    // half hidden under the header.
+    TB_TONALIDADES->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    const int tableFrame =
+        TB_TONALIDADES->horizontalHeader()->sizeHint().height() + 2 * TB_TONALIDADES->frameWidth();
+    TB_TONALIDADES->setMinimumHeight(tableFrame + 2 * TB_TONALIDADES->verticalHeader()->defaultSectionSize());
+    TB_TONALIDADES->setMaximumHeight(tableFrame + 4 * TB_TONALIDADES->verticalHeader()->defaultSectionSize());
     BT_TONALIDADE = new QPushButton(caption(W::kAddShade), this);
     BT_TONALIDADE->setObjectName(QStringLiteral("BT_TONALIDADE"));
     SE_VOLUME = new QSpinBox(this);
@@ -206,7 +220,14 @@ TF_CLIENTES::TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate tra
     visit->addWidget(LV_VISUAIS);
     visit->addWidget(new QLabel(caption(W::kConsultationNotes), this));
     visit->addWidget(ED_NOTAS);
-    visit->addWidget(formulaBox);
+    // The formula is the tallest part of the window: on a small screen it
+    // scrolls rather than pressing its rows onto each other.
+    auto *formulaScroll = new QScrollArea(this);
+    formulaScroll->setWidget(formulaBox);
+    formulaScroll->setWidgetResizable(true);
+    formulaScroll->setFrameShape(QFrame::NoFrame);
+    formulaScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    visit->addWidget(formulaScroll, 1);
     auto *visitButtons = new QHBoxLayout;
     visitButtons->addWidget(BT_SALVAR_CONSULTA);
     visitButtons->addWidget(BT_ABRIR_CONSULTA);
@@ -232,8 +253,13 @@ TF_CLIENTES::TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate tra
     splitter->addWidget(left);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 3);
+    // Wide enough for a long name and its phone number.
+    splitter->setSizes({fontMetrics().horizontalAdvance(QLatin1Char('x')) * 46, 800});
     auto *whole = new QHBoxLayout(this);
     whole->addWidget(splitter);
+    // As tall as the contents want, within the screen.
+    if (const QScreen *shown = screen())
+        resize(sizeHint().expandedTo(size()).boundedTo(shown->availableGeometry().size()));
 
     connect(ED_BUSCA, &QLineEdit::textEdited, this, [this] { searchEdited(); });
     connect(LB_CLIENTES, &QListWidget::currentRowChanged, this, [this] { clientChosen(); });
@@ -448,6 +474,9 @@ void TF_CLIENTES::showFormula(int index)
     SE_INICIAL->setValue(f.startLevel);
     SE_DESEJADA->setValue(f.targetLevel);
     ED_NOTA_FORMULA->setText(f.note);
+    // A brand or note longer than its field shows how it begins, not how it ends.
+    for (QLineEdit *field : {ED_MARCA, ED_PROPORCAO, ED_NOTA_FORMULA})
+        field->setCursorPosition(0);
 }
 
 void TF_CLIENTES::keepFormula()

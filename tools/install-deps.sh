@@ -20,6 +20,8 @@ packages=(
 # The client records: Qt's SQLite and PostgreSQL drivers, libzip for the
 # client's data export, and the PostgreSQL server the tests start.
 packages+=(libqt6sql6-sqlite libqt6sql6-psql libzip-dev postgresql)
+# PostgreSQL's client library, for sending photos and files as binary values.
+packages+=(libpq-dev)
 # Qt's own dialog texts in Brazilian Portuguese.
 packages+=(qt6-translations-l10n)
 # The consultation file (.quenda) is a ZIP archive.

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -189,6 +190,40 @@ TEST_P(ClientWindowTest, ARefusedSaveTellsWhyAndKeepsWhatWasTyped)
     EXPECT_TRUE(told[0].startsWith(QStringLiteral("Este cliente foi alterado em outro computador")));
     EXPECT_EQ(window->ED_TELEFONE->text(), QStringLiteral("31 3333-0000"));
     EXPECT_EQ(window->ED_EMAIL->text(), QStringLiteral("dupla@lá.com"));
+}
+
+TEST_P(ClientWindowTest, AStoredFormulaIsReadableWithTheWindowAtItsSmallest)
+{
+    addClient(QStringLiteral("Cliente Pequena"), QString(), true);
+    ConsultationRecord visit;
+    visit.looks = {jpeg(Qt::red)};
+    visit.file = QByteArray("consulta");
+    visit.notes =
+        QStringLiteral("quer clarear dois tons sem perder o brilho, manter o comprimento e a franja");
+    ColourFormula f;
+    f.brand = QStringLiteral("Marca de Nome Comprido / Linha Profissional de Coloração Permanente");
+    f.shades = {{QStringLiteral("7.1"), 45}, {QStringLiteral("8.0"), 15}};
+    f.note = QStringLiteral("raiz primeiro; pontas nos últimos dez minutos, depois enxaguar bem");
+    visit.formulas = {f};
+    ASSERT_STORED(window->Book().StoreConsultation(visit));
+    window->Reload();
+    window->show();
+    window->resize(window->minimumSize());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->ShownConsultation(), 0);
+
+    // Both shades in sight, and the table clear of the row below it.
+    QTableWidget *table = window->TB_TONALIDADES;
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_LE(table->visualItemRect(table->item(1, 0)).bottom(), table->viewport()->height());
+    const int tableBottom = table->mapTo(window.get(), QPoint(0, table->height())).y();
+    EXPECT_LE(tableBottom, window->SE_VOLUME->mapTo(window.get(), QPoint(0, 0)).y());
+    // Long texts show how they begin.
+    EXPECT_EQ(window->ED_MARCA->cursorPosition(), 0);
+    EXPECT_EQ(window->ED_NOTA_FORMULA->cursorPosition(), 0);
+    // The history line wraps rather than running under a scroll bar.
+    EXPECT_EQ(window->LB_HISTORICO->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(window->LB_HISTORICO->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 QUENDA_BOTH_DATABASES(ClientWindowTest);

@@ -36,6 +36,10 @@ bool giveToNobody(const QString &path)
 }
 } // namespace
 
+PostgresServer::PostgresServer(const QString &folder) : m_root(QDir(folder).absolutePath())
+{
+}
+
 PostgresServer::~PostgresServer()
 {
     Stop();
@@ -88,7 +92,7 @@ bool PostgresServer::runAsOwner(const QStringList &command, QString *why, int ti
         program = QStringLiteral("runuser");
     }
     QProcess process;
-    process.setWorkingDirectory(m_dir->path());
+    process.setWorkingDirectory(m_root);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
@@ -114,19 +118,37 @@ bool PostgresServer::Start(QString *why)
             *why = QStringLiteral("Qt's PostgreSQL driver (libqt6sql6-psql) not installed");
         return false;
     }
+    if (!m_initialised && !m_root.isEmpty() && !m_dir &&
+        QFileInfo::exists(m_root + QStringLiteral("/data/PG_VERSION"))) {
+        // A kept cluster made by an earlier run.
+        m_data = m_root + QStringLiteral("/data");
+        m_socket = m_root + QStringLiteral("/socket");
+        m_initialised = true;
+        // A run that was killed leaves its server up: stop it, or the start fails.
+        runAsOwner({bin + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), m_data, QStringLiteral("-w"),
+                    QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("stop")},
+                   nullptr);
+    }
     if (!m_initialised) {
-        m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quenda-pg-XXXXXX"));
-        if (!m_dir->isValid())
+        if (m_root.isEmpty() || m_dir) {
+            m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quenda-pg-XXXXXX"));
+            if (!m_dir->isValid())
+                return false;
+            m_root = m_dir->path();
+        } else if (!QDir().mkpath(m_root)) {
+            if (why)
+                *why = QStringLiteral("cannot make %1").arg(m_root);
             return false;
+        }
         // The server's user must reach its folders.
-        ::chmod(QFile::encodeName(m_dir->path()).constData(), 0755);
-        m_data = m_dir->filePath(QStringLiteral("data"));
-        m_socket = m_dir->filePath(QStringLiteral("socket"));
+        ::chmod(QFile::encodeName(m_root).constData(), 0755);
+        m_data = m_root + QStringLiteral("/data");
+        m_socket = m_root + QStringLiteral("/socket");
         QDir().mkpath(m_data);
         QDir().mkpath(m_socket);
         ::chmod(QFile::encodeName(m_data).constData(), 0700);
         ::chmod(QFile::encodeName(m_socket).constData(), 0755);
-        if (asRoot() && !(giveToNobody(m_data) && giveToNobody(m_socket) && giveToNobody(m_dir->path()))) {
+        if (asRoot() && !(giveToNobody(m_data) && giveToNobody(m_socket) && giveToNobody(m_root))) {
             if (why)
                 *why = QStringLiteral("cannot hand the cluster folder to user nobody");
             return false;
@@ -140,8 +162,9 @@ bool PostgresServer::Start(QString *why)
         m_initialised = true;
     }
     if (!runAsOwner({bin + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), m_data, QStringLiteral("-l"),
-                     m_dir->filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
-                     QStringLiteral("-o"), QStringLiteral("-k %1 -c listen_addresses= -F").arg(m_socket),
+                     m_root + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("-o"),
+                     QStringLiteral("-k %1 -c listen_addresses=%2")
+                         .arg(m_socket, m_durable ? QLatin1String("") : QLatin1String(" -F")),
                      QStringLiteral("start")},
                     why))
         return false;

@@ -17,6 +17,11 @@
 class PostgresServer
 {
 public:
+    PostgresServer() = default;
+    /** A cluster kept in `folder` between runs (made there on first use,
+     *  started again on later ones, never removed), for a benchmark whose
+     *  generated records take minutes to build. */
+    explicit PostgresServer(const QString &folder);
     ~PostgresServer();
 
     /** The folder of initdb and pg_ctl; empty when not installed. */
@@ -27,6 +32,10 @@ public:
     /** Stops the shared server, if one was started. */
     static void StopShared();
 
+    /** Without it the server skips flushing to disk (fsync off), which the
+     *  tests want; with it, it commits the way a salon's server does. Takes
+     *  effect at the next Start. */
+    void SetDurable(bool durable) { m_durable = durable; }
     bool Start(QString *why);
     /** `mode` as pg_ctl takes it: "fast", or "immediate" for a crash. */
     void Stop(const char *mode = "fast");
@@ -41,8 +50,10 @@ private:
     bool runAsOwner(const QStringList &command, QString *why, int timeoutMs = 60000);
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
     QString m_data;
     QString m_socket;
     bool m_initialised = false;
     bool m_running = false;
+    bool m_durable = false;
 };
