@@ -5,7 +5,8 @@
 #include "LightnessCurve.h"
 #include "ParallelRows.h"
 #include "Picture24.h"
-#include "StrandField.h"
+#include "StrandFlow.h"
+#include "StrandFlowCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -263,20 +264,23 @@ Picture24 HairRecolour::Apply(const Picture24 &master, const ShadeRecipe &recipe
             rowBlend[std::size_t(y)] = int(std::lround(u * u * (3 - 2 * u) * 256));
         }
     }
-    StrandField::Grid strands;
+    std::shared_ptr<const StrandFlow> flow;
+    StrandFlow::Stripes stripes;
     if (highlights) {
         lifted = shadeTable(stats, recipe.highlightShade, lightOffset, shineGain, contrastGain);
-        std::vector<std::uint16_t> lightness(std::size_t(master.width()) * master.height());
-        ParallelRows::run(master.height(), master.byteCount(), [&](int begin, int end) {
-            for (int y = begin; y < end; ++y) {
-                const std::uint8_t *px = master.scanLine(y);
-                std::uint16_t *l = &lightness[std::size_t(y) * master.width()];
-                for (int x = 0; x < master.width(); ++x, px += 3)
-                    l[x] = isKey(px, key) ? 256 : std::uint16_t(binOf(t, px));
-            }
+        flow = StrandFlowCache::For(master, [&] {
+            std::vector<std::uint16_t> lightness(std::size_t(master.width()) * master.height());
+            ParallelRows::run(master.height(), master.byteCount(), [&](int begin, int end) {
+                for (int y = begin; y < end; ++y) {
+                    const std::uint8_t *px = master.scanLine(y);
+                    std::uint16_t *l = &lightness[std::size_t(y) * master.width()];
+                    for (int x = 0; x < master.width(); ++x, px += 3)
+                        l[x] = isKey(px, key) ? 256 : std::uint16_t(binOf(t, px));
+                }
+            });
+            return StrandFlow(lightness, master.width(), master.height());
         });
-        strands = StrandField::Highlights(
-            lightness, master.width(), master.height(),
+        stripes = StrandFlow::StripesFor(
             std::clamp(recipe.highlightWidth, ShadeRecipe::kMinWidth, ShadeRecipe::kMaxWidth),
             std::clamp(recipe.highlightDensity, 0, 100));
     }
@@ -292,6 +296,7 @@ Picture24 HairRecolour::Apply(const Picture24 &master, const ShadeRecipe &recipe
     Picture24 coloured(master.width(), master.height());
     const Picture24 &source = master;
     ParallelRows::run(coloured.height(), coloured.byteCount(), [&](int begin, int finish) {
+        std::vector<float> weights(highlights ? std::size_t(source.width()) : 0);
         for (int r = begin; r < finish; ++r) {
             const std::uint8_t *in = source.row(r);
             std::uint8_t *px = coloured.row(r);
@@ -301,6 +306,8 @@ Picture24 HairRecolour::Apply(const Picture24 &master, const ShadeRecipe &recipe
             }
             const int y = source.height() - 1 - r;
             const int blend = ombre ? rowBlend[std::size_t(y)] : 0;
+            if (highlights)
+                flow->Row(y, stripes, weights.data());
             for (int x = 0; x < source.width(); ++x, px += 3, in += 3) {
                 const std::uint32_t before =
                     (std::uint32_t(in[2]) << 16) | (std::uint32_t(in[1]) << 8) | in[0];
@@ -312,7 +319,7 @@ Picture24 HairRecolour::Apply(const Picture24 &master, const ShadeRecipe &recipe
                         c = mix(c, end[std::size_t(b)], blend);
                     if (highlights) {
                         // Never the whole way: some of the strand underneath shows.
-                        const float v = strands.Sample(x, y);
+                        const float v = weights[std::size_t(x)];
                         const int m = int(v * v * (3 - 2 * v) * 218.0f + 0.5f);
                         if (m > 0)
                             c = mix(c, lifted[std::size_t(b)], m);
