@@ -1,7 +1,5 @@
 #include "StrandField.h"
 
-#include "StrandFlow.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -131,18 +129,4 @@ void StrandField::Directions(const std::vector<std::uint16_t> &lightness, int wi
         alongX.values[i] = dx / norm;
         alongY.values[i] = dy / norm;
     }
-}
-
-StrandField::Grid StrandField::Highlights(const std::vector<std::uint16_t> &lightness, int width, int height,
-                                          int strandWidth, int density)
-{
-    Grid out{std::max(0, width), std::max(0, height), 1, {}};
-    out.values.assign(std::size_t(out.columns) * out.rows, 0.0f);
-    if (width <= 0 || height <= 0 || density <= 0)
-        return out;
-    const StrandFlow flow(lightness, width, height);
-    const StrandFlow::Stripes stripes = StrandFlow::StripesFor(strandWidth, density);
-    for (int y = 0; y < height; ++y)
-        flow.Row(y, stripes, &out.values[std::size_t(y) * width]);
-    return out;
 }

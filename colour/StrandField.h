@@ -39,11 +39,4 @@ public:
      *  which cells are mostly hair (1) rather than background (0). */
     static void Directions(const std::vector<std::uint16_t> &lightness, int width, int height, int cell,
                            Grid &alongX, Grid &alongY, std::vector<unsigned char> *hairCells = nullptr);
-
-    /** Highlight weights 0..1 per pixel (a grid of one-pixel cells),
-     *  linear across a strand's side (ease them after sampling):
-     *  `strandWidth` in pixels, `density` the share (0..100 %) of the hair
-     *  above one half. The same input gives the same strands. */
-    static Grid Highlights(const std::vector<std::uint16_t> &lightness, int width, int height,
-                           int strandWidth, int density);
 };

@@ -310,3 +310,17 @@ void StrandFlow::Row(int y, const Stripes &stripes, float *out) const
         out[x] = lower0 + (upper1 - lower0) * t;
     }
 }
+
+StrandField::Grid StrandFlow::Highlights(const std::vector<std::uint16_t> &lightness, int width, int height,
+                                         int strandWidth, int density)
+{
+    StrandField::Grid out{std::max(0, width), std::max(0, height), 1, {}};
+    out.values.assign(std::size_t(out.columns) * out.rows, 0.0f);
+    if (width <= 0 || height <= 0 || density <= 0)
+        return out;
+    const StrandFlow flow(lightness, width, height);
+    const StrandFlow::Stripes stripes = StrandFlow::StripesFor(strandWidth, density);
+    for (int y = 0; y < height; ++y)
+        flow.Row(y, stripes, &out.values[std::size_t(y) * width]);
+    return out;
+}

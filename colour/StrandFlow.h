@@ -54,6 +54,13 @@ public:
      *  after), above one half on the lightened share of the hair. */
     void Row(int y, const Stripes &stripes, float *out) const;
 
+    /** Highlight weights 0..1 of a whole picture (a grid of one-pixel
+     *  cells), linear across a strand's side (ease them after sampling):
+     *  `strandWidth` in pixels, `density` the share (0..100 %) of the hair
+     *  above one half. The same input gives the same strands. */
+    static StrandField::Grid Highlights(const std::vector<std::uint16_t> &lightness, int width, int height,
+                                        int strandWidth, int density);
+
 private:
     int m_width = 0;
     int m_height = 0;
