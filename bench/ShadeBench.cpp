@@ -6,6 +6,8 @@
 #include "HairRecolour.h"
 #include "ParallelRows.h"
 #include "ShadeChart.h"
+#include "StrandFlow.h"
+#include "StrandFlowCache.h"
 #include "TShadePanel.h"
 
 #include <QApplication>
@@ -61,6 +63,60 @@ void BM_RecolourHighlights1200x1600(benchmark::State &state)
         benchmark::DoNotOptimize(HairRecolour::Apply(bigHair(), r));
 }
 BENCHMARK(BM_RecolourHighlights1200x1600)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first Mechas on a hair: its strand flow is worked out, not found in
+// the cache (the benchmark above finds it there after its first run).
+void BM_RecolourHighlightsFirst1200x1600(benchmark::State &state)
+{
+    threads(state);
+    benchmark::DoNotOptimize(bigHair()); // made once, outside the timing
+    ShadeRecipe r = blonde();
+    r.highlights = true;
+    for (auto _ : state) {
+        StrandFlowCache::Clear();
+        benchmark::DoNotOptimize(HairRecolour::Apply(bigHair(), r));
+    }
+}
+BENCHMARK(BM_RecolourHighlightsFirst1200x1600)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two parts of Mechas apart: the strand flow of a hair (once per hair)
+// and drawing its strands line by line (every recolour).
+std::vector<std::uint16_t> bigHairLightness()
+{
+    const Picture24 &p = bigHair();
+    const std::uint32_t key = p.pixel(0, p.height() - 1);
+    std::vector<std::uint16_t> l(std::size_t(p.width()) * p.height());
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            const std::uint32_t c = p.pixel(x, y);
+            l[std::size_t(y) * p.width() + x] =
+                c == key ? 256
+                         : std::uint16_t(
+                               HairRecolour::LightnessBin(int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)));
+        }
+    return l;
+}
+
+void BM_StrandFlowBuild1200x1600(benchmark::State &state)
+{
+    const std::vector<std::uint16_t> l = bigHairLightness();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StrandFlow(l, 1200, 1600));
+}
+BENCHMARK(BM_StrandFlowBuild1200x1600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StrandRows1200x1600(benchmark::State &state)
+{
+    const StrandFlow flow(bigHairLightness(), 1200, 1600);
+    const StrandFlow::Stripes stripes = StrandFlow::StripesFor(8, 30);
+    std::vector<float> row(1200);
+    for (auto _ : state)
+        for (int y = 0; y < 1600; ++y) {
+            flow.Row(y, stripes, row.data());
+            benchmark::DoNotOptimize(row.data());
+        }
+}
+BENCHMARK(BM_StrandRows1200x1600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RecolourOmbre1200x1600(benchmark::State &state)
 {

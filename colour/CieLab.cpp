@@ -109,9 +109,18 @@ std::uint32_t CieLab::ToRgb(const LabColour &lab)
 
 bool CieLab::InGamut(const LabColour &lab)
 {
-    double r, g, b;
-    toUnitRgb(lab, r, g, b);
-    constexpr double lo = -0.5 / 255.0, hi = 1.0 + 0.5 / 255.0;
+    // Judged in linear light against the limits decoded once: the sRGB
+    // curve is increasing, so this is the same test as on encoded values
+    // without three powers per call (the gamut search makes dozens).
+    static const double lo = -0.5 / 255.0 / 12.92;
+    static const double hi = std::pow((1.0 + 0.5 / 255.0 + 0.055) / 1.055, 2.4);
+    const double fy = (lab.L + 16.0) / 116.0;
+    const double x = kXn * labFInverse(fy + lab.a / 500.0);
+    const double y = kYn * labFInverse(fy);
+    const double z = kZn * labFInverse(fy - lab.b / 200.0);
+    const double r = 3.2404542 * x - 1.5371385 * y - 0.4985314 * z;
+    const double g = -0.9692660 * x + 1.8760108 * y + 0.0415560 * z;
+    const double b = 0.0556434 * x - 0.2040259 * y + 1.0572252 * z;
     return r >= lo && r <= hi && g >= lo && g <= hi && b >= lo && b <= hi;
 }
 

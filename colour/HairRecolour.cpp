@@ -2,9 +2,11 @@
 
 #include "CieLab.h"
 #include "HairKeyGuard.h"
+#include "LightnessCurve.h"
 #include "ParallelRows.h"
 #include "Picture24.h"
-#include "StrandField.h"
+#include "StrandFlow.h"
+#include "StrandFlowCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,134 +111,12 @@ HairStats measure(const Picture24 &p, std::uint32_t key, int first = 0, int last
     return s;
 }
 
-double litMean(const Histogram &h, const std::array<double, HairRecolour::kBins> &lightness)
-{
-    const int start = HairRecolour::LitHalfStart(h);
-    double sum = 0, n = 0;
-    for (int b = start; b < HairRecolour::kBins; ++b) {
-        sum += lightness[std::size_t(b)] * h[std::size_t(b)];
-        n += h[std::size_t(b)];
-    }
-    return n > 0 ? sum / n : 50.0;
-}
-
-// The curve's ends approach black and white without reaching them, so
-// the strands keep apart in the deepest shadow and the brightest shine.
-constexpr double kFloor = 1.0;
-constexpr double kCeiling = 99.0;
-
-double place(double centre, double d)
-{
-    if (d < 0 && centre > kFloor)
-        return kFloor + (centre - kFloor) * std::exp(d / (centre - kFloor));
-    if (d > 0 && centre < kCeiling)
-        return kCeiling - (kCeiling - centre) * std::exp(-d / (kCeiling - centre));
-    return centre;
-}
-
-struct Spread
-{
-    double litMean = 0;
-    double deviation = 0;
-};
-
-Spread spreadOf(const Histogram &h, const std::array<double, HairRecolour::kBins> &lightness)
-{
-    Spread s;
-    s.litMean = litMean(h, lightness);
-    double n = 0, sum = 0, square = 0;
-    for (int b = 0; b < HairRecolour::kBins; ++b) {
-        const double l = lightness[std::size_t(b)], k = h[std::size_t(b)];
-        n += k;
-        sum += k * l;
-        square += k * l * l;
-    }
-    if (n > 0)
-        s.deviation = std::sqrt(std::max(0.0, square / n - (sum / n) * (sum / n)));
-    return s;
-}
-
-/** The hair's light and shade placed around `targetLightness`: the L* each
- *  source bin gets. The lit half's mean lands on the target and the spread
- *  of the strands' light stays the hair's own (times `contrastGain`). */
-std::array<double, HairRecolour::kBins> lightnessCurve(const HairStats &s, double targetLightness,
-                                                       double shineGain, double contrastGain)
-{
-    std::array<double, HairRecolour::kBins> source{};
-    for (int b = 0; b < HairRecolour::kBins; ++b)
-        source[std::size_t(b)] = HairRecolour::BinLightness(b);
-    const Spread before = spreadOf(s.histogram, source);
-    const double wantedDeviation = before.deviation * contrastGain;
-    std::array<double, HairRecolour::kBins> curve{};
-    double shine = 1.0; // the spread is fitted without the shine, then the shine is laid on
-    auto build = [&](double offset, double slope) {
-        for (int b = 0; b < HairRecolour::kBins; ++b) {
-            const double d = source[std::size_t(b)] - before.litMean;
-            // Only the lit side steepens: near black the shadows have no
-            // room left, and the strands' light must show somewhere.
-            curve[std::size_t(b)] =
-                place(targetLightness + offset, d * contrastGain * (d > 0 ? slope * shine : 1.0));
-        }
-    };
-    // Near black and white the ends bend: find the shift that keeps the lit
-    // half's mean on the target (judged on the result, as anyone measuring
-    // the picture would), and the slope that keeps the spread.
-    // The lit half is the source's own: the curve keeps the order of the
-    // pixels, and measuring it on the result would let a steep lit side
-    // shrink it to a few bright pixels.
-    const int litStart = HairRecolour::LitHalfStart(s.histogram);
-    auto result = [&] {
-        Spread r;
-        double n = 0, sum = 0, square = 0, litN = 0, litSum = 0;
-        for (int b = 0; b < HairRecolour::kBins; ++b) {
-            const double l = curve[std::size_t(b)], k = s.histogram[std::size_t(b)];
-            n += k;
-            sum += k * l;
-            square += k * l * l;
-            if (b >= litStart) {
-                litN += k;
-                litSum += k * l;
-            }
-        }
-        r.litMean = litN > 0 ? litSum / litN : targetLightness;
-        if (n > 0)
-            r.deviation = std::sqrt(std::max(0.0, square / n - (sum / n) * (sum / n)));
-        return r;
-    };
-    auto fitOffset = [&](double slope) {
-        double lo = -80, hi = 80;
-        for (int i = 0; i < 18; ++i) {
-            const double mid = (lo + hi) / 2;
-            build(mid, slope);
-            (result().litMean < targetLightness ? lo : hi) = mid;
-        }
-        build((lo + hi) / 2, slope);
-        return result();
-    };
-    double lo = 1.0, hi = 6.0;
-    double slope = lo;
-    if (fitOffset(lo).deviation >= wantedDeviation) {
-        slope = lo;
-    } else if (fitOffset(hi).deviation <= wantedDeviation) {
-        slope = hi;
-    } else {
-        for (int i = 0; i < 10; ++i) {
-            const double mid = (lo + hi) / 2;
-            (fitOffset(mid).deviation < wantedDeviation ? lo : hi) = mid;
-        }
-        slope = (lo + hi) / 2;
-    }
-    shine = shineGain;
-    fitOffset(slope);
-    return curve;
-}
-
 Table shadeTable(const HairStats &s, const HairShade &shade, double lightOffset, double shineGain,
                  double contrastGain)
 {
     const LabColour target = CieLab::FromRgb(shade.rgb);
     const double targetL = std::clamp(target.L + lightOffset, 3.0, 97.0);
-    const auto curve = lightnessCurve(s, targetL, shineGain, contrastGain);
+    const auto curve = LightnessCurve::Fit(s.histogram, targetL, shineGain, contrastGain);
     Table table{};
     for (int b = 0; b < HairRecolour::kBins; ++b) {
         const double l = curve[std::size_t(b)];
@@ -254,8 +134,15 @@ std::array<float, HairRecolour::kBins> lightGains(const HairStats &s, double lig
     std::array<double, HairRecolour::kBins> source{};
     for (int b = 0; b < HairRecolour::kBins; ++b)
         source[std::size_t(b)] = HairRecolour::BinLightness(b);
-    const double sourceLit = litMean(s.histogram, source);
-    const auto curve = lightnessCurve(s, std::clamp(sourceLit + lightOffset, 3.0, 97.0), 1.0, contrastGain);
+    const int litStart = LightnessCurve::LitHalfStart(s.histogram);
+    double litSum = 0, litCount = 0;
+    for (int b = litStart; b < HairRecolour::kBins; ++b) {
+        litSum += source[std::size_t(b)] * s.histogram[std::size_t(b)];
+        litCount += s.histogram[std::size_t(b)];
+    }
+    const double sourceLit = litCount > 0 ? litSum / litCount : 50.0;
+    const auto curve =
+        LightnessCurve::Fit(s.histogram, std::clamp(sourceLit + lightOffset, 3.0, 97.0), 1.0, contrastGain);
     std::array<float, HairRecolour::kBins> gains{};
     for (int b = 0; b < HairRecolour::kBins; ++b) {
         const double before = CieLab::YFromLightness(std::max(0.5, source[std::size_t(b)]));
@@ -271,6 +158,27 @@ std::uint8_t encode(double linear)
     return std::uint8_t(std::lround(v * 255.0));
 }
 
+// One picture line through a shade table, background kept: the loop every
+// recolour runs over every pixel. What it reads stays in locals, since the
+// bytes it writes could otherwise alias them and force reloads per pixel.
+void recolourLine(const std::uint8_t *in, std::uint8_t *out, int width, const Tables &t,
+                  const std::uint32_t *table, std::uint32_t key)
+{
+    const std::uint32_t *red = t.red.data(), *green = t.green.data(), *blue = t.blue.data();
+    const std::uint8_t *bins = t.bin.data();
+    for (int x = 0; x < width; ++x, in += 3, out += 3) {
+        const std::uint32_t b = in[0], g = in[1], r = in[2];
+        std::uint32_t c = (r << 16) | (g << 8) | b;
+        if (c != key) {
+            const std::uint32_t y = red[r] + green[g] + blue[b];
+            c = table[bins[std::min<std::uint32_t>(y >> 4, 4096)]];
+        }
+        out[0] = std::uint8_t(c);
+        out[1] = std::uint8_t(c >> 8);
+        out[2] = std::uint8_t(c >> 16);
+    }
+}
+
 } // namespace
 
 int HairRecolour::LightnessBin(int red, int green, int blue)
@@ -281,20 +189,7 @@ int HairRecolour::LightnessBin(int red, int green, int blue)
 
 int HairRecolour::LitHalfStart(const std::array<std::uint32_t, kBins> &h)
 {
-    std::uint64_t total = 0;
-    for (std::uint32_t n : h)
-        total += n;
-    // The median by count: the same pixels stay the lit half through any
-    // curve that keeps their order.
-    if (total == 0)
-        return 0;
-    std::uint64_t seen = 0;
-    for (int b = kBins - 1; b >= 0; --b) {
-        seen += h[std::size_t(b)];
-        if (2 * seen >= total)
-            return b;
-    }
-    return 0;
+    return LightnessCurve::LitHalfStart(h);
 }
 
 Picture24 HairRecolour::Apply(const Picture24 &master, const ShadeRecipe &recipe)
@@ -369,58 +264,76 @@ Picture24 HairRecolour::Apply(const Picture24 &master, const ShadeRecipe &recipe
             rowBlend[std::size_t(y)] = int(std::lround(u * u * (3 - 2 * u) * 256));
         }
     }
-    StrandField::Grid strands;
+    std::shared_ptr<const StrandFlow> flow;
+    StrandFlow::Stripes stripes;
     if (highlights) {
         lifted = shadeTable(stats, recipe.highlightShade, lightOffset, shineGain, contrastGain);
-        std::vector<std::uint16_t> lightness(std::size_t(master.width()) * master.height());
-        ParallelRows::run(master.height(), master.byteCount(), [&](int begin, int end) {
-            for (int y = begin; y < end; ++y) {
-                const std::uint8_t *px = master.scanLine(y);
-                std::uint16_t *l = &lightness[std::size_t(y) * master.width()];
-                for (int x = 0; x < master.width(); ++x, px += 3)
-                    l[x] = isKey(px, key) ? 256 : std::uint16_t(binOf(t, px));
-            }
+        flow = StrandFlowCache::For(master, [&] {
+            std::vector<std::uint16_t> lightness(std::size_t(master.width()) * master.height());
+            ParallelRows::run(master.height(), master.byteCount(), [&](int begin, int end) {
+                for (int y = begin; y < end; ++y) {
+                    const std::uint8_t *px = master.scanLine(y);
+                    std::uint16_t *l = &lightness[std::size_t(y) * master.width()];
+                    for (int x = 0; x < master.width(); ++x, px += 3)
+                        l[x] = isKey(px, key) ? 256 : std::uint16_t(binOf(t, px));
+                }
+            });
+            return StrandFlow(lightness, master.width(), master.height());
         });
-        strands = StrandField::Highlights(
-            lightness, master.width(), master.height(),
+        stripes = StrandFlow::StripesFor(
             std::clamp(recipe.highlightWidth, ShadeRecipe::kMinWidth, ShadeRecipe::kMaxWidth),
             std::clamp(recipe.highlightDensity, 0, 100));
     }
 
     const bool plain = !ombre && !highlights && intensity >= 256;
-    ParallelRows::run(out.height(), out.byteCount(), [&](int begin, int finish) {
+    if (plain) {
+        // The key can be produced only through the table here: guard it
+        // there once instead of at every pixel.
+        for (std::uint32_t &c : base)
+            if (c == key)
+                c = stepped;
+    }
+    Picture24 coloured(master.width(), master.height());
+    const Picture24 &source = master;
+    ParallelRows::run(coloured.height(), coloured.byteCount(), [&](int begin, int finish) {
+        std::vector<float> weights(highlights ? std::size_t(source.width()) : 0);
         for (int r = begin; r < finish; ++r) {
-            std::uint8_t *px = out.row(r);
-            const int y = out.height() - 1 - r;
+            const std::uint8_t *in = source.row(r);
+            std::uint8_t *px = coloured.row(r);
+            if (plain) {
+                recolourLine(in, px, source.width(), t, base.data(), key);
+                continue;
+            }
+            const int y = source.height() - 1 - r;
             const int blend = ombre ? rowBlend[std::size_t(y)] : 0;
-            for (int x = 0; x < out.width(); ++x, px += 3) {
-                if (isKey(px, key))
-                    continue;
-                const int b = binOf(t, px);
-                std::uint32_t c = base[std::size_t(b)];
-                if (!plain) {
+            if (highlights)
+                flow->Row(y, stripes, weights.data());
+            for (int x = 0; x < source.width(); ++x, px += 3, in += 3) {
+                const std::uint32_t before =
+                    (std::uint32_t(in[2]) << 16) | (std::uint32_t(in[1]) << 8) | in[0];
+                std::uint32_t c = key;
+                if (before != key) {
+                    const int b = binOf(t, in);
+                    c = base[std::size_t(b)];
                     if (ombre)
                         c = mix(c, end[std::size_t(b)], blend);
                     if (highlights) {
                         // Never the whole way: some of the strand underneath shows.
-                        const float v = strands.Sample(x, y);
+                        const float v = weights[std::size_t(x)];
                         const int m = int(v * v * (3 - 2 * v) * 218.0f + 0.5f);
                         if (m > 0)
                             c = mix(c, lifted[std::size_t(b)], m);
                     }
-                    if (intensity < 256) {
-                        const std::uint32_t before =
-                            (std::uint32_t(px[2]) << 16) | (std::uint32_t(px[1]) << 8) | px[0];
+                    if (intensity < 256)
                         c = mix(before, c, intensity);
-                    }
+                    if (c == key)
+                        c = stepped;
                 }
-                if (c == key)
-                    c = stepped;
                 px[0] = std::uint8_t(c);
                 px[1] = std::uint8_t(c >> 8);
                 px[2] = std::uint8_t(c >> 16);
             }
         }
     });
-    return out;
+    return coloured;
 }

@@ -1,7 +1,5 @@
 #include "StrandField.h"
 
-#include "ParallelRows.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -9,38 +7,38 @@ namespace {
 
 constexpr std::uint16_t kBackground = 256;
 
-// Integer hash to a value in 0..1: the same lattice point always gets the
-// same noise, so a recipe gives the same strands every time it is applied.
-float noiseAt(int x, int y)
-{
-    std::uint32_t h = std::uint32_t(x) * 0x8da6b343u ^ std::uint32_t(y) * 0xd8163841u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return float(h & 0xFFFFu) / 65535.0f;
-}
-
-// Box blur of radius r along both axes, edges clamped.
+// Box blur of radius r along both axes, edges clamped; running sums, so a
+// wide radius costs no more than a narrow one.
 void blur(std::vector<float> &v, int columns, int rows, int r)
 {
     std::vector<float> tmp(v.size());
+    const float scale = 1.0f / float(2 * r + 1);
     for (int y = 0; y < rows; ++y) {
         const float *in = &v[std::size_t(y) * columns];
         float *out = &tmp[std::size_t(y) * columns];
+        float s = 0;
+        for (int k = -r; k <= r; ++k)
+            s += in[std::clamp(k, 0, columns - 1)];
         for (int x = 0; x < columns; ++x) {
-            float s = 0;
-            for (int k = -r; k <= r; ++k)
-                s += in[std::clamp(x + k, 0, columns - 1)];
-            out[x] = s / float(2 * r + 1);
+            out[x] = s * scale;
+            s += in[std::min(x + r + 1, columns - 1)] - in[std::max(x - r, 0)];
         }
     }
-    for (int y = 0; y < rows; ++y)
+    std::vector<float> sums(std::size_t(columns), 0.0f);
+    for (int k = -r; k <= r; ++k) {
+        const float *in = &tmp[std::size_t(std::clamp(k, 0, rows - 1)) * columns];
+        for (int x = 0; x < columns; ++x)
+            sums[std::size_t(x)] += in[x];
+    }
+    for (int y = 0; y < rows; ++y) {
+        float *out = &v[std::size_t(y) * columns];
+        const float *add = &tmp[std::size_t(std::min(y + r + 1, rows - 1)) * columns];
+        const float *drop = &tmp[std::size_t(std::max(y - r, 0)) * columns];
         for (int x = 0; x < columns; ++x) {
-            float s = 0;
-            for (int k = -r; k <= r; ++k)
-                s += tmp[std::size_t(std::clamp(y + k, 0, rows - 1)) * columns + x];
-            v[std::size_t(y) * columns + x] = s / float(2 * r + 1);
+            out[x] = sums[std::size_t(x)] * scale;
+            sums[std::size_t(x)] += add[x] - drop[x];
         }
+    }
 }
 
 } // namespace
@@ -58,15 +56,8 @@ float StrandField::Grid::Sample(int x, int y) const
     return top + (bottom - top) * fy;
 }
 
-int StrandField::CellFor(int strandWidth)
-{
-    // Two cells across a strand at least, never finer than 2 pixels (a
-    // big hair would take too long), never coarser than 6.
-    return std::clamp(strandWidth / 2, 2, 6);
-}
-
 void StrandField::Directions(const std::vector<std::uint16_t> &lightness, int width, int height, int cell,
-                             Grid &alongX, Grid &alongY)
+                             Grid &alongX, Grid &alongY, std::vector<unsigned char> *hairCells)
 {
     const int columns = std::max(1, (width + cell - 1) / cell);
     const int rows = std::max(1, (height + cell - 1) / cell);
@@ -88,6 +79,9 @@ void StrandField::Directions(const std::vector<std::uint16_t> &lightness, int wi
             hair[i] = count * 2 > all;
             mean[i] = count ? float(sum) / float(count) : 0.0f;
         }
+
+    if (hairCells)
+        *hairCells = hair;
 
     // Structure tensor: gradients only between hair cells, so the hair's
     // outline against the background does not steer the strands.
@@ -117,12 +111,15 @@ void StrandField::Directions(const std::vector<std::uint16_t> &lightness, int wi
             continue;
         const float difference = std::sqrt((a - c) * (a - c) + 4 * b * b);
         const float coherence = difference / energy;
-        // The gradient's main direction; strands run across it.
-        const float theta = 0.5f * std::atan2(2 * b, a - c);
-        float dx = -std::sin(theta), dy = std::cos(theta);
-        if (dy < 0) {
-            dx = -dx;
-            dy = -dy;
+        // The gradient's main direction is at half the angle of (a - c, 2b);
+        // strands run across it. Half angles from the cosine, no trigonometry.
+        float dx = 0, dy = 1;
+        if (difference > 1e-12f) {
+            const float cosDouble = std::clamp((a - c) / difference, -1.0f, 1.0f);
+            const float cosine = std::sqrt(0.5f * (1 + cosDouble));
+            const float sine = std::copysign(std::sqrt(0.5f * (1 - cosDouble)), b);
+            dx = -sine;
+            dy = cosine;
         }
         // Weak or confused structure leans back towards falling hair.
         const float w = std::clamp(coherence * 1.5f, 0.0f, 1.0f);
@@ -132,96 +129,4 @@ void StrandField::Directions(const std::vector<std::uint16_t> &lightness, int wi
         alongX.values[i] = dx / norm;
         alongY.values[i] = dy / norm;
     }
-}
-
-StrandField::Grid StrandField::Highlights(const std::vector<std::uint16_t> &lightness, int width, int height,
-                                          int strandWidth, int density)
-{
-    const int cell = CellFor(strandWidth);
-    Grid dx, dy;
-    Directions(lightness, width, height, cell, dx, dy);
-    const int columns = dx.columns, rows = dx.rows;
-    Grid out{columns, rows, cell, std::vector<float>(dx.values.size(), 0.0f)};
-    if (density <= 0)
-        return out;
-
-    // Noise on a lattice one strand apart, read bilinearly once per cell;
-    // the streaks then read it at their nearest cell.
-    const float spacing = std::max(1.0f, 0.7f * float(strandWidth) / float(cell));
-    std::vector<float> field(out.values.size());
-    for (int cy = 0; cy < rows; ++cy)
-        for (int cx = 0; cx < columns; ++cx) {
-            const float u = float(cx) / spacing, v = float(cy) / spacing;
-            const int i = int(std::floor(u)), j = int(std::floor(v));
-            const float fu = u - float(i), fv = v - float(j);
-            const float a = noiseAt(i, j), b = noiseAt(i + 1, j), c = noiseAt(i, j + 1),
-                        d = noiseAt(i + 1, j + 1);
-            const float top = a + (b - a) * fu, bottom = c + (d - c) * fu;
-            field[std::size_t(cy) * columns + cx] = top + (bottom - top) * fv;
-        }
-    // Streaks some fifteen strand widths long each way.
-    const int steps = 14;
-    const float step = std::max(1.0f, spacing * 1.2f);
-    ParallelRows::run(rows, std::size_t(columns) * rows * steps * 8, [&](int begin, int end) {
-        for (int cy = begin; cy < end; ++cy)
-            for (int cx = 0; cx < columns; ++cx) {
-                float sum = field[std::size_t(cy) * columns + cx];
-                for (int sign = -1; sign <= 1; sign += 2) {
-                    float px = float(cx), py = float(cy);
-                    float pdx = 0, pdy = float(sign);
-                    for (int s = 0; s < steps; ++s) {
-                        const int ix = std::clamp(int(px + 0.5f), 0, columns - 1);
-                        const int iy = std::clamp(int(py + 0.5f), 0, rows - 1);
-                        const std::size_t at = std::size_t(iy) * columns + ix;
-                        float ddx = dx.values[at] * float(sign), ddy = dy.values[at] * float(sign);
-                        if (s > 0 && ddx * pdx + ddy * pdy < 0) {
-                            ddx = -ddx;
-                            ddy = -ddy;
-                        }
-                        px += ddx * step;
-                        py += ddy * step;
-                        pdx = ddx;
-                        pdy = ddy;
-                        const int qx = std::clamp(int(px + 0.5f), 0, columns - 1);
-                        const int qy = std::clamp(int(py + 0.5f), 0, rows - 1);
-                        sum += field[std::size_t(qy) * columns + qx];
-                    }
-                }
-                out.values[std::size_t(cy) * columns + cx] = sum / float(2 * steps + 1);
-            }
-    });
-
-    // The streaks' cell-to-cell grain would show as speckle.
-    blur(out.values, columns, rows, 1);
-
-    // The cut that leaves `density` % of the hair cells above one half.
-    std::vector<float> hairValues;
-    hairValues.reserve(out.values.size());
-    for (int cy = 0; cy < rows; ++cy)
-        for (int cx = 0; cx < columns; ++cx) {
-            const int x = std::min(width - 1, cx * cell + cell / 2),
-                      y = std::min(height - 1, cy * cell + cell / 2);
-            if (lightness[std::size_t(y) * width + x] != kBackground)
-                hairValues.push_back(out.values[std::size_t(cy) * columns + cx]);
-        }
-    if (hairValues.empty())
-        hairValues = out.values;
-    const std::size_t rank =
-        std::min(hairValues.size() - 1, std::size_t(double(hairValues.size()) * (1.0 - density / 100.0)));
-    std::nth_element(hairValues.begin(), hairValues.begin() + std::ptrdiff_t(rank), hairValues.end());
-    const float cut = density >= 100 ? -1.0f : hairValues[rank];
-    double mean = 0, square = 0;
-    for (float v : hairValues) {
-        mean += v;
-        square += double(v) * v;
-    }
-    mean /= double(hairValues.size());
-    const float spread = float(std::sqrt(std::max(0.0, square / double(hairValues.size()) - mean * mean)));
-    const float soft = std::max(1e-4f, spread * 0.8f);
-    for (float &v : out.values) {
-        // Left linear: eased after sampling, so a strand's side is smooth
-        // at the picture's own pixels and not stepped at the cells.
-        v = std::clamp((v - cut) / soft + 0.5f, 0.0f, 1.0f);
-    }
-    return out;
 }

@@ -12,9 +12,8 @@ class Picture24;
  * (a cell of several pixels) because strands bend slowly. Where the hair
  * shows no clear direction it falls straight down.
  *
- * The lightened strands are noise smeared along that direction (a line
- * integral), cut at the level that leaves the asked share of the hair
- * lightened, with soft sides.
+ * The lightened strands themselves are drawn by StrandFlow, which follows
+ * these directions down the hair.
  */
 class StrandField
 {
@@ -36,17 +35,8 @@ public:
 
     /** Unit vectors along the strands, per cell (y grows downwards).
      *  `lightness` holds one L* bin per pixel, picture lines from the top,
-     *  and 255 + 1 (256) for background. */
+     *  and 255 + 1 (256) for background. `hairCells`, when given, receives
+     *  which cells are mostly hair (1) rather than background (0). */
     static void Directions(const std::vector<std::uint16_t> &lightness, int width, int height, int cell,
-                           Grid &alongX, Grid &alongY);
-
-    /** Highlight weights 0..1, linear across a strand's side (ease them
-     *  after sampling): `strandWidth` in pixels, `density` the share
-     *  (0..100 %) of hair cells above one half. The same input gives the
-     *  same strands. */
-    static Grid Highlights(const std::vector<std::uint16_t> &lightness, int width, int height,
-                           int strandWidth, int density);
-
-    /** The grid cell chosen for a strand width. */
-    static int CellFor(int strandWidth);
+                           Grid &alongX, Grid &alongY, std::vector<unsigned char> *hairCells = nullptr);
 };

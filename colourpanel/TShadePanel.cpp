@@ -141,6 +141,17 @@ void TShadePanel::build()
     m_ombre->setChecked(false);
     connect(m_ombre, &QGroupBox::toggled, this, &TShadePanel::readControls);
     auto *oForm = new QFormLayout(m_ombre);
+    // The roots are the recipe's shade, the same the chart's cells choose;
+    // the list lets it be picked beside the ends.
+    m_ombreRoot = new QComboBox(m_ombre);
+    m_ombreRoot->setObjectName(QStringLiteral("TomRaizes"));
+    for (const HairShade &s : m_chart.Shades())
+        m_ombreRoot->addItem(QString::fromStdString(s.Caption()), QString::fromStdString(s.Code()));
+    connect(m_ombreRoot, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_showing)
+            chooseShade(index);
+    });
+    oForm->addRow(m_translate(QStringLiteral("Raízes")), m_ombreRoot);
     m_ombreEnd = new QComboBox(m_ombre);
     fillShades(m_ombreEnd, QStringLiteral("TomPontas"));
     m_ombreHeight = slider(0, 100, 55, QStringLiteral("AlturaDegrade"));
@@ -250,6 +261,8 @@ void TShadePanel::showRecipe()
     m_highlightDensity->setValue(m_recipe.highlightDensity);
     m_ombre->setChecked(m_recipe.ombre);
     pick(m_ombreEnd, m_recipe.ombreEnd, "9.3");
+    m_ombreRoot->setCurrentIndex(
+        m_recipe.shade.IsNone() ? -1 : m_ombreRoot->findData(QString::fromStdString(m_recipe.shade.Code())));
     m_ombreHeight->setValue(m_recipe.ombreHeight);
     m_ombreSoftness->setValue(m_recipe.ombreSoftness);
     m_matchLight->setChecked(m_recipe.matchLight);

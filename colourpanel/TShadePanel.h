@@ -64,6 +64,7 @@ private:
     QSlider *m_highlightDensity = nullptr;
     QGroupBox *m_ombre = nullptr;
     QComboBox *m_ombreEnd = nullptr;
+    QComboBox *m_ombreRoot = nullptr;
     QSlider *m_ombreHeight = nullptr;
     QSlider *m_ombreSoftness = nullptr;
     QCheckBox *m_matchLight = nullptr;

@@ -12,9 +12,11 @@
 #include "TestSalon.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -163,6 +165,32 @@ private slots:
         panel()->findChild<QPushButton *>(QStringLiteral("SemColoracao"))->click();
         QVERIFY(c->Model().Shade().shade.IsNone());
         QCOMPARE(parts(c)->Image2->Picture(), master);
+    }
+
+    // The roots of a Degradê are picked in the list beside the ends and
+    // are the chart's chosen shade: either one shows the other's choice.
+    void degradeRootsArePickedBesideTheEnds()
+    {
+        shippedChart();
+        TF_FILHO *c = start();
+        QVERIFY(c);
+        F_HAIR->MenuItem(QStringLiteral("Coloracao1"))->trigger();
+        auto *roots = panel()->findChild<QComboBox *>(QStringLiteral("TomRaizes"));
+        QVERIFY(roots);
+        QCOMPARE(roots->currentIndex(), -1); // no shade yet
+        panel()->findChild<QGroupBox *>(QStringLiteral("Degrade"))->setChecked(true);
+        roots->setCurrentIndex(roots->findData(QStringLiteral("5.0")));
+        QCOMPARE(c->Model().Shade().shade.Code(), std::string("5.0"));
+        QVERIFY(c->Model().Shade().ombre);
+        QVERIFY(qobject_cast<QToolButton *>(panel()->Cell(QStringLiteral("5.0")))->isChecked());
+        const std::uint32_t fromList = middleOf(c);
+        click(QStringLiteral("3.0"));
+        QCOMPARE(roots->currentData().toString(), QStringLiteral("3.0"));
+        QCOMPARE(c->Model().Shade().shade.Code(), std::string("3.0"));
+        QVERIFY(middleOf(c) != fromList);
+        QVERIFY(c->Model().Shade().ombre);
+        panel()->findChild<QPushButton *>(QStringLiteral("SemColoracao"))->click();
+        QCOMPARE(roots->currentIndex(), -1);
     }
 
     void lightMatchWithoutAFaceIsToldAndChangesNothing()

@@ -1,5 +1,7 @@
 #include "StrandField.h"
 
+#include "StrandFlow.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -51,10 +53,10 @@ TEST(StrandField, HighlightsCoverTheShareAndRunAlongTheStrands)
 {
     const int w = 160, h = 160;
     const std::vector<std::uint16_t> l = stripes(w, h, 0, 1); // vertical strands
-    const StrandField::Grid none = StrandField::Highlights(l, w, h, 6, 0);
+    const StrandField::Grid none = StrandFlow::Highlights(l, w, h, 6, 0);
     for (float v : none.values)
         EXPECT_EQ(v, 0.0f);
-    const StrandField::Grid g = StrandField::Highlights(l, w, h, 6, 30);
+    const StrandField::Grid g = StrandFlow::Highlights(l, w, h, 6, 30);
     int above = 0;
     for (float v : g.values)
         above += v > 0.5f;
@@ -68,5 +70,5 @@ TEST(StrandField, HighlightsCoverTheShareAndRunAlongTheStrands)
         }
     EXPECT_LT(along * 2, across);
     // The same input gives the same strands.
-    EXPECT_EQ(StrandField::Highlights(l, w, h, 6, 30).values, g.values);
+    EXPECT_EQ(StrandFlow::Highlights(l, w, h, 6, 30).values, g.values);
 }

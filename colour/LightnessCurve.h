@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+/**
+ * The curve a recolour puts a hair's lightness through: every L* bin of the
+ * hair gets the L* it takes in the new shade. The lit half's mean lands on
+ * the shade's lightness and the spread of the strands' light stays the
+ * hair's own (times a contrast gain), the shine steepening the lit side.
+ * Near black and white the curve bends so strands keep apart there.
+ *
+ * Fitting it is what a recolour spends most of its time on besides the
+ * pixels, and a slider drag fits it on every step: only the bins the hair
+ * uses take part, and the shift and slope are found by a bracketed secant
+ * search that needs a handful of trials where halving needed dozens.
+ */
+class LightnessCurve
+{
+public:
+    static constexpr int kBins = 256;
+    using Histogram = std::array<std::uint32_t, kBins>;
+    using Curve = std::array<double, kBins>;
+
+    /** Bin b stands for L* = b x 100 / 255. */
+    static double BinLightness(int bin) { return bin * 100.0 / 255.0; }
+
+    /** The lit half of a hair: its brighter half by count, from the
+     *  returned bin up (the bin holding the median is counted in). */
+    static int LitHalfStart(const Histogram &histogram);
+
+    /** The curve for a hair of this histogram whose lit half is to sit at
+     *  `targetLightness`; `shineGain` steepens the lit side after the
+     *  spread is fitted, `contrastGain` scales the wanted spread. */
+    static Curve Fit(const Histogram &histogram, double targetLightness, double shineGain,
+                     double contrastGain);
+
+    /** Where a source bin `distance` L* from the lit mean lands around
+     *  `centre`: straight near the centre, bending to approach (never
+     *  reach) black and white. */
+    static double Place(double centre, double distance);
+};
