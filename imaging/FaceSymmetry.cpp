@@ -23,29 +23,34 @@ constexpr int kHalfWidth = 20;
 constexpr int kAxisShift = 6;
 
 // Grey copy of the square of `side` pixels about (cx, cy), a little larger
-// than the box so that turning it never reaches the edge, reduced by block
-// means to about 2 * kSide pixels a side.
+// than the box so that turning it never reaches the edge, reduced to about
+// 2 * kSide pixels a side. Each pixel is the mean of at most 3 x 3 points
+// spread over its block, so a face on a 24-megapixel photo costs no more
+// than one on a small one.
 cv::Mat greyAround(const Picture24 &p, double cx, double cy, double side, double &scale)
 {
     const int reach = int(std::ceil(side * 0.75));
     const int factor = std::max(1, int(2 * reach / (2 * kSide)));
     const int n = 2 * reach / factor;
+    const int samples = std::min(factor, 3);
     cv::Mat out(n, n, CV_8UC1);
     const int x0 = int(std::lround(cx)) - reach, y0 = int(std::lround(cy)) - reach;
     for (int oy = 0; oy < n; ++oy) {
         std::uint8_t *dst = out.ptr<std::uint8_t>(oy);
         for (int ox = 0; ox < n; ++ox) {
             unsigned sum = 0;
-            for (int k = 0; k < factor; ++k) {
-                const int y = std::clamp(y0 + oy * factor + k, 0, p.height() - 1);
+            for (int k = 0; k < samples; ++k) {
+                const int dy = (2 * k + 1) * factor / (2 * samples);
+                const int y = std::clamp(y0 + oy * factor + dy, 0, p.height() - 1);
                 const std::uint8_t *row = p.scanLine(y);
-                for (int j = 0; j < factor; ++j) {
-                    const int x = std::clamp(x0 + ox * factor + j, 0, p.width() - 1);
+                for (int j = 0; j < samples; ++j) {
+                    const int dx = (2 * j + 1) * factor / (2 * samples);
+                    const int x = std::clamp(x0 + ox * factor + dx, 0, p.width() - 1);
                     const std::uint8_t *px = row + 3 * x;
                     sum += (29u * px[0] + 150u * px[1] + 77u * px[2]) >> 8;
                 }
             }
-            dst[ox] = std::uint8_t(sum / unsigned(factor * factor));
+            dst[ox] = std::uint8_t(sum / unsigned(samples * samples));
         }
     }
     scale = 1.0 / factor;

@@ -15,16 +15,16 @@ namespace {
 // screen) by `degrees` about (cx, cy): skin oval, two eyes, a nose to one
 // side's shade, a mouth; an uneven backdrop ramp so that the picture as a
 // whole is not symmetric.
-Picture24 drawnFace(double degrees, double cx = 150, double cy = 140)
+Picture24 drawnFace(double degrees, double cx = 150, double cy = 140, int scale = 1)
 {
-    Picture24 p(300, 280);
+    Picture24 p(300 * scale, 280 * scale);
     const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
     for (int y = 0; y < p.height(); ++y)
         for (int x = 0; x < p.width(); ++x) {
             // Back into the face's own upright frame.
-            const double dx = x - cx, dy = y - cy;
+            const double dx = double(x) / scale - cx, dy = double(y) / scale - cy;
             const double u = c * dx + s * dy, v = -s * dx + c * dy;
-            int grey = 60 + x / 4;
+            int grey = 60 + x / (4 * scale);
             if ((u * u) / (55.0 * 55) + (v * v) / (75.0 * 75) <= 1)
                 grey = 190;
             for (double ex : {-24.0, 24.0})
@@ -62,6 +62,16 @@ TEST(FaceSymmetry, ABoxOffTheFacesMiddleStillReadsItsTurn)
     const auto roll = FaceSymmetry::Roll(drawnFace(6), box);
     ASSERT_TRUE(roll);
     EXPECT_NEAR(*roll, 6, 1.0);
+}
+
+TEST(FaceSymmetry, AFaceOnABigPhotoReadsAsOnASmallOne)
+{
+    // Twelve times larger (a face some 1300 pixels wide): read on a reduced
+    // copy of the same size as for the small one.
+    const FaceRect box{kDrawnBox.x * 12, kDrawnBox.y * 12, kDrawnBox.width * 12, kDrawnBox.height * 12};
+    const auto roll = FaceSymmetry::Roll(drawnFace(-7, 150, 140, 12), box);
+    ASSERT_TRUE(roll);
+    EXPECT_NEAR(*roll, -7, 1.0);
 }
 
 TEST(FaceSymmetry, BeyondItsReachOrWithoutAFaceItSaysNothing)
