@@ -89,7 +89,7 @@ QString HairFaceFitter::FitToFace(TF_FILHO *c)
                         double(onPhoto.height)};
     // A tilted head: the hair turns with the eyes, about its centre, and
     // moves so the face's place in it stays on the face.
-    const double angle = TiltFit::HairAngle(tilted->roll, tilted->rollKnown);
+    const double angle = TiltFit::HairAngle(tilted->roll, tilted->rollKnown, tilted->bySymmetry);
     if (angle != 0) {
         const PhotoRect turned =
             TiltFit::KeepingPoint(placement, face->face.centerX(), face->face.centerY(), angle);

@@ -10,6 +10,13 @@ double TiltFit::HairAngle(double roll, bool rollKnown)
     return roll;
 }
 
+double TiltFit::HairAngle(double roll, bool rollKnown, bool bySymmetry)
+{
+    if (bySymmetry && !(std::abs(roll) >= kLeastSymmetryTurn))
+        return 0;
+    return HairAngle(roll, rollKnown);
+}
+
 PhotoRect TiltFit::KeepingPoint(const PhotoRect &placed, double x, double y, double degrees)
 {
     const double a = degrees * std::numbers::pi / 180;

@@ -31,6 +31,12 @@ constexpr double kFaceHeightPerEyeDistance = 1.8;
 constexpr double kFaceWidthPerBox = 0.87;
 constexpr double kCentreDownPerBox = 0.14;
 constexpr double kFaceHeightPerBox = 0.75;
+// Scale step of the face search. 1.13 cost a fifth less and still found
+// every test face, but moved the face on the portrait turned by 30 degrees
+// closer to the bound of 8 % of its width; 1.15 moved it by twice as much.
+constexpr double kFaceScaleStep = 1.12;
+// Share of the detector's box above the eye band.
+constexpr double kEyeBandTop = 0.2;
 
 struct Cascades
 {
@@ -80,7 +86,9 @@ cv::Mat greyCopy(const Picture24 &photo, int left, int top, int width, int heigh
     cv::Mat out(std::max(oh, 0), std::max(ow, 0), CV_8UC1);
     if (ow <= 0 || oh <= 0)
         return out;
-    const int rowsPerBlock = std::min(factor, 3);
+    // Two rows of each block: a third row changed no face found on the
+    // test photos and cost a sixth of a megapixel photo's search.
+    const int rowsPerBlock = std::min(factor, 2);
     std::vector<std::uint32_t> sums(static_cast<std::size_t>(ow));
     for (int oy = 0; oy < oh; ++oy) {
         std::fill(sums.begin(), sums.end(), 0u);
@@ -107,10 +115,12 @@ bool pickPair(const std::vector<cv::Rect> &eyes, int columns, int left, int top,
 
 bool findEyes(const Picture24 &photo, const FaceRect &box, FaceFound &found)
 {
-    // A sharper copy of the face's upper part: the eye cascade needs the
-    // eyes some twenty pixels wide.
+    // A sharper copy of the face's eye band: the eye cascade needs the
+    // eyes some twenty pixels wide. The detector's box takes in the
+    // forehead: its top fifth never holds an eye, and searching it was a
+    // fifth of the eye search's cost.
     const int left = std::clamp(int(std::floor(box.x)), 0, photo.width() - 1);
-    const int top = std::clamp(int(std::floor(box.y)), 0, photo.height() - 1);
+    const int top = std::clamp(int(std::floor(box.y + kEyeBandTop * box.height)), 0, photo.height() - 1);
     const int right = std::clamp(int(std::ceil(box.x + box.width)), left + 1, photo.width());
     const int bottom = std::clamp(int(std::ceil(box.y + box.height * 0.6)), top + 1, photo.height());
     const int factor = std::max(1, (right - left) / 220);
@@ -119,7 +129,9 @@ bool findEyes(const Picture24 &photo, const FaceRect &box, FaceFound &found)
         return false;
     cv::equalizeHist(grey, grey);
     const int minEye = std::max(8, grey.cols / 10);
-    const cv::Size maxEye(grey.cols / 3, grey.cols / 3);
+    // An eye box is at most a quarter of the face's width (a fifth to a
+    // seventh on the sample faces); larger windows only found brows.
+    const cv::Size maxEye(grey.cols / 4, grey.cols / 4);
     std::vector<cv::Rect> eyes;
     cascades().eye.detectMultiScale(grey, eyes, 1.1, 3, 0, cv::Size(minEye, minEye), maxEye);
     if (pickPair(eyes, grey.cols, left, top, factor, found))
@@ -184,7 +196,7 @@ std::optional<FaceFound> FaceDetector::Detect(const Picture24 &photo)
         // sixth of the short side are not searched for (the smallest scales
         // are the largest part of the search's cost).
         const int minFace = std::max(24, std::min(grey.cols, grey.rows) / 6);
-        cascades().face.detectMultiScale(grey, faces, 1.12, 4, 0, cv::Size(minFace, minFace));
+        cascades().face.detectMultiScale(grey, faces, kFaceScaleStep, 4, 0, cv::Size(minFace, minFace));
         if (faces.empty())
             return std::nullopt;
         const cv::Rect largest =

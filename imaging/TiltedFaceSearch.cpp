@@ -1,9 +1,11 @@
 #include "TiltedFaceSearch.h"
 
+#include "FaceSymmetry.h"
 #include "Picture24.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <list>
 #include <mutex>
 #include <numbers>
@@ -101,52 +103,111 @@ std::optional<TiltedFace> withRoll(const FaceFound &f)
     return t;
 }
 
+// The face found on `copy` (a turned-back copy of the photo, or the photo
+// itself), with its roll on that copy: from the eyes when both were seen,
+// else from the face's mirror symmetry.
+struct Sighting
+{
+    FaceFound face;
+    double residual = 0;
+    bool rollKnown = false;
+    bool bySymmetry = false;
+};
+
+Sighting sighting(const Picture24 &copy, const FaceFound &f)
+{
+    Sighting s{f};
+    if (f.eyesFound) {
+        s.residual = eyeRoll(f);
+        s.rollKnown = true;
+    } else if (const auto roll = FaceSymmetry::Roll(copy, f.detectorBox)) {
+        s.residual = *roll;
+        s.rollKnown = true;
+        s.bySymmetry = true;
+    }
+    return s;
+}
+
+TiltedFace tilted(const FaceFound &face, double roll, bool bySymmetry)
+{
+    TiltedFace t;
+    t.face = face;
+    t.rollKnown = std::abs(roll) <= TiltedFaceSearch::kMaxRoll;
+    t.roll = t.rollKnown ? roll : 0;
+    t.bySymmetry = t.rollKnown && bySymmetry;
+    return t;
+}
+
 std::optional<TiltedFace> search(const Picture24 &photo, const std::optional<FaceFound> &upright)
 {
     if (upright && upright->eyesFound && std::abs(eyeRoll(*upright)) < kTrustedRoll)
         return withRoll(*upright);
     if (photo.isNull())
         return std::nullopt;
+    // Eyes hidden (glasses, glare) on a nearly level head: its symmetry
+    // tells the roll, the face stays the upright search's own.
+    std::optional<Sighting> uprightSighting;
+    if (upright && !upright->eyesFound) {
+        uprightSighting = sighting(photo, *upright);
+        if (uprightSighting->rollKnown && std::abs(uprightSighting->residual) < kTrustedRoll)
+            return tilted(*upright, uprightSighting->residual, true);
+    }
     const int longSide = std::max(photo.width(), photo.height());
     const int factor = std::max(1, longSide / TiltedFaceSearch::kWorkSide);
     const Picture24 small = reduced(photo, factor);
-    std::optional<TiltedFace> best;
-    std::optional<TiltedFace> eyeless; // a face seen turned back, its eyes not found
-    double bestResidual = 1e9;
+    const double scale = double(photo.width()) / small.width();
+    // The most level sighting, eyes before symmetry: the eyes are the
+    // sharper measure where both are seen.
+    std::optional<Sighting> best;
+    double bestTurn = 0;
+    std::optional<TiltedFace> eyeless; // a face seen turned back, its roll not told
     for (double candidate : TiltedFaceSearch::kCandidates) {
         cv::Mat back;
         const Picture24 turned = turnedBack(small, candidate, back);
         const auto found = FaceDetector::Detect(turned);
         if (!found)
             continue;
-        if (!found->eyesFound) {
-            if (!eyeless) {
-                eyeless =
-                    TiltedFace{mappedBack(*found, back, double(photo.width()) / small.width()), 0, false};
-            }
+        const Sighting s = sighting(turned, *found);
+        if (!s.rollKnown || std::abs(candidate + s.residual) > TiltedFaceSearch::kMaxRoll) {
+            if (!eyeless)
+                eyeless = TiltedFace{mappedBack(*found, back, scale), 0, false};
             continue;
         }
-        // The eyes' own slant in the turned copy, added to the turn.
-        const double residual = eyeRoll(*found);
-        if (std::abs(residual) >= bestResidual)
+        const bool better =
+            !best || (best->bySymmetry && !s.bySymmetry) ||
+            (best->bySymmetry == s.bySymmetry && std::abs(s.residual) < std::abs(best->residual));
+        if (!better)
             continue;
-        const FaceFound onPhoto = mappedBack(*found, back, double(photo.width()) / small.width());
-        TiltedFace t;
-        t.face = onPhoto;
-        t.face.eyesFound = true;
-        t.roll = candidate + residual;
-        t.rollKnown = std::abs(t.roll) <= TiltedFaceSearch::kMaxRoll;
-        if (!t.rollKnown)
-            continue;
-        best = t;
-        bestResidual = std::abs(residual);
+        best = s;
+        best->face = mappedBack(*found, back, scale);
+        best->face.eyesFound = found->eyesFound;
+        bestTurn = candidate;
     }
-    if (best)
-        return best;
-    // No candidate found a pair of eyes: whatever the upright search saw,
-    // else the face only a turned copy showed. Its roll stays unknown: the
-    // candidates are too far apart to tell it, and a hair turned wrongly
-    // is worse than an upright one.
+    if (best) {
+        double roll = bestTurn + best->residual;
+        FaceFound face = best->face;
+        // The candidates are 15 degrees apart, and on a copy still turned
+        // by the residual the detector's box leans with the head and sits
+        // off the face's middle. With the roll known, the copy turned back
+        // by exactly that is searched once more for the face's place.
+        cv::Mat back;
+        const Picture24 level = turnedBack(small, roll, back);
+        if (const auto again = FaceDetector::Detect(level)) {
+            if (again->eyesFound && std::abs(eyeRoll(*again)) < kTrustedRoll) {
+                // Two readings of the eyes on two copies: their mean is
+                // steadier than either (each wanders by a degree or two with
+                // where the cascade's eye boxes fall).
+                roll += eyeRoll(*again) / 2;
+                face = mappedBack(*again, back, scale);
+            } else if (!again->eyesFound && best->bySymmetry) {
+                face = mappedBack(*again, back, scale);
+            }
+        }
+        return tilted(face, roll, best->bySymmetry);
+    }
+    // Nothing told the roll: whatever the upright search saw, else the
+    // face only a turned copy showed. A hair turned wrongly is worse than
+    // an upright one.
     if (upright)
         return withRoll(*upright);
     return eyeless;

@@ -15,6 +15,9 @@ struct TiltedFace
      *  0 when the eyes were not both found. */
     double roll = 0;
     bool rollKnown = false;
+    /** The roll was read from the face's mirror symmetry, its eyes not
+     *  being both found: a rougher measure than the eyes. */
+    bool bySymmetry = false;
 };
 
 /**
@@ -22,7 +25,10 @@ struct TiltedFace
  * first (the same search and cache as everywhere); when it finds no face,
  * or no eye pair (the eye search only accepts nearly level eyes), the photo
  * is searched again turned back by each candidate roll, on a reduced copy,
- * and the most upright finding is kept, mapped back to the photo.
+ * and the most upright finding is kept, mapped back to the photo. Where
+ * the eyes stay hidden (glasses) the roll is read from the face's mirror
+ * symmetry. Once the roll is known the copy turned back by exactly that is
+ * searched once more for the face's place.
  */
 class TiltedFaceSearch
 {

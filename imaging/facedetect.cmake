@@ -6,7 +6,8 @@ find_path(QUENDA_CASCADE_DIR haarcascade_frontalface_alt2.xml
   NO_DEFAULT_PATH)
 add_library(quenda_facedetect STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FaceDetector.cpp ${CMAKE_CURRENT_LIST_DIR}/FaceDetector.h
-  ${CMAKE_CURRENT_LIST_DIR}/TiltedFaceSearch.cpp ${CMAKE_CURRENT_LIST_DIR}/TiltedFaceSearch.h)
+  ${CMAKE_CURRENT_LIST_DIR}/TiltedFaceSearch.cpp ${CMAKE_CURRENT_LIST_DIR}/TiltedFaceSearch.h
+  ${CMAKE_CURRENT_LIST_DIR}/FaceSymmetry.cpp ${CMAKE_CURRENT_LIST_DIR}/FaceSymmetry.h)
 target_include_directories(quenda_facedetect PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(quenda_facedetect PUBLIC quenda_imaging_core)
 if(OpenCV_FOUND)

@@ -324,6 +324,82 @@ private slots:
             "[ figures  ] portrait turned %.0f deg: %d hairs, worst face centre %.1f %% of face width\n",
             turn, checked, 100 * worst);
     }
+
+    // Every shipped hair on both sample portraits turned each way: the
+    // face opening's centre stays within 8 % of the face width of the hand
+    // label turned with the photo, and the hair turns with the head (the
+    // portrait with glasses, through its face's symmetry).
+    void everyShippedHairFollowsEachTurnOfBothPortraits()
+    {
+        CloseProgram();
+        PrepareSalon(1);
+        ProgramWindows::Create(QStringLiteral(QUENDA_SALON_DIR "/"));
+        F_HAIR->resize(1200, 900);
+        F_HAIR->show();
+        struct Portrait
+        {
+            const char *file;
+            double cx, cy, width; // hand label of the upright photo
+        };
+        for (const Portrait &portrait : {Portrait{"astronaut_eileen_collins.png", 227, 128, 86},
+                                         Portrait{"grace_hopper.jpg", 261, 250, 192}}) {
+            Picture24 source;
+            QVERIFY(ImageFile::load(
+                QString::fromLatin1(QUENDA_TEST_PHOTOS "/%1").arg(portrait.file).toStdString(), source));
+            const auto upright = TiltedFaceSearch::Detect(source);
+            QVERIFY(upright && upright->rollKnown);
+            for (double turn : {10.0, 20.0, 30.0, -20.0}) {
+                const QString file =
+                    m_salon->AppDir() + QStringLiteral("Inclinada_%1_%2.png")
+                                            .arg(QString::fromLatin1(portrait.file).section('.', 0, 0))
+                                            .arg(int(turn));
+                QVERIFY(PictureImage::ToQImage(turnedPortrait(source, turn)).save(file));
+                const double a = turn * std::numbers::pi / 180;
+                const double mx = source.width() / 2.0, my = source.height() / 2.0;
+                const double lx = portrait.cx - mx, ly = portrait.cy - my;
+                const double labelX = std::cos(a) * lx - std::sin(a) * ly + mx,
+                             labelY = std::sin(a) * lx + std::cos(a) * ly + my;
+                F_HAIR->OpenPhotoFile(file);
+                TF_FILHO *c = F_HAIR->ActiveComposition();
+                QVERIFY(c);
+                int checked = 0;
+                double worst = 0, worstAngle = 0;
+                for (const QString &collection : {QStringLiteral("Quenda5"), QStringLiteral("Quenda42")})
+                    for (int category = 0; category < 7; ++category) {
+                        parts(c)->Hair = collection;
+                        parts(c)->lblTipo = QString::number(category);
+                        for (int number = 1;; ++number) {
+                            if (c->ExistingHairFile(number).isEmpty())
+                                break;
+                            parts(c)->HairNumber = number;
+                            QVERIFY(c->LoadHair(c->HairFilePath()));
+                            const FaceRect hairFace = HairFaceFitter::HairFace(c);
+                            QCOMPARE(HairFaceFitter::FitToFace(c), QString());
+                            const CompositionModel &m = c->Model();
+                            const Picture24 &master = parts(c)->ImageAux2->Bitmap();
+                            const HairWarp warp(m.Geometry());
+                            const HairWarp::Point at = warp.ToFrame(
+                                {hairFace.centerX() / master.width(), hairFace.centerY() / master.height()},
+                                m.Placement());
+                            const double off = std::hypot(at.x - labelX, at.y - labelY) / portrait.width;
+                            const double angleOff = m.Geometry().angle - upright->roll - turn;
+                            worst = std::max(worst, off);
+                            worstAngle = std::max(worstAngle, std::abs(angleOff));
+                            QVERIFY2(off <= 0.08, qPrintable(QStringLiteral("%1 turned %2: %3")
+                                                                 .arg(c->HairFilePath())
+                                                                 .arg(turn)
+                                                                 .arg(off)));
+                            QVERIFY2(std::abs(angleOff) <= 3.0, qPrintable(c->HairFilePath()));
+                            ++checked;
+                        }
+                    }
+                QVERIFY(checked > 10);
+                std::printf("[ figures  ] %-28s turned %+5.1f deg: %d hairs, worst face centre %4.1f %% of "
+                            "face width, worst angle off %3.1f deg\n",
+                            portrait.file, turn, checked, 100 * worst, worstAngle);
+            }
+        }
+    }
 };
 
 QTEST_MAIN(HairGeometryCommandsTest)

@@ -405,3 +405,18 @@ TEST(TiltFit, TheFacePointStaysOnTheFaceOnceTurned)
         EXPECT_NEAR(p.y, fy, 1e-9) << degrees;
     }
 }
+
+TEST(TiltFit, ASymmetryRollIsFollowedOnlyWhenItClearlyShows)
+{
+    // Read from the face's symmetry, a few degrees are within what a parting
+    // or side light gives: the hair stays upright, as with no roll at all.
+    EXPECT_EQ(TiltFit::HairAngle(3.0, true, true), 0);
+    EXPECT_EQ(TiltFit::HairAngle(-4.9, true, true), 0);
+    EXPECT_EQ(TiltFit::HairAngle(std::nan(""), true, true), 0);
+    EXPECT_EQ(TiltFit::HairAngle(7.5, true, true), 7.5);
+    EXPECT_EQ(TiltFit::HairAngle(-22.5, true, true), -22.5);
+    EXPECT_EQ(TiltFit::HairAngle(7.5, false, true), 0);
+    EXPECT_EQ(TiltFit::HairAngle(60, true, true), 0);
+    // From the eyes the small turn is kept.
+    EXPECT_EQ(TiltFit::HairAngle(3.0, true, false), 3.0);
+}

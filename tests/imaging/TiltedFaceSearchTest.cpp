@@ -109,8 +109,9 @@ TEST(TiltedFaceSearch, RollFollowsTheTurnOfEachSamplePortrait)
 {
     if (!FaceDetector::Available())
         GTEST_SKIP() << "no cascades";
-    // Her glasses hide her eyes from the eye search.
-    expectFollows("hopper", loadPhoto("grace_hopper.jpg"), kHopper, false);
+    // Her glasses hide her eyes from the eye search: her roll is read from
+    // her face's symmetry.
+    expectFollows("hopper", loadPhoto("grace_hopper.jpg"), kHopper, true);
     expectFollows("collins", loadPhoto("astronaut_eileen_collins.png"), kCollins, true);
 }
 

@@ -15,3 +15,10 @@ if(TARGET quenda_facedetect)
   target_link_libraries(test_imaging_tiltedface PRIVATE quenda_facedetect GTest::gtest_main)
   gtest_discover_tests(test_imaging_tiltedface DISCOVERY_MODE PRE_TEST)
 endif()
+
+# The roll read from a face's mirror symmetry.
+if(TARGET quenda_facedetect)
+  add_executable(test_imaging_facesymmetry ${CMAKE_CURRENT_LIST_DIR}/FaceSymmetryTest.cpp)
+  target_link_libraries(test_imaging_facesymmetry PRIVATE quenda_facedetect GTest::gtest_main)
+  gtest_discover_tests(test_imaging_facesymmetry DISCOVERY_MODE PRE_TEST)
+endif()
