@@ -74,7 +74,8 @@ struct DecodeJob
     std::size_t size = 0;
     Picture24 *picture = nullptr;
     int orientation = 1;
-    int givenOrientation = 0; ///< 1..8 overrides the file's EXIF tag
+    // 1..8 overrides the file's EXIF tag.
+    int givenOrientation = 0;
     int boxWidth = 0; ///< with a box, decode at a reduced DCT scale
     int boxHeight = 0;
     int uprightWidth = 0; ///< the picture's own size, turned upright
