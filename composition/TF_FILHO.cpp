@@ -77,6 +77,7 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     connect(Image1, &TImageView::DblClick, this, &TF_FILHO::Image1DblClick);
     connect(Image1, &TImageView::OnViewChange, this, &TF_FILHO::Image1ViewChange);
     connect(Image1, &TImageView::MouseUp, this, &TF_FILHO::Image1MouseUp);
+    connect(Image1, &TImageView::PictureLost, this, &TF_FILHO::photoLost);
     connect(Image2, &TImage::MouseDown, this, &TF_FILHO::Image2MouseDown);
     connect(Image2, &TImage::MouseMove, this, &TF_FILHO::Image2MouseMove);
     connect(Image2, &TImage::MouseUp, this, &TF_FILHO::Image2MouseUp);
@@ -112,8 +113,10 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     connect(m_clientHairBar->UndoButton(), &QPushButton::clicked, this, [this] { UndoClientHairStroke(); });
     connect(m_clientHairBar->DoneButton(), &QPushButton::clicked, this,
             [this] { SetClientHairBrush(false); });
+    // The history keeps no photo, so a large one still being decoded
+    // does not hold the window back.
     if (m_built)
-        m_hairHistory.Reset(Model());
+        m_hairHistory.Reset(hairModel());
 }
 
 TF_FILHO::~TF_FILHO()
@@ -179,6 +182,19 @@ void TF_FILHO::fail(const QString &message, const QString &fileName)
     m_built = false;
     m_buildError = message;
     m_buildErrorFile = fileName;
+}
+
+void TF_FILHO::photoLost(const QString &message)
+{
+    // As if the file had failed to open: a window whose photo is only its
+    // preview enlarged would be worked on and saved as the client's photo.
+    CompositionHost *host = m_host;
+    const QString file = lblFilename;
+    if (auto *window = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        window->close();
+    else
+        close();
+    host->ShowFileMessage(message, file, QStringLiteral("QUENDA"));
 }
 
 bool TF_FILHO::restoreSourcePhoto()
@@ -692,6 +708,18 @@ const CompositionModel &TF_FILHO::Model() const
             recipe.target == ColourRecipe::Target::Selection)
             m_model.SetPhotoRecipe(recipe);
     }
+    takeInOverlay();
+    return m_model;
+}
+
+const CompositionModel &TF_FILHO::hairModel() const
+{
+    if (!Image1->PictureDecoding())
+        return Model();
+    syncPlacement();
+    m_model.SetHairVisible(!Image2->isHidden() && !Image2->Picture().isNull());
+    m_model.SetSoftEdges(m_softEdges);
+    m_model.SetPhotoFile(lblFilename.toStdString());
     takeInOverlay();
     return m_model;
 }

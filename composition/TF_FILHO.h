@@ -290,6 +290,11 @@ private:
     void FormCreate();
     bool restoreSourcePhoto();
     void fail(const QString &message, const QString &fileName = QString());
+    /** The photo could not be decoded whole after its preview was shown. */
+    void photoLost(const QString &message);
+    /** Model() for what concerns the hair alone: a photo still being
+     *  decoded is not waited for. */
+    const CompositionModel &hairModel() const;
     QString categoryName() const;
     void applyPresetKey(int number);
     void stretchOverlay(const QRect &bounds);

@@ -1,5 +1,6 @@
 #include "FirstSightDecode.h"
 
+#include "EmbeddedJpegPreview.h"
 #include "JpegCodec.h"
 #include "RegularFile.h"
 
@@ -53,12 +54,20 @@ std::optional<FirstSightDecode::Started> FirstSightDecode::Begin(const std::stri
     if (!RegularFile::read(path, options.maxFileBytes, bytes))
         return std::nullopt;
     Started s;
-    const ImageStatus reduced =
-        JpegCodec::decodeScaled(bytes.data(), bytes.size(), std::max(boxWidth, 64), std::max(boxHeight, 64),
-                                s.standIn, &s.width, &s.height);
-    // Anything the reduced decode refuses is left to the usual path, which
-    // says why.
-    if (!reduced || std::int64_t(s.width) * s.height < kMinPixels || s.standIn.width() >= s.width)
+    const int w = std::max(boxWidth, 64), h = std::max(boxHeight, 64);
+    // A picture the camera stored beside the photo costs milliseconds; the
+    // reduced decode still reads every coefficient of the photo.
+    s.embedded =
+        EmbeddedJpegPreview::Decode(bytes.data(), bytes.size(), w, h, s.standIn, &s.width, &s.height);
+    if (!s.embedded) {
+        const ImageStatus reduced =
+            JpegCodec::decodeScaled(bytes.data(), bytes.size(), w, h, s.standIn, &s.width, &s.height);
+        // Anything the reduced decode refuses is left to the usual path,
+        // which says why.
+        if (!reduced)
+            return std::nullopt;
+    }
+    if (std::int64_t(s.width) * s.height < kMinPixels || s.standIn.width() >= s.width)
         return std::nullopt;
     bytes = {};
     s.decode = std::make_shared<BackgroundDecode>([path, options, stamp](Picture24 &out) {

@@ -9,8 +9,9 @@
 #include <string>
 
 /**
- * A large JPEG seen at once: a reduced decode (libjpeg's DCT scaling, to
- * about the size it is shown at) made now, and the whole picture, exactly
+ * A large JPEG seen at once: the preview the camera stored in the file
+ * when it has a usable one, else a reduced decode (libjpeg's DCT scaling,
+ * to about the size it is shown at), made now, and the whole picture, exactly
  * as ImageFile::load gives it, made on a thread of its own.
  */
 class FirstSightDecode
@@ -26,6 +27,9 @@ public:
         int height = 0;
         /** Shared by the windows that open the same file meanwhile. */
         std::shared_ptr<BackgroundDecode> decode;
+        /** The stand-in is a picture the file carries beside the photo
+         *  (its EXIF thumbnail or a multi-picture preview). */
+        bool embedded = false;
     };
 
     /** Starts when `path` holds a JPEG of at least kMinPixels that reduces

@@ -74,6 +74,8 @@ struct DecodeJob
     std::size_t size = 0;
     Picture24 *picture = nullptr;
     int orientation = 1;
+    // 1..8 overrides the file's EXIF tag.
+    int givenOrientation = 0;
     int boxWidth = 0; ///< with a box, decode at a reduced DCT scale
     int boxHeight = 0;
     int uprightWidth = 0; ///< the picture's own size, turned upright
@@ -139,7 +141,9 @@ bool runDecode(DecodeJob *job)
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+    if (job->givenOrientation >= 1 && job->givenOrientation <= 8)
+        job->orientation = job->givenOrientation;
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m && !job->givenOrientation; m = m->next) {
         if (m->marker == JPEG_APP0 + 1) {
             const int o = JpegCodec::exifOrientation(m->data, m->data_length);
             if (o != 1) {
@@ -392,6 +396,18 @@ ImageStatus JpegCodec::decode(const std::uint8_t *data, std::size_t size, Pictur
 ImageStatus JpegCodec::decodeScaled(const std::uint8_t *data, std::size_t size, int boxWidth, int boxHeight,
                                     Picture24 &out, int *uprightWidth, int *uprightHeight)
 {
+    return decodeJob(data, size, boxWidth, boxHeight, 0, out, uprightWidth, uprightHeight);
+}
+
+ImageStatus JpegCodec::decodeScaledTurned(const std::uint8_t *data, std::size_t size, int boxWidth,
+                                          int boxHeight, int orientation, Picture24 &out)
+{
+    return decodeJob(data, size, boxWidth, boxHeight, std::clamp(orientation, 1, 8), out, nullptr, nullptr);
+}
+
+ImageStatus JpegCodec::decodeJob(const std::uint8_t *data, std::size_t size, int boxWidth, int boxHeight,
+                                 int orientation, Picture24 &out, int *uprightWidth, int *uprightHeight)
+{
     if (!data || size < 4)
         return ImageStatus::failure(ImageMessages::kCorrupt, "no JPEG data");
     try {
@@ -401,6 +417,7 @@ ImageStatus JpegCodec::decodeScaled(const std::uint8_t *data, std::size_t size, 
         job.size = size;
         job.boxWidth = boxWidth;
         job.boxHeight = boxHeight;
+        job.givenOrientation = orientation;
         job.picture = &picture;
         const bool decoded = runDecode(&job);
         const std::unique_ptr<JOCTET, decltype(&std::free)> icc(job.icc, &std::free);

@@ -33,6 +33,14 @@ public:
                                     Picture24 &out, int *uprightWidth = nullptr,
                                     int *uprightHeight = nullptr);
 
+    /**
+     * As decodeScaled, but turned upright by `orientation` (1..8) instead of
+     * the file's own EXIF tag: for a picture embedded in another, which
+     * takes the orientation of the picture that holds it.
+     */
+    static ImageStatus decodeScaledTurned(const std::uint8_t *data, std::size_t size, int boxWidth,
+                                          int boxHeight, int orientation, Picture24 &out);
+
     /** The scale numerator (of 8) that decodeScaled uses for a picture of
      *  width x height as stored (already upright sides). */
     static int scaleEighths(int width, int height, int boxWidth, int boxHeight);
@@ -50,4 +58,9 @@ public:
     /** Turns `in` upright for an EXIF orientation (2..8; 1 or anything else
      *  copies). The result may have width and height exchanged. */
     static void applyOrientation(const Picture24 &in, int orientation, Picture24 &out);
+
+private:
+    /** orientation 0 takes the file's own. */
+    static ImageStatus decodeJob(const std::uint8_t *data, std::size_t size, int boxWidth, int boxHeight,
+                                 int orientation, Picture24 &out, int *uprightWidth, int *uprightHeight);
 };

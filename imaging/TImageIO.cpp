@@ -60,6 +60,10 @@ ImageStatus TImageIO::SaveToFile(const QString &fileName) const
 {
     const std::string path = ImageFile::savePathFor(LocalPath(fileName));
     const Picture24 &picture = m_view->Bitmap();
+    // What stands in for a photo that could not be read whole never goes
+    // into a file as if it were the photo.
+    if (!m_view->DecodeFailure().empty())
+        return ImageStatus::failure(ImageMessages::kNothingToSave, "the photo was never decoded whole");
     ImageStatus status = ImageFile::save(path, picture, m_options);
     // A bitmap file gives back exactly these pixels: reading it again (a
     // pasted photo's temporary file) shares them instead.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace {
@@ -81,6 +82,7 @@ void TImageView::SetBitmap(Picture24 picture)
 {
     dropDecode();
     m_standIn = Picture24();
+    m_decodeFailure.clear();
     m_bitmap = std::move(picture);
     Refresh();
 }
@@ -90,6 +92,7 @@ void TImageView::SetPictureDecoding(Picture24 standIn, int width, int height,
 {
     dropDecode();
     m_bitmap = Picture24();
+    m_decodeFailure.clear();
     m_standIn = std::move(standIn);
     m_decodeWidth = width;
     m_decodeHeight = height;
@@ -123,16 +126,26 @@ void TImageView::takeDecoded() const
     Picture24 picture;
     const ImageStatus status = decode->Take(picture);
     dropDecode();
-    // A picture that fails only at full size (memory) keeps the reduced
-    // one, enlarged, rather than leaving the view without a picture of
-    // the size it was laid out for.
-    if (!status)
-        picture = StandInPicture::Enlarged(m_standIn, m_decodeWidth, m_decodeHeight);
+    auto *self = const_cast<TImageView *>(this);
+    // A picture that fails only at full size (memory, data damaged past
+    // what the stand-in needed) keeps the stand-in, enlarged when memory
+    // allows, so whoever asked gets a picture of the size laid out; the
+    // owner hears that it is not the file's picture and ends its use.
+    if (!status) {
+        m_decodeFailure = status.message.empty() ? ImageMessages::kCorrupt : status.message;
+        try {
+            picture = StandInPicture::Enlarged(m_standIn, m_decodeWidth, m_decodeHeight);
+        } catch (const std::bad_alloc &) {
+            picture = m_standIn;
+        }
+        const QString why = QString::fromStdString(m_decodeFailure);
+        QMetaObject::invokeMethod(
+            self, [self, why] { emit self->PictureLost(why); }, Qt::QueuedConnection);
+    }
     const bool sameSize = picture.width() == m_decodeWidth && picture.height() == m_decodeHeight;
     m_bitmap = std::move(picture);
     m_standIn = Picture24();
     // Same size: the layout stands, only the frame is drawn again.
-    auto *self = const_cast<TImageView *>(this);
     if (sameSize)
         self->invalidateFrame();
     else

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QMouseEvent;
@@ -82,6 +83,11 @@ public:
                             std::shared_ptr<BackgroundDecode> decode);
     /** True while the stand-in is shown. */
     bool PictureDecoding() const { return m_decode != nullptr; }
+    /** Why the whole picture could not be made after its stand-in was
+     *  shown (a file damaged past its first part, memory); empty while
+     *  nothing failed. The stand-in, enlarged, is the picture meanwhile,
+     *  and PictureLost is signalled once, queued. */
+    const std::string &DecodeFailure() const { return m_decodeFailure; }
     /** Replaces the picture and refreshes. */
     void SetBitmap(Picture24 picture);
     /** Lays the view out again and repaints, e.g. after Bitmap() changed. */
@@ -153,6 +159,9 @@ public:
     const ViewLayout &Layout() const { return m_layout; }
 
 signals:
+    /** The picture decoding behind a stand-in failed (DecodeFailure()):
+     *  what the view shows is not the file's picture. */
+    void PictureLost(const QString &message);
     /** After a zoom (kind 1) or scroll offset (kind 0) change. */
     void OnViewChange(int kind);
     /** After the selection changed through the mouse. */
@@ -209,6 +218,7 @@ private:
     mutable Picture24 m_standIn;
     int m_decodeWidth = 0;
     int m_decodeHeight = 0;
+    mutable std::string m_decodeFailure;
     ViewLayout m_layout;
     PolygonSelection m_selection;
     QWidget *m_client = nullptr;

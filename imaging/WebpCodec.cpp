@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 #include <webp/decode.h>
 #include <webp/demux.h>
@@ -47,6 +49,129 @@ std::vector<std::uint8_t> iccProfileOf(const WebPDemuxer *demux)
     return icc;
 }
 
+// Colours converted, then BGRA rows composited over the background into
+// the picture from (left, top) down.
+void compositeRows(std::uint8_t *bgra, int width, int rows, const ColourProfile *conversion,
+                   Picture24 &picture, int left, int top, std::uint32_t background)
+{
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    if (conversion)
+        conversion->convertRows(bgra, width, rows, std::ptrdiff_t(rowBytes));
+    const unsigned bg[3] = {background & 0xFF, (background >> 8) & 0xFF, (background >> 16) & 0xFF};
+    for (int y = 0; y < rows; ++y) {
+        const std::uint8_t *src = bgra + rowBytes * std::size_t(y);
+        std::uint8_t *dst = picture.scanLine(top + y) + 3 * left;
+        for (int x = 0; x < width; ++x, src += 4, dst += 3) {
+            const unsigned a = src[3];
+            if (a == 255) {
+                dst[0] = src[0];
+                dst[1] = src[1];
+                dst[2] = src[2];
+                continue;
+            }
+            const unsigned rest = 255 - a;
+            for (int c = 0; c < 3; ++c)
+                dst[c] = static_cast<std::uint8_t>((src[c] * a + bg[c] * rest + 127) / 255);
+        }
+    }
+}
+
+// Address space for libwebp's BGRA rows of the whole picture, of which only
+// the rows not yet taken into the picture are ever resident: the pages of
+// rows taken are handed back to the system at once.
+class ReleasedRows
+{
+public:
+    explicit ReleasedRows(std::size_t bytes) : m_bytes(bytes)
+    {
+        void *at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                          -1, 0);
+        if (at == MAP_FAILED)
+            throw std::bad_alloc();
+        m_base = static_cast<std::uint8_t *>(at);
+    }
+    ~ReleasedRows() { ::munmap(m_base, m_bytes); }
+    ReleasedRows(const ReleasedRows &) = delete;
+    ReleasedRows &operator=(const ReleasedRows &) = delete;
+
+    std::uint8_t *data() const { return m_base; }
+    std::size_t size() const { return m_bytes; }
+    /** Everything before `end` is no longer needed. */
+    void releaseBefore(std::size_t end)
+    {
+        static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+        const std::size_t upTo = end / page * page;
+        if (upTo > m_released) {
+            ::madvise(m_base + m_released, upTo - m_released, MADV_DONTNEED);
+            m_released = upTo;
+        }
+    }
+
+private:
+    std::uint8_t *m_base = nullptr;
+    std::size_t m_bytes = 0;
+    std::size_t m_released = 0;
+};
+
+// Input given to the incremental decoder per step: about a 64th of the
+// file, so the rows decoded from one step stay a small part of the
+// picture, and never so little that the steps cost anything next to the
+// decoding.
+std::size_t stepBytes(std::size_t fileBytes)
+{
+    return std::clamp<std::size_t>(fileBytes / 64, 16 * 1024, 256 * 1024);
+}
+
+// A photo with alpha: libwebp's incremental decoder is given the file a
+// step at a time, and after each step the rows it finished are composited
+// into the picture and their BGRA pages given back, so beside the picture
+// only a few rows of BGRA are ever held (libwebp's own buffers aside).
+ImageStatus decodeStreaming(const std::uint8_t *data, std::size_t size, int width, int height,
+                            Picture24 &picture, int left, int top, std::uint32_t background,
+                            const ColourProfile *conversion)
+{
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    ReleasedRows rows(rowBytes * std::size_t(height));
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config))
+        return ImageStatus::failure(ImageMessages::kUnsupported, "libwebp version mismatch");
+    config.output.colorspace = MODE_BGRA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = rows.data();
+    config.output.u.RGBA.stride = int(rowBytes);
+    config.output.u.RGBA.size = rows.size();
+    const std::unique_ptr<WebPIDecoder, decltype(&WebPIDelete)> decoder(WebPIDecode(nullptr, 0, &config),
+                                                                        &WebPIDelete);
+    if (!decoder)
+        return ImageStatus::failure(ImageMessages::kTooLarge, "out of memory");
+    const std::size_t step = stepBytes(size);
+    std::size_t given = 0;
+    int done = 0;
+    for (;;) {
+        given = std::min(size, given + step);
+        const VP8StatusCode status = WebPIUpdate(decoder.get(), data, given);
+        if (status != VP8_STATUS_OK && status != VP8_STATUS_SUSPENDED)
+            return failure(status, "cannot decode the picture");
+        int ready = 0;
+        if (!WebPIDecGetRGB(decoder.get(), &ready, nullptr, nullptr, nullptr))
+            ready = done;
+        ready = std::clamp(ready, done, height);
+        if (ready > done) {
+            compositeRows(rows.data() + rowBytes * std::size_t(done), width, ready - done, conversion,
+                          picture, left, top + done, background);
+            rows.releaseBefore(rowBytes * std::size_t(ready));
+            done = ready;
+        }
+        if (status == VP8_STATUS_OK)
+            break;
+        if (given == size)
+            return failure(VP8_STATUS_NOT_ENOUGH_DATA, "cannot decode the picture");
+    }
+    if (done < height)
+        return failure(VP8_STATUS_BITSTREAM_ERROR, "rows missing");
+    return ImageStatus::success();
+}
+
 // A file far smaller than its picture with alpha (a flat picture, or a lie)
 // is decoded a band of rows at a time, libwebp's BGRA buffer (4 bytes a
 // pixel against the picture's 3) kept to a twelfth of the picture, so the
@@ -69,9 +194,10 @@ ImageStatus decodeOver(const std::uint8_t *data, std::size_t size, int width, in
         const std::size_t budget = std::max(kWholeBgraBytes, picture.byteCount() / 12);
         bandRows = std::clamp(int(budget / rowBytes), 2, height);
     }
-    std::vector<std::uint8_t> band(rowBytes * std::size_t(bandRows));
     const auto conversion = ColourProfile::toSrgb(icc.data(), icc.size(), ColourProfile::Layout::Bgra);
-    const unsigned bg[3] = {background & 0xFF, (background >> 8) & 0xFF, (background >> 16) & 0xFF};
+    if (!inBands)
+        return decodeStreaming(data, size, width, height, picture, left, top, background, conversion.get());
+    std::vector<std::uint8_t> band(rowBytes * std::size_t(bandRows));
     for (int first = 0; first < height; first += bandRows) {
         const int rows = std::min(bandRows, height - first);
         WebPDecoderConfig config;
@@ -93,24 +219,7 @@ ImageStatus decodeOver(const std::uint8_t *data, std::size_t size, int width, in
         WebPFreeDecBuffer(&config.output);
         if (status != VP8_STATUS_OK)
             return failure(status, "cannot decode the picture");
-        if (conversion)
-            conversion->convertRows(band.data(), width, rows, int(rowBytes));
-        for (int y = 0; y < rows; ++y) {
-            const std::uint8_t *src = band.data() + rowBytes * std::size_t(y);
-            std::uint8_t *dst = picture.scanLine(top + first + y) + 3 * left;
-            for (int x = 0; x < width; ++x, src += 4, dst += 3) {
-                const unsigned a = src[3];
-                if (a == 255) {
-                    dst[0] = src[0];
-                    dst[1] = src[1];
-                    dst[2] = src[2];
-                    continue;
-                }
-                const unsigned rest = 255 - a;
-                for (int c = 0; c < 3; ++c)
-                    dst[c] = static_cast<std::uint8_t>((src[c] * a + bg[c] * rest + 127) / 255);
-            }
-        }
+        compositeRows(band.data(), width, rows, conversion.get(), picture, left, top + first, background);
     }
     return ImageStatus::success();
 }

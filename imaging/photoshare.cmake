@@ -8,6 +8,7 @@ target_sources(quenda_imaging_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BackgroundDecode.cpp ${CMAKE_CURRENT_LIST_DIR}/BackgroundDecode.h
   ${CMAKE_CURRENT_LIST_DIR}/StandInPicture.cpp ${CMAKE_CURRENT_LIST_DIR}/StandInPicture.h
   ${CMAKE_CURRENT_LIST_DIR}/FirstSightDecode.cpp ${CMAKE_CURRENT_LIST_DIR}/FirstSightDecode.h
+  ${CMAKE_CURRENT_LIST_DIR}/EmbeddedJpegPreview.cpp ${CMAKE_CURRENT_LIST_DIR}/EmbeddedJpegPreview.h
 )
 find_package(Threads REQUIRED)
 target_link_libraries(quenda_imaging_core PUBLIC Threads::Threads)

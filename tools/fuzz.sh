@@ -7,7 +7,7 @@
 #
 #   -t SECONDS  time per target (default 60)
 #   -n RUNS     stop a target after this many executions instead, if sooner
-#   TARGET      jpeg png gif tiff bmp pcx ico language haircutout faceplaces
+#   TARGET      jpeg png gif tiff bmp pcx ico language haircutout faceplaces jpegpreview
 #               consultation
 #               (default: all)
 #
@@ -27,7 +27,7 @@ while getopts "t:n:" opt; do
   esac
 done
 shift $((OPTIND - 1))
-all=(jpeg png gif tiff bmp pcx ico language haircutout faceplaces consultation)
+all=(jpeg png gif tiff bmp pcx ico language haircutout faceplaces consultation jpegpreview)
 targets=("${@:-${all[@]}}")
 
 QUENDA_WITH_FUZZ=1 "$root/tools/install-deps.sh"
@@ -72,6 +72,7 @@ max_len() {
   case "$1" in
     tiff | jpeg) echo 4096 ;;
     consultation) echo 8192 ;;
+    jpegpreview) echo 16384 ;;
     language) echo 2048 ;;
     *) echo 2048 ;;
   esac

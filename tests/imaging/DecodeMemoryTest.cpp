@@ -8,6 +8,7 @@
 #include "PhoneTestPictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -260,5 +261,57 @@ TEST_F(DecodeMemory, TinyWebpFilesCostThePictureAndLittleMore)
                     pictureKb, result.peakKb - small.peakKb);
         EXPECT_LE(result.peakKb - small.peakKb, pictureKb * 13 / 10)
             << "picture " << pictureKb << " KB, decode " << result.peakKb - small.peakKb << " KB";
+    }
+}
+
+// WebP photos with alpha (not tiny files): beside the picture only what
+// libwebp itself holds and a few rows of its BGRA output, never a BGRA copy
+// of the whole picture. libwebp holds, at most, its lossless decoder's
+// ARGB buffer of the whole picture (4 bytes a pixel; for lossy files the
+// alpha plane's decoder, plus the alpha plane itself: 5 bytes a pixel).
+TEST_F(DecodeMemory, WebpPhotosWithAlphaKeepNoBgraCopyOfTheWholePicture)
+{
+    constexpr int kWidth = 1600, kHeight = 1200;
+    const long long pixels = (long long)kWidth * kHeight;
+    const long long pictureKb = (long long)Picture24::strideFor(kWidth) * kHeight / 1024;
+    struct File
+    {
+        const char *name;
+        int quality;
+        int libwebpBytesPerPixel;
+        std::size_t bytes = 0;
+    };
+    File files[] = {{"lossy", 80, 5}, {"lossless", -1, 4}};
+    {
+        // Made and written first, and freed: the probe process starts with
+        // this one's resident size as its peak.
+        std::vector<std::uint8_t> alpha(static_cast<std::size_t>(pixels));
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const double d = std::hypot(x - kWidth / 2.0, y - kHeight / 2.0) / (0.45 * kHeight);
+                alpha[std::size_t(y) * kWidth + x] = d < 1     ? 255
+                                                     : d < 1.3 ? std::uint8_t(255 * (1.3 - d) / 0.3)
+                                                               : std::uint8_t((x * 7 + y) & 0x0F);
+            }
+        const Picture24 photo = CodecTestPictures::photoLike(kWidth, kHeight);
+        for (File &file : files) {
+            const std::vector<std::uint8_t> bytes = PhoneTestPictures::webp(photo, file.quality, alpha);
+            file.bytes = bytes.size();
+            CodecTestPictures::writeFile(m_dir.path() / (std::string(file.name) + "-photo.webp"), bytes);
+        }
+    }
+    const ProbeResult small = load("small.webp", PhoneTestPictures::webp(flat(8, 8), -1));
+    ASSERT_EQ(small.status, "ok");
+    for (const File &file : files) {
+        SCOPED_TRACE(file.name);
+        ASSERT_GT(file.bytes * 64, std::size_t(pixels)) << "a photo, not a tiny file";
+        const ProbeResult result = probe(m_dir.path() / (std::string(file.name) + "-photo.webp"));
+        ASSERT_EQ(result.status, "ok");
+        const long long decodeKb = result.peakKb - small.peakKb;
+        const long long boundKb = pictureKb + file.libwebpBytesPerPixel * pixels / 1024 +
+                                  (long long)file.bytes / 1024 + pictureKb / 5;
+        std::printf("[ figures ] %s photo with alpha: %zu bytes, picture %lld KB, decode %lld KB (%.2f x)\n",
+                    file.name, file.bytes, pictureKb, decodeKb, double(decodeKb) / pictureKb);
+        EXPECT_LE(decodeKb, boundKb);
     }
 }

@@ -1,6 +1,7 @@
 // A large JPEG seen at once: the reduced decode, its drawing where the
 // whole picture will be, and the whole picture made on another thread,
 // identical to an ordinary load.
+#include "CameraJpegFiles.h"
 #include "CodecTestPictures.h"
 #include "FirstSightDecode.h"
 #include "ImageFile.h"
@@ -172,4 +173,72 @@ TEST(StandIn, DrawsWhatTheWholePictureWouldShow)
         EXPECT_EQ(wrong, 0);
     }
     EXPECT_EQ(StandInPicture::Enlarged(reduced, 400, 240), whole);
+}
+
+TEST_F(FirstSight, ACameraPreviewStandsInAndTheWholePictureIsUnchanged)
+{
+    for (int orientation : {1, 6}) {
+        SCOPED_TRACE(orientation);
+        CameraJpegFiles::Parts parts;
+        parts.photo = CodecTestPictures::photoLike(2700, 1800);
+        parts.orientation = orientation;
+        parts.thumbnail = CodecTestPictures::photoLike(150, 100);
+        const std::string path = (m_dir / ("camera" + std::to_string(orientation) + ".jpg")).string();
+        CodecTestPictures::writeFile(path, CameraJpegFiles::Make(parts));
+        auto started = FirstSightDecode::Begin(path, {}, 640, 480, DecodedPhotoCache::Stamp(path));
+        ASSERT_TRUE(started.has_value());
+        EXPECT_TRUE(started->embedded);
+        const bool turned = orientation == 6;
+        EXPECT_EQ(started->width, turned ? 1800 : 2700);
+        EXPECT_EQ(started->height, turned ? 2700 : 1800);
+        // Enlarged from 150 x 100 to the photo's reduction into the box.
+        if (turned) {
+            EXPECT_EQ(started->standIn.height(), 480);
+            EXPECT_EQ(started->standIn.width(), 320);
+        } else {
+            EXPECT_EQ(started->standIn.width(), 640);
+            EXPECT_EQ(started->standIn.height(), 427);
+        }
+        Picture24 whole, ordinary;
+        ASSERT_TRUE(started->decode->Take(whole));
+        ASSERT_TRUE(ImageFile::load(path, ordinary));
+        EXPECT_EQ(whole, ordinary);
+    }
+}
+
+TEST_F(FirstSight, APhotoWithoutAUsablePreviewIsDecodedReduced)
+{
+    // A 4:3 thumbnail of a 3:2 photo (with black bars) is not used.
+    CameraJpegFiles::Parts parts;
+    parts.photo = CodecTestPictures::photoLike(2700, 1800);
+    parts.thumbnail = CodecTestPictures::photoLike(160, 120);
+    const std::string path = (m_dir / "bars.jpg").string();
+    CodecTestPictures::writeFile(path, CameraJpegFiles::Make(parts));
+    auto started = FirstSightDecode::Begin(path, {}, 640, 480, DecodedPhotoCache::Stamp(path));
+    ASSERT_TRUE(started.has_value());
+    EXPECT_FALSE(started->embedded);
+    // The DCT-scaled decode: 2/8 of 2700 covers 640.
+    EXPECT_EQ(started->standIn.width(), 675);
+}
+
+TEST_F(FirstSight, APhotoDamagedPastItsPreviewFailsOnlyInTheWholeDecode)
+{
+    CameraJpegFiles::Parts parts;
+    parts.photo = CodecTestPictures::photoLike(2700, 1800);
+    parts.thumbnail = CodecTestPictures::photoLike(150, 100);
+    std::vector<std::uint8_t> bytes = CameraJpegFiles::Make(parts);
+    bytes.resize(bytes.size() * 2 / 3);
+    const std::string path = (m_dir / "cut-camera.jpg").string();
+    CodecTestPictures::writeFile(path, bytes);
+    const auto stamp = DecodedPhotoCache::Stamp(path);
+    auto started = FirstSightDecode::Begin(path, {}, 640, 480, stamp);
+    ASSERT_TRUE(started.has_value());
+    EXPECT_TRUE(started->embedded);
+    Picture24 whole;
+    const ImageStatus status = started->decode->Take(whole);
+    EXPECT_FALSE(status);
+    EXPECT_EQ(status.message, ImageMessages::kCorrupt);
+    EXPECT_TRUE(whole.isNull());
+    // Nothing of it is remembered for another window.
+    EXPECT_TRUE(DecodedPhotoCache::Find(stamp, LoadOptions{}.background).isNull());
 }

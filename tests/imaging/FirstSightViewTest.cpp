@@ -1,6 +1,7 @@
 // The photo view with a large JPEG: the reduced picture on screen at once,
 // the whole one in its place when decoded, anyone asking for the pixels
 // given the whole picture, and a view closed during the decode.
+#include "CameraJpegFiles.h"
 #include "CodecTestPictures.h"
 #include "DecodedPhotoCache.h"
 #include "ImageFile.h"
@@ -9,6 +10,8 @@
 #include "TImageView.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +23,7 @@ class FirstSightViewTest : public QObject
 
     QTemporaryDir m_dir;
     QString m_big;
+    QString m_cut;
 
     std::unique_ptr<TImageView> shownView()
     {
@@ -35,6 +39,15 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_big = m_dir.filePath(QStringLiteral("grande.jpg"));
         QVERIFY(ImageFile::save(m_big.toStdString(), CodecTestPictures::photoLike(2600, 1700)));
+        // A camera file cut halfway: its EXIF thumbnail is whole, the
+        // photo's data ends early.
+        CameraJpegFiles::Parts parts;
+        parts.photo = CodecTestPictures::photoLike(2700, 1800);
+        parts.thumbnail = CodecTestPictures::photoLike(150, 100);
+        std::vector<std::uint8_t> bytes = CameraJpegFiles::Make(parts);
+        bytes.resize(bytes.size() / 2);
+        m_cut = m_dir.filePath(QStringLiteral("cortada.jpg"));
+        CodecTestPictures::writeFile(m_cut.toStdString(), bytes);
     }
     void init() { DecodedPhotoCache::Clear(); }
 
@@ -116,6 +129,35 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(std::as_const(*view).Bitmap(), small);
         QCOMPARE(view->Layout().bitmapWidth(), 30);
+    }
+
+    void aWholeDecodeThatFailsIsReportedOnceAndNeverSaved()
+    {
+        auto view = shownView();
+        TImageIO io(QStringLiteral("io"), view.get(), nullptr);
+        QSignalSpy lost(view.get(), &TImageView::PictureLost);
+        QVERIFY(io.LoadFromFile(m_cut));
+        QVERIFY(view->PictureDecoding());
+        QVERIFY(view->DecodeFailure().empty());
+        QTRY_COMPARE(lost.count(), 1);
+        QCOMPARE(lost.at(0).at(0).toString(), QString::fromUtf8(ImageMessages::kCorrupt));
+        QCOMPARE(view->DecodeFailure(), std::string(ImageMessages::kCorrupt));
+        QVERIFY(!view->PictureDecoding());
+        // The stand-in, enlarged to the size laid out, is what is left.
+        QCOMPARE(std::as_const(*view).Bitmap().width(), 2700);
+        QCOMPARE(view->Layout().bitmapWidth(), 2700);
+        // It never goes into a file as if it were the photo.
+        const QString copy = m_dir.filePath(QStringLiteral("copia.bmp"));
+        QVERIFY(!io.SaveToFile(copy));
+        QVERIFY(!QFile::exists(copy));
+        QTest::qWait(50);
+        QCOMPARE(lost.count(), 1);
+        // A new picture ends the failure.
+        Picture24 small(30, 20);
+        small.fill(1, 2, 3);
+        view->SetBitmap(small);
+        QVERIFY(view->DecodeFailure().empty());
+        QVERIFY(io.SaveToFile(copy));
     }
 };
 
