@@ -402,10 +402,13 @@ void TColourPanel::sRedScroll()
     // On a photo the result goes straight into the block the view shows,
     // which the previous step wrote and is still in the cache; handing
     // blocks round in a circle of three made every step write to a block
-    // last touched two steps earlier, fetched again from memory.
+    // last touched two steps earlier, fetched again from memory. A block
+    // the view still shares (with the photo as opened, or another window)
+    // is left to its other holders: taking it would copy all of it only
+    // for the recomputation to write over the copy.
     Picture24 *shown = kind == ColourTargetKind::Photograph ? &t.photo->Bitmap() : nullptr;
-    const bool intoShown =
-        shown && shown->width() == m_state.Work().Width() && shown->height() == m_state.Work().Height();
+    const bool intoShown = shown && !shown->pixelsShared() && shown->width() == m_state.Saved().Width() &&
+                           shown->height() == m_state.Saved().Height();
     if (intoShown)
         m_state.Work().SwapPicture(*shown);
     m_state.Recompute();
@@ -455,7 +458,13 @@ void TColourPanel::draw(const ColourPanelTarget &t, ColourTargetKind kind)
     }
     case ColourTargetKind::Photograph: {
         Picture24 &pixels = t.photo->Bitmap();
-        if (pixels.width() == work.Width() && pixels.height() == work.Height()) {
+        // Empty when this step took the view's block to work in.
+        if (pixels.isNull() || (pixels.width() == work.Width() && pixels.height() == work.Height())) {
+            // The view lets go of pixels others still read rather than hand
+            // them to the working picture, which would copy them whole to
+            // own them; the next step then works in the view's block alone.
+            if (pixels.pixelsShared())
+                pixels = Picture24();
             // Every byte of the working picture is written again by the next
             // recomputation, so the result is handed over instead of copied.
             work.SwapPicture(pixels);
