@@ -114,11 +114,25 @@ std::size_t HairBorderMask::Grow(const std::uint8_t *bgr, std::size_t stride, in
         ++underCount[std::size_t(groupOf(p))];
     for (const std::uint8_t *p : surrounding)
         ++aroundCount[std::size_t(groupOf(p))];
-    const double underShare0 = underCount[0] / double(under.size());
-    const double aroundShare0 = aroundCount[0] / double(surrounding.size());
-    if (std::abs(underShare0 - aroundShare0) < 1e-9)
+    // The brush mostly went over it, and over it clearly more than the
+    // surroundings show it: a stroke that covered about as much of each
+    // group as lies around it gives no sign which one it hides.
+    int hidden = -1;
+    for (int k = 0; k < 2; ++k) {
+        const double underShare = underCount[std::size_t(k)] / double(under.size());
+        const double aroundShare = aroundCount[std::size_t(k)] / double(surrounding.size());
+        if (underShare >= kMinUnderShare && underShare - aroundShare >= kMinShareGap)
+            hidden = k;
+    }
+    if (hidden < 0)
         return 0;
-    const int hidden = underShare0 > aroundShare0 ? 0 : 1;
+    // Counts alone cannot tell a stroke over hair beside more hair from one
+    // over the background beside more background; what is kept out must
+    // look like hair against the rest: dark, and clearly darker.
+    auto luma = [](const Colour &c) { return (29 * c[0] + 150 * c[1] + 77 * c[2]) / 256; };
+    if (luma(groups[std::size_t(hidden)]) > kMaxHiddenLuma ||
+        luma(groups[std::size_t(1 - hidden)]) - luma(groups[std::size_t(hidden)]) < kMinLumaGap)
+        return 0;
     const double keptShare = aroundCount[std::size_t(1 - hidden)] / double(surrounding.size());
     if (keptShare < kMinKeptShare)
         return 0;

@@ -10,9 +10,11 @@
  * pull a dark smear into the fill.
  *
  * The pixels around the cover are split into two colour groups; the group
- * found more often under the brush than around it is what the brush is
- * hiding. Its pixels joined to the cover become unknown too, so the fill
- * comes from the other group. Nothing changes when the two groups are not
+ * that makes most of what the brush went over, clearly more than of its
+ * surroundings, is what the brush is hiding, when it is dark and clearly
+ * darker than the other group, as client hair against a wall or skin is.
+ * Its pixels joined to the cover become unknown too, so the fill comes
+ * from the other group. Nothing changes when the two groups are not
  * clearly apart, or when too little of the other group would remain.
  */
 class HairBorderMask
@@ -20,6 +22,14 @@ class HairBorderMask
 public:
     /** Least distance (RGB, Euclidean) between the two groups' mean colours. */
     static constexpr double kMinContrast = 40;
+    /** Least share of the brushed-over pixels in the hidden group. */
+    static constexpr double kMinUnderShare = 0.6;
+    /** Least margin by which that share exceeds the group's share around. */
+    static constexpr double kMinShareGap = 0.2;
+    /** Lightest (0-255) the hidden group may be, and how much darker than
+     *  the kept group it must be. */
+    static constexpr double kMaxHiddenLuma = 100;
+    static constexpr double kMinLumaGap = 50;
     /** Least share of the surrounding pixels the fill must keep. */
     static constexpr double kMinKeptShare = 0.15;
 

@@ -388,7 +388,7 @@ TEST(PhotoInpaintHairBorder, AWideStrokeNextToHairFillsFromTheWall)
 {
     const int hairFrom = 450;
     const Picture24 photo = wallWithHair(900, 700, hairFrom);
-    const BrushStroke s = vertical(hairFrom + 30, 100, 600, 70);
+    const BrushStroke s = vertical(hairFrom + 45, 100, 600, 70);
     const PixelRect box = PhotoInpaint::Neighbourhood(s, photo.width(), photo.height());
     const Picture24 area = areaOf(photo, box);
     InpaintPatch asItIs, keptOut;
@@ -421,10 +421,26 @@ TEST(PhotoInpaintHairBorder, APlainSurroundingFillsAsBefore)
     EXPECT_EQ(asItIs.pixels, keptOut.pixels);
 }
 
+// A stroke mostly over the light side beside the dark one gives no sign
+// that the light side is hair: the fill comes from all around, as before.
+TEST(PhotoInpaintHairBorder, AStrokeMostlyOverTheLightSideIsFilledAsBefore)
+{
+    const int hairFrom = 200;
+    const Picture24 photo = wallWithHair(400, 300, hairFrom);
+    const BrushStroke s = vertical(hairFrom - 12.5, 40, 260, 25);
+    const PixelRect box = PhotoInpaint::Neighbourhood(s, photo.width(), photo.height());
+    const Picture24 area = areaOf(photo, box);
+    InpaintPatch asItIs, keptOut;
+    ASSERT_TRUE(
+        PhotoInpaint::Fill(area, box, s, asItIs, PhotoInpaint::kDefaultMethod, PhotoInpaint::Border::AsItIs));
+    ASSERT_TRUE(PhotoInpaint::Fill(area, box, s, keptOut));
+    EXPECT_EQ(asItIs.pixels, keptOut.pixels);
+}
+
 TEST(HairBorderMask, TakesInOnlyTheLikePixelsJoinedToTheCover)
 {
     // Wall; a dark band over x 20..39; a dark blob apart from it; the cover
-    // over x 17..28, a quarter wall and three quarters band.
+    // over x 18..29, mostly band.
     const int w = 60, h = 40;
     std::vector<std::uint8_t> bgr(std::size_t(w * h * 3));
     std::vector<std::uint8_t> mask(std::size_t(w * h), 0);
@@ -435,13 +451,13 @@ TEST(HairBorderMask, TakesInOnlyTheLikePixelsJoinedToTheCover)
             p[0] = dark ? 30 : 180;
             p[1] = dark ? 35 : 190;
             p[2] = dark ? 45 : 205;
-            if (x >= 17 && x <= 28 && y >= 5 && y < 35)
+            if (x >= 18 && x <= 29 && y >= 5 && y < 35)
                 mask[std::size_t(y * w + x)] = 1;
         }
     std::vector<std::uint8_t> grown = mask;
     const std::size_t n = HairBorderMask::Grow(bgr.data(), std::size_t(w * 3), w, h, grown.data(), 6);
     // The band (outside the cover), and nothing else.
-    EXPECT_EQ(n, std::size_t(20 * h - 9 * 30));
+    EXPECT_EQ(n, std::size_t(20 * h - 10 * 30));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::uint8_t before = mask[std::size_t(y * w + x)], after = grown[std::size_t(y * w + x)];
