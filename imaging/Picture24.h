@@ -110,8 +110,6 @@ public:
     /** Exchanges contents without copying pixels. */
     void swap(Picture24 &other) noexcept;
 
-    /** True when another picture still reads this one's pixel block. */
-    bool pixelsShared() const { return m_bits && m_bits.use_count() > 1; }
     /** True when both pictures read the very same pixel block. */
     bool sharesPixelsWith(const Picture24 &other) const { return m_bits && m_bits == other.m_bits; }
     /** Gives the picture pixels of its own now if they are shared. When
