@@ -394,7 +394,8 @@ TEST(PhotoInpaintHairBorder, AWideStrokeNextToHairFillsFromTheWall)
     InpaintPatch asItIs, keptOut;
     ASSERT_TRUE(
         PhotoInpaint::Fill(area, box, s, asItIs, PhotoInpaint::kDefaultMethod, PhotoInpaint::Border::AsItIs));
-    ASSERT_TRUE(PhotoInpaint::Fill(area, box, s, keptOut));
+    ASSERT_TRUE(PhotoInpaint::Fill(area, box, s, keptOut, PhotoInpaint::kDefaultMethod,
+                                   PhotoInpaint::Border::HairKeptOut));
     const FillError before = fillError(asItIs);
     const FillError after = fillError(keptOut);
     std::printf(
@@ -417,7 +418,8 @@ TEST(PhotoInpaintHairBorder, APlainSurroundingFillsAsBefore)
     InpaintPatch asItIs, keptOut;
     ASSERT_TRUE(
         PhotoInpaint::Fill(area, box, s, asItIs, PhotoInpaint::kDefaultMethod, PhotoInpaint::Border::AsItIs));
-    ASSERT_TRUE(PhotoInpaint::Fill(area, box, s, keptOut));
+    ASSERT_TRUE(PhotoInpaint::Fill(area, box, s, keptOut, PhotoInpaint::kDefaultMethod,
+                                   PhotoInpaint::Border::HairKeptOut));
     EXPECT_EQ(asItIs.pixels, keptOut.pixels);
 }
 
@@ -433,7 +435,8 @@ TEST(PhotoInpaintHairBorder, AStrokeMostlyOverTheLightSideIsFilledAsBefore)
     InpaintPatch asItIs, keptOut;
     ASSERT_TRUE(
         PhotoInpaint::Fill(area, box, s, asItIs, PhotoInpaint::kDefaultMethod, PhotoInpaint::Border::AsItIs));
-    ASSERT_TRUE(PhotoInpaint::Fill(area, box, s, keptOut));
+    ASSERT_TRUE(PhotoInpaint::Fill(area, box, s, keptOut, PhotoInpaint::kDefaultMethod,
+                                   PhotoInpaint::Border::HairKeptOut));
     EXPECT_EQ(asItIs.pixels, keptOut.pixels);
 }
 
