@@ -93,20 +93,34 @@ void MainToolBar::build()
         &MainCommands::Sair1Click);
 }
 
+QLabel *MainToolBar::SectionCaption(const QString &section, QWidget *parent)
+{
+    auto *label = new QLabel(section, parent);
+    label->setObjectName(QStringLiteral("Section") + section);
+    QFont f = label->font();
+    f.setPointSizeF(qMax(5.5, f.pointSizeF() * 0.7));
+    f.setBold(true);
+    label->setFont(f);
+    // Colour and margins rather than a style sheet: each style sheet made
+    // its label a style of its own, a noticeable part of the start-up.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x50, 0x50, 0x50));
+    label->setPalette(palette);
+    // The same place and width as the sheet's "padding: 0 3px" gave: the
+    // text half a letter in from the padding, and three pixels more on the
+    // right.
+    label->setContentsMargins(3, 0, 6, 0);
+    label->setIndent(QFontMetrics(f).horizontalAdvance(QLatin1Char('x')) / 2);
+    return label;
+}
+
 TToolItem *MainToolBar::add(const QString &name, const QString &section, const QString &caption,
                             const QString &hint, MainCommands::Command handler)
 {
     if (section != m_lastSection) {
         if (!m_lastSection.isEmpty())
             m_bar->addSeparator();
-        auto *label = new QLabel(section, m_bar);
-        label->setObjectName(QStringLiteral("Section") + section);
-        QFont f = label->font();
-        f.setPointSizeF(qMax(5.5, f.pointSizeF() * 0.7));
-        f.setBold(true);
-        label->setFont(f);
-        label->setStyleSheet(QStringLiteral("color: #505050; padding: 0 3px;"));
-        m_bar->addWidget(label);
+        m_bar->addWidget(SectionCaption(section, m_bar));
         m_lastSection = section;
     }
     QMainWindow &frame = m_host.Frame();

@@ -5,6 +5,8 @@
 #include <QString>
 
 class MainFrameHost;
+class QLabel;
+class QWidget;
 class QToolBar;
 class TToolItem;
 
@@ -17,6 +19,8 @@ class MainToolBar
 {
 public:
     static void Build(MainFrameHost &host);
+    /** The small grey caption that opens a section. */
+    static QLabel *SectionCaption(const QString &section, QWidget *parent);
 
 private:
     explicit MainToolBar(MainFrameHost &host) : m_host(host) {}

@@ -1,5 +1,7 @@
 #include "ProgramWindows.h"
 
+#include "DeferredIconStyle.h"
+#include "FileIconEngine.h"
 #include "TF_DRAW.h"
 #include "TF_HAIR.h"
 #include "TF_IMPRESSAO.h"
@@ -29,6 +31,7 @@ void ProgramWindows::Create(const QString &appDir)
 {
     QApplication::setApplicationName(QStringLiteral("QUENDA 5"));
     QApplication::setWindowIcon(Icon());
+    DeferredIconStyle::Install();
     order().clear();
     made(new TF_HAIR(appDir));
     made(F_THUMBS = new TF_THUMBS(*F_HAIR));
@@ -43,10 +46,10 @@ void ProgramWindows::Create(const QString &appDir)
 
 QIcon ProgramWindows::Icon()
 {
-    QIcon icon;
+    QList<FileIconEngine::Entry> entries;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/quenda-%1.png").arg(size), QSize(size, size));
-    return icon;
+        entries.append({size, QStringLiteral(":/icons/quenda-%1.png").arg(size)});
+    return QIcon(new FileIconEngine(std::move(entries)));
 }
 
 void ProgramWindows::Destroy()

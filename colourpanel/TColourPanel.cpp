@@ -347,6 +347,7 @@ bool TColourPanel::capture(const ColourPanelTarget &t, ColourTargetKind kind)
         break;
     case ColourTargetKind::Photograph:
         m_state.Capture(t.photo->Bitmap(), std::move(stamp));
+        m_viewShowsCaptured = true;
         break;
     case ColourTargetKind::None:
         return false;
@@ -402,10 +403,15 @@ void TColourPanel::sRedScroll()
     // On a photo the result goes straight into the block the view shows,
     // which the previous step wrote and is still in the cache; handing
     // blocks round in a circle of three made every step write to a block
-    // last touched two steps earlier, fetched again from memory.
+    // last touched two steps earlier, fetched again from memory. A block
+    // the view still shares (with the photo as opened, or another window)
+    // is left to its other holders: taking it would copy all of it only
+    // for the recomputation to write over the copy. Until the first result
+    // is shown the view holds the captured pixels, which may be shared;
+    // the results handed to it later are its own.
     Picture24 *shown = kind == ColourTargetKind::Photograph ? &t.photo->Bitmap() : nullptr;
-    const bool intoShown =
-        shown && shown->width() == m_state.Work().Width() && shown->height() == m_state.Work().Height();
+    const bool intoShown = shown && !m_viewShowsCaptured && shown->width() == m_state.Saved().Width() &&
+                           shown->height() == m_state.Saved().Height();
     if (intoShown)
         m_state.Work().SwapPicture(*shown);
     m_state.Recompute();
@@ -455,7 +461,14 @@ void TColourPanel::draw(const ColourPanelTarget &t, ColourTargetKind kind)
     }
     case ColourTargetKind::Photograph: {
         Picture24 &pixels = t.photo->Bitmap();
-        if (pixels.width() == work.Width() && pixels.height() == work.Height()) {
+        // Empty when this step took the view's block to work in.
+        if (pixels.isNull() || (pixels.width() == work.Width() && pixels.height() == work.Height())) {
+            // The view lets go of pixels others still read rather than hand
+            // them to the working picture, which would copy them whole to
+            // own them; the next step then works in the view's block alone.
+            if (m_viewShowsCaptured)
+                pixels = Picture24();
+            m_viewShowsCaptured = false;
             // Every byte of the working picture is written again by the next
             // recomputation, so the result is handed over instead of copied.
             work.SwapPicture(pixels);

@@ -105,4 +105,7 @@ private:
     // next step of the drag writes into.
     QPointer<TImageView> m_previewOn;
     Picture24 m_previewBlock;
+    // The photo view still shows the pixels it had when they were captured,
+    // which others (the photo as opened, other windows) may share.
+    bool m_viewShowsCaptured = false;
 };

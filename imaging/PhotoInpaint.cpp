@@ -1,5 +1,7 @@
 #include "PhotoInpaint.h"
 
+#include "HairBorderMask.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -91,7 +93,7 @@ std::vector<std::uint8_t> PhotoInpaint::Cover(const BrushStroke &stroke, const P
 }
 
 bool PhotoInpaint::Fill(const Picture24 &area, const PixelRect &box, const BrushStroke &stroke,
-                        InpaintPatch &out, Method method)
+                        InpaintPatch &out, Method method, Border border)
 {
     if (area.isNull() || area.width() != box.width || area.height() != box.height)
         return false;
@@ -108,8 +110,17 @@ bool PhotoInpaint::Fill(const Picture24 &area, const PixelRect &box, const Brush
     cv::Mat mask(box.height, box.width, CV_8UC1, cover.data());
     cv::Mat filled;
     const double shrink = std::sqrt(kFullSizeCover / double(covered));
+    // The border pixels the fill is built from, widened by the hair still
+    // showing next to the stroke when asked.
+    auto keepHairOut = [border](cv::Mat &pixels, cv::Mat &unknown) {
+        if (border == Border::HairKeptOut)
+            HairBorderMask::Grow(pixels.data, pixels.step, pixels.cols, pixels.rows, unknown.data,
+                                 int(2 * kInpaintRadius));
+    };
     if (shrink >= 1) {
-        cv::inpaint(src, mask, filled, kInpaintRadius, flags);
+        cv::Mat unknown = mask.clone();
+        keepHairOut(src, unknown);
+        cv::inpaint(src, unknown, filled, kInpaintRadius, flags);
     } else {
         const cv::Size small(std::max(1, int(std::lround(box.width * shrink))),
                              std::max(1, int(std::lround(box.height * shrink))));
@@ -118,6 +129,7 @@ bool PhotoInpaint::Fill(const Picture24 &area, const PixelRect &box, const Brush
         cv::resize(mask, smallMask, small, 0, 0, cv::INTER_LINEAR);
         // Any part of a reduced pixel under the brush makes it unknown.
         cv::threshold(smallMask, smallMask, 0, 255, cv::THRESH_BINARY);
+        keepHairOut(smallSrc, smallMask);
         cv::inpaint(smallSrc, smallMask, smallFilled, kInpaintRadius, flags);
         cv::resize(smallFilled, filled, src.size(), 0, 0, cv::INTER_LINEAR);
     }

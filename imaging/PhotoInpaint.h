@@ -37,6 +37,13 @@ public:
     /** The one the brush uses: it left the smaller error where known
      *  photo content was hidden and filled again (bench/README.md). */
     static constexpr Method kDefaultMethod = Method::NavierStokes;
+    /** What the fill may come from: every pixel around the stroke as it
+     *  is, or those left once the pixels like the ones brushed over that
+     *  join the stroke (the rest of the hair) are kept out. The brush
+     *  fills as it is: keeping the hair out takes the smear out of a stroke
+     *  ending next to hair, but strokes over dark content that is not hair
+     *  are then filled from the lighter side (bench/README.md). */
+    enum class Border { AsItIs, HairKeptOut };
     /** Largest brush radius accepted, photo pixels. */
     static constexpr double kMaxRadius = 2000;
 
@@ -50,5 +57,5 @@ public:
      *  now (earlier fills included). False, with `out` untouched, when the
      *  stroke covers nothing there. */
     static bool Fill(const Picture24 &area, const PixelRect &box, const BrushStroke &stroke,
-                     InpaintPatch &out, Method method = kDefaultMethod);
+                     InpaintPatch &out, Method method = kDefaultMethod, Border border = Border::AsItIs);
 };

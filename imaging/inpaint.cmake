@@ -4,6 +4,7 @@ find_package(OpenCV QUIET COMPONENTS core imgproc photo)
 add_library(quenda_inpaint STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BrushStroke.h
   ${CMAKE_CURRENT_LIST_DIR}/PhotoInpaint.cpp ${CMAKE_CURRENT_LIST_DIR}/PhotoInpaint.h
+  ${CMAKE_CURRENT_LIST_DIR}/HairBorderMask.cpp ${CMAKE_CURRENT_LIST_DIR}/HairBorderMask.h
   ${CMAKE_CURRENT_LIST_DIR}/ClientHairLayer.cpp ${CMAKE_CURRENT_LIST_DIR}/ClientHairLayer.h)
 target_include_directories(quenda_inpaint PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(quenda_inpaint PUBLIC quenda_imaging_core)

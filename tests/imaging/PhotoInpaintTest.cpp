@@ -1,8 +1,10 @@
 #include "PhotoInpaint.h"
 
 #include "ClientHairLayer.h"
+#include "HairBorderMask.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
@@ -273,3 +275,211 @@ TEST(ClientHairLayer, BoundsCoverEveryFill)
 }
 
 } // namespace
+
+namespace {
+
+// A light wall with a slow gradient and a little grain, and dark hair with
+// strands of several shades over the right part from `hairFrom` on.
+std::uint32_t wall(int x, int y)
+{
+    const int grain = int((unsigned(x) * 73856093u ^ unsigned(y) * 19349663u) % 7u) - 3;
+    const int r = 205 - x / 10 + grain, g = 190 - y / 12 + grain, b = 170 + grain;
+    return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+}
+
+std::uint32_t hairAt(int x, int y)
+{
+    const int shade = 30 + int((unsigned(x) * 7u + unsigned(y) / 3u) % 5u) * 6;
+    return std::uint32_t(shade + 12) << 16 | std::uint32_t(shade + 4) << 8 | std::uint32_t(shade);
+}
+
+Picture24 wallWithHair(int w, int h, int hairFrom)
+{
+    Picture24 p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.setPixel(x, y, x >= hairFrom ? hairAt(x, y) : wall(x, y));
+    return p;
+}
+
+Picture24 areaOf(const Picture24 &photo, const PixelRect &box)
+{
+    Picture24 area(box.width, box.height);
+    for (int y = 0; y < box.height; ++y)
+        for (int x = 0; x < box.width; ++x)
+            area.setPixel(x, y, photo.pixel(box.left + x, box.top + y));
+    return area;
+}
+
+int luma(std::uint32_t c)
+{
+    return (77 * int(c >> 16 & 0xFF) + 150 * int(c >> 8 & 0xFF) + 29 * int(c & 0xFF)) >> 8;
+}
+
+struct FillError
+{
+    double meanDiff = 0;  ///< mean absolute difference per channel from the wall behind
+    double darkening = 0; ///< mean lightness lost against the wall behind
+    double hairShare = 0; ///< share of filled pixels nearer the hair than the wall
+};
+
+FillError fillError(const InpaintPatch &patch)
+{
+    FillError e;
+    int n = 0;
+    for (int y = patch.box.top; y < patch.box.top + patch.box.height; ++y)
+        for (int x = patch.box.left; x < patch.box.left + patch.box.width; ++x) {
+            if (!patch.Covers(x, y))
+                continue;
+            const std::uint32_t got = patch.pixels.pixel(x - patch.box.left, y - patch.box.top);
+            const std::uint32_t behind = wall(x, y);
+            for (int s = 0; s < 24; s += 8)
+                e.meanDiff += std::abs(int(got >> s & 0xFF) - int(behind >> s & 0xFF));
+            e.darkening += std::max(0, luma(behind) - luma(got));
+            e.hairShare += channelDiff(got, hairAt(x, y)) < channelDiff(got, behind) ? 1 : 0;
+            ++n;
+        }
+    e.meanDiff /= 3.0 * n;
+    e.darkening /= n;
+    e.hairShare /= n;
+    return e;
+}
+
+} // namespace
+
+// A stroke over the edge of the hair, the rest of the hair showing beside
+// it: the fill must be the wall, not a smear of the hair left beside it.
+TEST(PhotoInpaintHairBorder, AStrokeEndingNextToHairFillsFromTheWall)
+{
+    const int hairFrom = 200;
+    const Picture24 photo = wallWithHair(400, 300, hairFrom);
+    for (PhotoInpaint::Method m : {PhotoInpaint::Method::NavierStokes, PhotoInpaint::Method::Telea}) {
+        for (double radius : {12.0, 25.0}) {
+            // Covers the wall left of the hair and the hair's first pixels.
+            const BrushStroke s = vertical(hairFrom + radius / 2, 40, 260, radius);
+            const PixelRect box = PhotoInpaint::Neighbourhood(s, photo.width(), photo.height());
+            const Picture24 area = areaOf(photo, box);
+            InpaintPatch asItIs, keptOut;
+            ASSERT_TRUE(PhotoInpaint::Fill(area, box, s, asItIs, m, PhotoInpaint::Border::AsItIs));
+            ASSERT_TRUE(PhotoInpaint::Fill(area, box, s, keptOut, m, PhotoInpaint::Border::HairKeptOut));
+            ASSERT_EQ(asItIs.cover, keptOut.cover);
+            const FillError before = fillError(asItIs);
+            const FillError after = fillError(keptOut);
+            std::printf("method %d radius %.0f: mean difference %.1f -> %.1f, darkening %.1f -> %.1f, "
+                        "hair-like share %.3f -> %.3f\n",
+                        int(m), radius, before.meanDiff, after.meanDiff, before.darkening, after.darkening,
+                        before.hairShare, after.hairShare);
+            // The smear was there before, so the comparison means something.
+            EXPECT_GT(before.darkening, 15) << int(m) << " " << radius;
+            EXPECT_LE(after.meanDiff, 8) << int(m) << " " << radius;
+            EXPECT_LE(after.darkening, 6) << int(m) << " " << radius;
+            EXPECT_LE(after.hairShare, 0.01) << int(m) << " " << radius;
+            // What the brush did not cover keeps the photo's pixels exactly.
+            for (int y = 0; y < box.height; ++y)
+                for (int x = 0; x < box.width; ++x)
+                    if (!keptOut.Covers(box.left + x, box.top + y))
+                        ASSERT_EQ(keptOut.pixels.pixel(x, y), area.pixel(x, y));
+        }
+    }
+}
+
+// A wide stroke takes the reduced path: the hair beside it is kept out there too.
+TEST(PhotoInpaintHairBorder, AWideStrokeNextToHairFillsFromTheWall)
+{
+    const int hairFrom = 450;
+    const Picture24 photo = wallWithHair(900, 700, hairFrom);
+    const BrushStroke s = vertical(hairFrom + 45, 100, 600, 70);
+    const PixelRect box = PhotoInpaint::Neighbourhood(s, photo.width(), photo.height());
+    const Picture24 area = areaOf(photo, box);
+    InpaintPatch asItIs, keptOut;
+    ASSERT_TRUE(
+        PhotoInpaint::Fill(area, box, s, asItIs, PhotoInpaint::kDefaultMethod, PhotoInpaint::Border::AsItIs));
+    ASSERT_TRUE(PhotoInpaint::Fill(area, box, s, keptOut, PhotoInpaint::kDefaultMethod,
+                                   PhotoInpaint::Border::HairKeptOut));
+    const FillError before = fillError(asItIs);
+    const FillError after = fillError(keptOut);
+    std::printf(
+        "wide stroke: mean difference %.1f -> %.1f, darkening %.1f -> %.1f, hair-like share %.3f -> %.3f\n",
+        before.meanDiff, after.meanDiff, before.darkening, after.darkening, before.hairShare,
+        after.hairShare);
+    EXPECT_GT(before.darkening, 15);
+    EXPECT_LE(after.meanDiff, 10);
+    EXPECT_LE(after.darkening, 8);
+}
+
+// Without a second colour around the stroke there is nothing to keep out:
+// the fill is the same either way.
+TEST(PhotoInpaintHairBorder, APlainSurroundingFillsAsBefore)
+{
+    const Picture24 photo = wallWithHair(200, 160, 1000);
+    const BrushStroke s = vertical(100.5, 40, 120, 10);
+    const PixelRect box = PhotoInpaint::Neighbourhood(s, photo.width(), photo.height());
+    const Picture24 area = areaOf(photo, box);
+    InpaintPatch asItIs, keptOut;
+    ASSERT_TRUE(
+        PhotoInpaint::Fill(area, box, s, asItIs, PhotoInpaint::kDefaultMethod, PhotoInpaint::Border::AsItIs));
+    ASSERT_TRUE(PhotoInpaint::Fill(area, box, s, keptOut, PhotoInpaint::kDefaultMethod,
+                                   PhotoInpaint::Border::HairKeptOut));
+    EXPECT_EQ(asItIs.pixels, keptOut.pixels);
+}
+
+// A stroke mostly over the light side beside the dark one gives no sign
+// that the light side is hair: the fill comes from all around, as before.
+TEST(PhotoInpaintHairBorder, AStrokeMostlyOverTheLightSideIsFilledAsBefore)
+{
+    const int hairFrom = 200;
+    const Picture24 photo = wallWithHair(400, 300, hairFrom);
+    const BrushStroke s = vertical(hairFrom - 12.5, 40, 260, 25);
+    const PixelRect box = PhotoInpaint::Neighbourhood(s, photo.width(), photo.height());
+    const Picture24 area = areaOf(photo, box);
+    InpaintPatch asItIs, keptOut;
+    ASSERT_TRUE(
+        PhotoInpaint::Fill(area, box, s, asItIs, PhotoInpaint::kDefaultMethod, PhotoInpaint::Border::AsItIs));
+    ASSERT_TRUE(PhotoInpaint::Fill(area, box, s, keptOut, PhotoInpaint::kDefaultMethod,
+                                   PhotoInpaint::Border::HairKeptOut));
+    EXPECT_EQ(asItIs.pixels, keptOut.pixels);
+}
+
+TEST(HairBorderMask, TakesInOnlyTheLikePixelsJoinedToTheCover)
+{
+    // Wall; a dark band over x 20..39; a dark blob apart from it; the cover
+    // over x 18..29, mostly band.
+    const int w = 60, h = 40;
+    std::vector<std::uint8_t> bgr(std::size_t(w * h * 3));
+    std::vector<std::uint8_t> mask(std::size_t(w * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool dark = (x >= 20 && x < 40) || (x >= 50 && x < 56 && y >= 10 && y < 16);
+            std::uint8_t *p = &bgr[std::size_t((y * w + x) * 3)];
+            p[0] = dark ? 30 : 180;
+            p[1] = dark ? 35 : 190;
+            p[2] = dark ? 45 : 205;
+            if (x >= 18 && x <= 29 && y >= 5 && y < 35)
+                mask[std::size_t(y * w + x)] = 1;
+        }
+    std::vector<std::uint8_t> grown = mask;
+    const std::size_t n = HairBorderMask::Grow(bgr.data(), std::size_t(w * 3), w, h, grown.data(), 6);
+    // The band (outside the cover), and nothing else.
+    EXPECT_EQ(n, std::size_t(20 * h - 10 * 30));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t before = mask[std::size_t(y * w + x)], after = grown[std::size_t(y * w + x)];
+            if (before) {
+                EXPECT_EQ(after, before);
+            } else {
+                const bool band = x >= 20 && x < 40;
+                EXPECT_EQ(after, band ? 255 : 0) << x << "," << y;
+            }
+        }
+
+    // Colours too close together are not told apart.
+    for (std::size_t i = 0; i < bgr.size(); i += 3)
+        if (bgr[i] == 30)
+            bgr[i] = 175, bgr[i + 1] = 185, bgr[i + 2] = 195;
+    grown = mask;
+    EXPECT_EQ(HairBorderMask::Grow(bgr.data(), std::size_t(w * 3), w, h, grown.data(), 6), 0u);
+    EXPECT_EQ(grown, mask);
+    // Bad arguments change nothing.
+    EXPECT_EQ(HairBorderMask::Grow(nullptr, 0, w, h, grown.data(), 6), 0u);
+    EXPECT_EQ(HairBorderMask::Grow(bgr.data(), std::size_t(w * 3), 0, h, grown.data(), 6), 0u);
+}
