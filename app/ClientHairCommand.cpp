@@ -1,7 +1,30 @@
 #include "ClientHairCommand.h"
 
+#include "ClientHairBrushBar.h"
 #include "MainWindowHost.h"
+#include "RememberedOptions.h"
 #include "TF_FILHO.h"
+
+#include <QCheckBox>
+
+namespace {
+constexpr const char *kKeepHairOut = "PouparCabeloAoLado";
+
+// The bar's choice follows the last one made in any window, from one run
+// to the next; off on the first start.
+void rememberKeepHairOut(TF_FILHO &c)
+{
+    QCheckBox *box = c.ClientHairBar() ? c.ClientHairBar()->KeepHairOutBox() : nullptr;
+    if (!box)
+        return;
+    box->setChecked(RememberedOptions::Flag(kKeepHairOut));
+    if (box->property("remembered").toBool())
+        return;
+    box->setProperty("remembered", true);
+    QObject::connect(box, &QCheckBox::toggled, box,
+                     [](bool on) { RememberedOptions::SetFlag(kKeepHairOut, on); });
+}
+} // namespace
 
 void ClientHairCommand::Toggle(MainWindowHost &window)
 {
@@ -17,5 +40,6 @@ void ClientHairCommand::Toggle(MainWindowHost &window)
     // A resize in progress is fixed and zoom or select end, so the mouse
     // means the brush only.
     window.ClickMoveTool();
+    rememberKeepHairOut(*c);
     c->SetClientHairBrush(true, [&window](const QString &text) { return window.TranslateText(text); });
 }

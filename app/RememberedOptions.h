@@ -21,6 +21,10 @@ public:
     /** Puts the stored state back on `frame`'s entries, then keeps storing
      *  every change of them for as long as the frame lives. */
     static void Attach(TF_HAIR &frame);
+    /** An option kept outside the menus (a control of a composition's
+     *  own); false until one was stored. */
+    static bool Flag(const char *name);
+    static void SetFlag(const char *name, bool on);
     /** The file the options are kept in. */
     static QString SettingsFile();
 

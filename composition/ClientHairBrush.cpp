@@ -129,7 +129,7 @@ void ClientHairBrush::mousePressEvent(QMouseEvent *event)
     const RenderView v = m_view();
     if (!(v.scale > 0))
         return;
-    m_drawing = BrushStroke{{toPhoto(event->position())}, m_radius / v.scale};
+    m_drawing = BrushStroke{{toPhoto(event->position())}, m_radius / v.scale, m_keepHairOut};
     update();
 }
 

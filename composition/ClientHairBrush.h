@@ -40,6 +40,10 @@ public:
     /** Brush radius in screen pixels. */
     int Radius() const { return m_radius; }
     void SetRadius(int radius);
+    /** Whether the strokes drawn from now on keep the hair beside them out
+     *  of their fill. */
+    void SetKeepHairOut(bool on) { m_keepHairOut = on; }
+    bool KeepHairOut() const { return m_keepHairOut; }
     /** The stroke being drawn, photo pixels; empty between strokes. */
     const BrushStroke &Drawing() const { return m_drawing; }
 
@@ -63,6 +67,7 @@ private:
     QHash<const InpaintPatch *, QImage> m_images;
     bool m_on = false;
     int m_radius = kDefaultRadius;
+    bool m_keepHairOut = false;
     BrushStroke m_drawing;
     QPointF m_mouse{-1, -1};
 };

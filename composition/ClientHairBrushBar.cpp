@@ -2,6 +2,7 @@
 
 #include "ClientHairBrush.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -23,10 +24,13 @@ ClientHairBrushBar::ClientHairBrushBar(QWidget *parent) : QFrame(parent)
     BT_DESFAZER->setObjectName(QStringLiteral("BT_DESFAZER_TRACO"));
     BT_CONCLUIR = new QPushButton(this);
     BT_CONCLUIR->setObjectName(QStringLiteral("BT_CONCLUIR_PINCEL"));
+    CB_POUPAR = new QCheckBox(this);
+    CB_POUPAR->setObjectName(QStringLiteral("CB_POUPAR_CABELO"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(6, 3, 6, 3);
     row->addWidget(LB_PINCEL);
     row->addWidget(SL_PINCEL);
+    row->addWidget(CB_POUPAR);
     row->addWidget(BT_DESFAZER);
     row->addWidget(BT_CONCLUIR);
     SetTexts({});
@@ -40,6 +44,7 @@ void ClientHairBrushBar::SetTexts(const Translate &translate)
         return translate ? translate(s) : s;
     };
     LB_PINCEL->setText(tr("Tamanho do pincel:"));
+    CB_POUPAR->setText(tr("&Poupar o Cabelo ao Lado"));
     BT_DESFAZER->setText(tr("&Desfazer Traço"));
     BT_CONCLUIR->setText(tr("&Concluir"));
     adjustSize();

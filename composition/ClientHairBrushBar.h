@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -11,7 +12,8 @@ class QSlider;
 /**
  * The brush's controls, shown over the photo's top left corner while the
  * client's hair is being brushed over: the brush size, taking the last
- * stroke back, and ending the brush.
+ * stroke back, keeping the hair beside a stroke out of its fill, and
+ * ending the brush.
  */
 class ClientHairBrushBar : public QFrame
 {
@@ -27,10 +29,12 @@ public:
     QSlider *SizeSlider() const { return SL_PINCEL; }
     QPushButton *UndoButton() const { return BT_DESFAZER; }
     QPushButton *DoneButton() const { return BT_CONCLUIR; }
+    QCheckBox *KeepHairOutBox() const { return CB_POUPAR; }
 
 private:
     QLabel *LB_PINCEL = nullptr;
     QSlider *SL_PINCEL = nullptr;
     QPushButton *BT_DESFAZER = nullptr;
     QPushButton *BT_CONCLUIR = nullptr;
+    QCheckBox *CB_POUPAR = nullptr;
 };

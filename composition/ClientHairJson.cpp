@@ -15,6 +15,9 @@ JsonValue ClientHairJson::Write(const ClientHairLayer &layer)
         JsonValue::Object o;
         o["raio"] = s.radius;
         o["pontos"] = JsonValue(std::move(points));
+        // Written only when on, so files of strokes without it stay as they were.
+        if (s.keepHairOut)
+            o["pouparCabelo"] = true;
         strokes.emplace_back(std::move(o));
     }
     JsonValue::Object o;
@@ -56,6 +59,10 @@ bool ClientHairJson::Read(const JsonValue &value, const std::string &field, Clie
                 return fail(field + ".tracos.pontos", "coordenada fora do intervalo");
             stroke.points.push_back({xy[i].number(), xy[i + 1].number()});
         }
+        const JsonValue &keep = s["pouparCabelo"];
+        if (!keep.isNull() && !keep.isBool())
+            return fail(field + ".tracos.pouparCabelo", "esperava verdadeiro ou falso");
+        stroke.keepHairOut = keep.isBool() && keep.boolValue();
         read.push_back(std::move(stroke));
     }
     // Strokes only: the caller fills them over the photo it read.

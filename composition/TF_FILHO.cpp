@@ -24,6 +24,7 @@
 #include "WholePhotoFit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -110,6 +111,8 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     m_clientHairBar = new ClientHairBrushBar(this);
     connect(m_clientHairBar->SizeSlider(), &QSlider::valueChanged, m_clientHairBrush,
             &ClientHairBrush::SetRadius);
+    connect(m_clientHairBar->KeepHairOutBox(), &QCheckBox::toggled, m_clientHairBrush,
+            &ClientHairBrush::SetKeepHairOut);
     connect(m_clientHairBar->UndoButton(), &QPushButton::clicked, this, [this] { UndoClientHairStroke(); });
     connect(m_clientHairBar->DoneButton(), &QPushButton::clicked, this,
             [this] { SetClientHairBrush(false); });

@@ -221,6 +221,7 @@ public:
      *  model; its bar of controls shows meanwhile. The hair lets the mouse
      *  through while the brush is on. */
     bool ClientHairBrushOn() const;
+    ClientHairBrushBar *ClientHairBar() const { return m_clientHairBar; }
     void SetClientHairBrush(bool on, const std::function<QString(const QString &)> &translate = {});
     /** A stroke of the brush, photo pixels; false when it filled nothing. */
     bool AddClientHairStroke(const BrushStroke &stroke);

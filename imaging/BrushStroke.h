@@ -19,5 +19,9 @@ struct BrushStroke
 {
     std::vector<StrokePoint> points;
     double radius = 0;
+    /** Fill from the background only, leaving out of the fill the dark
+     *  hair the stroke mostly covered where it goes on beside the stroke;
+     *  off, the fill takes in everything around it. */
+    bool keepHairOut = false;
     bool operator==(const BrushStroke &) const = default;
 };

@@ -32,7 +32,9 @@ ClientHairLayer::PatchPtr ClientHairLayer::fill(const Picture24 &photo, const Br
     if (box.width <= 0 || box.height <= 0)
         return nullptr;
     InpaintPatch patch;
-    if (!PhotoInpaint::Fill(Region(photo, box), box, stroke, patch, method))
+    const PhotoInpaint::Border border =
+        stroke.keepHairOut ? PhotoInpaint::Border::HairKeptOut : PhotoInpaint::Border::AsItIs;
+    if (!PhotoInpaint::Fill(Region(photo, box), box, stroke, patch, method, border))
         return nullptr;
     return std::make_shared<const InpaintPatch>(std::move(patch));
 }

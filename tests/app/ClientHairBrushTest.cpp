@@ -8,16 +8,20 @@
 #include "ImageFile.h"
 #include "MainWindowFixture.h"
 #include "ProgramWindows.h"
+#include "RememberedOptions.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
 #include "TImage.h"
 #include "TImageView.h"
 #include "TMenuItem.h"
 
+#include <QCheckBox>
+#include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -59,6 +63,7 @@ class ClientHairBrushTest : public QObject, protected MainWindowFixture
 
 private:
     QString m_photo;
+    QTemporaryDir m_config;
 
     TF_FILHO *openWithHair()
     {
@@ -76,6 +81,15 @@ private:
     static ClientHairBrushBar *barOf(TF_FILHO *c) { return c->findChild<ClientHairBrushBar *>(); }
 
 private slots:
+    void initTestCase()
+    {
+        // The user's configuration folder, a throw-away one.
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        QVERIFY(RememberedOptions::SettingsFile().startsWith(m_config.path()));
+        QFile::remove(RememberedOptions::SettingsFile());
+    }
+
     void init()
     {
         StartProgram(2, QSize(1100, 800));
@@ -196,6 +210,40 @@ private slots:
         const QPoint at = view->ClientArea()->mapTo(
             copy, QPoint(view->PictureToClientX(kStrandX), view->PictureToClientY(200)));
         QVERIFY(!isStrand(copy->ViewSnapshot().pixel(at.x(), at.y())));
+    }
+
+    // Sparing the hair beside a stroke is off on the first start, goes with
+    // each stroke drawn while it is on, and is what the brush offers next
+    // time, in any window.
+    void sparingTheHairBesideIsOffFirstThenRemembered()
+    {
+        QFile::remove(RememberedOptions::SettingsFile());
+        TF_FILHO *c = openWithHair();
+        QVERIFY(c);
+        F_HAIR->MenuItem(QStringLiteral("ApagarCabeloCliente1"))->trigger();
+        QCheckBox *spare = barOf(c)->KeepHairOutBox();
+        QVERIFY(spare && spare->isVisible());
+        QCOMPARE(spare->text(), QStringLiteral("&Poupar o Cabelo ao Lado"));
+        QVERIFY(!spare->isChecked());
+
+        TImageView *view = parts(c)->Image1;
+        const int cx = view->PictureToClientX(kStrandX);
+        drag(brushOf(c), QPoint(cx, view->PictureToClientY(100)), QPoint(cx, view->PictureToClientY(150)));
+        spare->setChecked(true);
+        drag(brushOf(c), QPoint(cx, view->PictureToClientY(250)), QPoint(cx, view->PictureToClientY(300)));
+        const std::vector<BrushStroke> &strokes = c->Model().ClientHair().Strokes();
+        QCOMPARE(strokes.size(), std::size_t(2));
+        QVERIFY(!strokes[0].keepHairOut);
+        QVERIFY(strokes[1].keepHairOut);
+        QVERIFY(RememberedOptions::Flag("PouparCabeloAoLado"));
+
+        // Another window's brush starts with it on.
+        TF_FILHO *other = openWithHair();
+        QVERIFY(other && other != c);
+        F_HAIR->MenuItem(QStringLiteral("ApagarCabeloCliente1"))->trigger();
+        QVERIFY(barOf(other)->KeepHairOutBox()->isChecked());
+        barOf(other)->KeepHairOutBox()->setChecked(false);
+        QVERIFY(!RememberedOptions::Flag("PouparCabeloAoLado"));
     }
 };
 

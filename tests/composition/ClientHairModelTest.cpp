@@ -133,6 +133,37 @@ TEST(ClientHairModel, TextFormKeepsTheStrokesAndMakesTheFillsAgain)
     EXPECT_TRUE(bareBack->ClientHair().IsEmpty());
 }
 
+// A stroke that spares the hair beside it must fill the same way after a
+// consultation is opened again; strokes without it are written as before.
+TEST(ClientHairModel, TextFormKeepsWhetherAStrokeSparesTheHairBeside)
+{
+    const Picture24 photo = portrait(120, 90);
+    CompositionModel m;
+    m.SetPhoto("foto.jpg", CompositionModel::Share(photo));
+    ClientHairLayer layer;
+    BrushStroke spared = overStrand(120, 90);
+    spared.keepHairOut = true;
+    ASSERT_TRUE(layer.AddStroke(photo, overStrand(120, 90)));
+    ASSERT_TRUE(layer.AddStroke(photo, spared));
+    m.SetClientHair(layer);
+    const std::string text = m.ToJson();
+    std::string error;
+    const std::optional<CompositionModel> back = CompositionModel::FromJson(text, error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->ClientHair().Strokes().size(), 2u);
+    EXPECT_FALSE(back->ClientHair().Strokes()[0].keepHairOut);
+    EXPECT_TRUE(back->ClientHair().Strokes()[1].keepHairOut);
+    EXPECT_EQ(*back, m);
+
+    // Without a sparing stroke the key is not written at all.
+    EXPECT_EQ(brushed(photo).ToJson().find("pouparCabelo"), std::string::npos);
+    // Anything but true or false is refused, naming the field.
+    std::string bad = text;
+    bad.replace(bad.find("\"pouparCabelo\":true"), 19, "\"pouparCabelo\":1");
+    EXPECT_FALSE(CompositionModel::FromJson(bad, error));
+    EXPECT_NE(error.find("pouparCabelo"), std::string::npos) << error;
+}
+
 TEST(ClientHairModel, MalformedStrokesAreRefusedWithTheField)
 {
     const CompositionModel m = brushed(portrait(60, 40));

@@ -423,6 +423,33 @@ TEST(PhotoInpaintHairBorder, APlainSurroundingFillsAsBefore)
     EXPECT_EQ(asItIs.pixels, keptOut.pixels);
 }
 
+// The layer fills each stroke by the stroke's own choice, so a consultation
+// holding both kinds fills each again the same way.
+TEST(ClientHairLayer, EachStrokeFillsByItsOwnChoiceOfSparingTheHair)
+{
+    const int hairFrom = 200;
+    const Picture24 photo = wallWithHair(400, 300, hairFrom);
+    BrushStroke plain = vertical(hairFrom + 6, 40, 260, 12);
+    BrushStroke spared = plain;
+    spared.keepHairOut = true;
+    const PixelRect box = PhotoInpaint::Neighbourhood(plain, photo.width(), photo.height());
+    InpaintPatch asItIs, keptOut;
+    ASSERT_TRUE(PhotoInpaint::Fill(areaOf(photo, box), box, plain, asItIs, PhotoInpaint::kDefaultMethod,
+                                   PhotoInpaint::Border::AsItIs));
+    ASSERT_TRUE(PhotoInpaint::Fill(areaOf(photo, box), box, plain, keptOut, PhotoInpaint::kDefaultMethod,
+                                   PhotoInpaint::Border::HairKeptOut));
+    ASSERT_NE(asItIs.pixels, keptOut.pixels);
+
+    ClientHairLayer layer;
+    ASSERT_TRUE(layer.AddStroke(photo, plain));
+    EXPECT_EQ(layer.Patches().back()->pixels, asItIs.pixels);
+    layer.Clear();
+    ASSERT_TRUE(layer.AddStroke(photo, spared));
+    EXPECT_EQ(layer.Patches().back()->pixels, keptOut.pixels);
+    layer.Replay(photo);
+    EXPECT_EQ(layer.Patches().back()->pixels, keptOut.pixels);
+}
+
 // A stroke mostly over the light side beside the dark one gives no sign
 // that the light side is hair: the fill comes from all around, as before.
 TEST(PhotoInpaintHairBorder, AStrokeMostlyOverTheLightSideIsFilledAsBefore)
