@@ -2,7 +2,7 @@
 
 #include "ClientHairBrushBar.h"
 #include "MainWindowHost.h"
-#include "RememberedOptions.h"
+#include "RememberedFlags.h"
 #include "TF_FILHO.h"
 
 #include <QCheckBox>
@@ -17,12 +17,12 @@ void rememberKeepHairOut(TF_FILHO &c)
     QCheckBox *box = c.ClientHairBar() ? c.ClientHairBar()->KeepHairOutBox() : nullptr;
     if (!box)
         return;
-    box->setChecked(RememberedOptions::Flag(kKeepHairOut));
+    box->setChecked(RememberedFlags::Flag(kKeepHairOut));
     if (box->property("remembered").toBool())
         return;
     box->setProperty("remembered", true);
     QObject::connect(box, &QCheckBox::toggled, box,
-                     [](bool on) { RememberedOptions::SetFlag(kKeepHairOut, on); });
+                     [](bool on) { RememberedFlags::SetFlag(kKeepHairOut, on); });
 }
 } // namespace
 

@@ -42,17 +42,6 @@ QString RememberedOptions::SettingsFile()
     return settings()->fileName();
 }
 
-bool RememberedOptions::Flag(const char *name)
-{
-    // Only what this program writes: a value edited by hand reads as off.
-    return settings()->value(toggleKey(name)).toString() == QLatin1String("true");
-}
-
-void RememberedOptions::SetFlag(const char *name, bool on)
-{
-    settings()->setValue(toggleKey(name), on);
-}
-
 void RememberedOptions::restore()
 {
     const std::unique_ptr<QSettings> s = settings();

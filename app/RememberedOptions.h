@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RememberedFlags.h"
+
 #include <QObject>
 #include <QString>
 
@@ -15,16 +17,12 @@ class TF_HAIR;
 class RememberedOptions : public QObject
 {
 public:
-    static constexpr const char *kOrganisation = "Quenda";
-    static constexpr const char *kApplication = "Quenda";
+    static constexpr const char *kOrganisation = RememberedFlags::kOrganisation;
+    static constexpr const char *kApplication = RememberedFlags::kApplication;
 
     /** Puts the stored state back on `frame`'s entries, then keeps storing
      *  every change of them for as long as the frame lives. */
     static void Attach(TF_HAIR &frame);
-    /** An option kept outside the menus (a control of a composition's
-     *  own); false until one was stored. */
-    static bool Flag(const char *name);
-    static void SetFlag(const char *name, bool on);
     /** The file the options are kept in. */
     static QString SettingsFile();
 

@@ -8,6 +8,7 @@
 #include "ImageFile.h"
 #include "MainWindowFixture.h"
 #include "ProgramWindows.h"
+#include "RememberedFlags.h"
 #include "RememberedOptions.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
@@ -235,7 +236,7 @@ private slots:
         QCOMPARE(strokes.size(), std::size_t(2));
         QVERIFY(!strokes[0].keepHairOut);
         QVERIFY(strokes[1].keepHairOut);
-        QVERIFY(RememberedOptions::Flag("PouparCabeloAoLado"));
+        QVERIFY(RememberedFlags::Flag("PouparCabeloAoLado"));
 
         // Another window's brush starts with it on.
         TF_FILHO *other = openWithHair();
@@ -243,7 +244,7 @@ private slots:
         F_HAIR->MenuItem(QStringLiteral("ApagarCabeloCliente1"))->trigger();
         QVERIFY(barOf(other)->KeepHairOutBox()->isChecked());
         barOf(other)->KeepHairOutBox()->setChecked(false);
-        QVERIFY(!RememberedOptions::Flag("PouparCabeloAoLado"));
+        QVERIFY(!RememberedFlags::Flag("PouparCabeloAoLado"));
     }
 };
 
