@@ -117,8 +117,11 @@ QStringList RecoveryStore::LeftBehind() const
         if (info.fileName().endsWith(kAsideSuffix) || QFileInfo(file) == QFileInfo(OwnFile()))
             continue;
         // A lock that can be taken is one its program no longer holds: a
-        // lock of a dead process counts as stale at once.
+        // lock of a dead process counts as stale at once. Never by its age:
+        // a program on another computer sharing the salon folder cannot be
+        // asked whether it runs, and its lock must not lapse after seconds.
         QLockFile lock(lockFor(file));
+        lock.setStaleLockTime(0);
         if (!lock.tryLock(0))
             continue;
         lock.unlock();
@@ -239,10 +242,23 @@ void RecoveryStore::RemoveLeftTemporaries() const
         if (samePath(target, OwnFile()))
             continue;
         QLockFile lock(lockFor(target));
+        lock.setStaleLockTime(0);
         if (!lock.tryLock(0))
             continue;
         lock.unlock();
         QFile::remove(dir.filePath(name));
+    }
+    // A lock with no recovery file and no client list beside it guards
+    // nothing; taking it from a dead program and letting go removes it.
+    for (const QString &name : dir.entryList({QStringLiteral("*") + kLockSuffix}, QDir::Files)) {
+        const QString base = dir.filePath(name.left(name.size() - kLockSuffix.size()));
+        if (samePath(base + kSuffix, OwnFile()) || QFileInfo::exists(base + kSuffix) ||
+            QFileInfo::exists(base + kClientsSuffix))
+            continue;
+        QLockFile lock(dir.filePath(name));
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            lock.unlock();
     }
 }
 
@@ -268,6 +284,7 @@ QStringList RecoveryStore::TempPhotosOfOthers() const
         if (samePath(base + kSuffix, OwnFile()))
             continue;
         QLockFile lock(lockFor(base + kSuffix));
+        lock.setStaleLockTime(0);
         if (lock.tryLock(0)) {
             // Its program is gone: so is its claim.
             lock.unlock();

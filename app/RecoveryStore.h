@@ -57,7 +57,9 @@ public:
     static QStringList FilesOfClient(const QString &salonDir, qint64 id);
     /** Removes the half-written copies that saves killed before their
      *  rename left beside the files of programs no longer running: they
-     *  hold a client's photos and are never completed. */
+     *  hold a client's photos and are never completed; and the locks of
+     *  programs that ended before their first autosave, which would pile
+     *  up one a start. */
     void RemoveLeftTemporaries() const;
     /** A normal end: this program's file and lock, and the files set aside
      *  for this user, are removed. */

@@ -6,6 +6,7 @@
 #include "ConsultationFile.h"
 #include "RecoveryStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -14,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -129,6 +133,58 @@ private slots:
                  QStringList{QFileInfo(liveCopy).fileName()});
         store.EndNormally();
         running.EndNormally();
+    }
+
+    // A program that ended before its first autosave leaves only its lock:
+    // the next start sweeps it, so they do not pile up one a start. A lock
+    // written on another computer sharing the salon folder cannot be
+    // checked for a running program, and must not lapse with its age:
+    // taking it would offer that program's live file for recovery and
+    // remove its temporary photos.
+    void loneDeadLocksGoLocksOfOtherComputersStay()
+    {
+        QTemporaryDir salon;
+        QVERIFY(salon.isValid());
+        RecoveryStore me(salon.path(), QStringLiteral("ana"), 1);
+        QString error;
+        QVERIFY(me.Claim(error));
+        const QDir folder(me.Folder());
+
+        // Ended before writing anything: its lock is all that is left.
+        const pid_t child = fork();
+        if (child == 0) {
+            RecoveryStore early(salon.path(), QStringLiteral("ana"), qint64(getpid()));
+            QString e;
+            ::_exit(early.Claim(e) ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const QString deadLock = folder.filePath(QStringLiteral("ana-%1.lock").arg(child));
+        QVERIFY(QFile::exists(deadLock));
+
+        // Another computer's program, running for minutes: its lock names a
+        // host this one cannot ask, and is old.
+        const QString otherBase = folder.filePath(QStringLiteral("ana-4242"));
+        for (const QString &file :
+             {otherBase + QStringLiteral(".lock"), otherBase + QStringLiteral(".quenda")}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file.endsWith(QLatin1String(".lock"))
+                        ? QByteArray("4242\nquenda\noutro-computador-do-salao\n")
+                        : QByteArray("PK\5\6"));
+            f.close();
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(
+                f.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+        }
+
+        me.RemoveLeftTemporaries();
+        QVERIFY(!QFile::exists(deadLock));
+        QVERIFY(QFile::exists(otherBase + QStringLiteral(".lock")));
+        QVERIFY(QFile::exists(me.OwnFile().chopped(7) + QStringLiteral(".lock")));
+        QVERIFY(me.LeftBehind().isEmpty());
+        me.EndNormally();
     }
 };
 
