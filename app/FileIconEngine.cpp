@@ -1,10 +1,10 @@
 #include "FileIconEngine.h"
 
+#include "GlyphIconEngine.h"
+
 #include <QApplication>
 #include <QImageReader>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOption>
 
 FileIconEngine::FileIconEngine(QList<Entry> entries) : m_entries(std::move(entries))
 {
@@ -50,19 +50,10 @@ QPixmap FileIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State
     const Entry *e = chosen(size);
     if (e == nullptr || size.isEmpty())
         return {};
-    QPixmap pm = picture(*e);
+    const QPixmap pm = picture(*e);
     if (pm.isNull())
         return {};
-    const QSize actual = actualSize(size, mode, state);
-    if (pm.size() != actual)
-        pm = pm.scaled(actual, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (mode == QIcon::Disabled || mode == QIcon::Selected) {
-        QStyleOption option(0);
-        option.palette = QGuiApplication::palette();
-        if (const QStyle *style = QApplication::style())
-            return style->generatedIconPixmap(mode, pm, &option);
-    }
-    return pm;
+    return GlyphIconEngine::Finished(pm, actualSize(size, mode, state), mode);
 }
 
 void FileIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state)

@@ -41,8 +41,11 @@ QPixmap GlyphIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Stat
     auto drawn = m_drawn.find(chosen.width());
     if (drawn == m_drawn.end())
         drawn = m_drawn.insert(chosen.width(), m_painter(chosen.width()));
-    QPixmap pm = drawn.value();
-    const QSize actual = actualSize(size, mode, QIcon::Off);
+    return Finished(drawn.value(), actualSize(size, mode, QIcon::Off), mode);
+}
+
+QPixmap GlyphIconEngine::Finished(QPixmap pm, const QSize &actual, QIcon::Mode mode)
+{
     if (pm.size() != actual)
         pm = pm.scaled(actual, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (mode == QIcon::Disabled || mode == QIcon::Selected) {

@@ -31,6 +31,10 @@ public:
     QIconEngine *clone() const override;
     QString key() const override;
 
+    /** `pm` brought to `actual` and, disabled or selected, given the
+     *  style's look for that mode: what every drawn icon does last. */
+    static QPixmap Finished(QPixmap pm, const QSize &actual, QIcon::Mode mode);
+
 private:
     /** The offered size drawn for a request: the smallest that covers it,
      *  else the largest. */
