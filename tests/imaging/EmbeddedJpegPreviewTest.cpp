@@ -193,7 +193,8 @@ TEST(EmbeddedJpegPreview, HostileOffsetsAndCutFilesAreSafe)
         // Into a buffer of exactly that size, so a read past it is a fault
         // the sanitiser sees.
         std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[part.size() + 1]);
-        std::memcpy(exact.get(), part.data(), part.size());
+        if (!part.empty()) // an empty vector may hold no buffer at all
+            std::memcpy(exact.get(), part.data(), part.size());
         EmbeddedJpegPreview::Decode(exact.get(), part.size(), 100, 100, out);
     }
     // Every byte of the segments before the photo's data replaced in turn
