@@ -6,6 +6,7 @@
 #include "FirstSightDecode.h"
 #include "ImageFile.h"
 #include "JpegCodec.h"
+#include "PhotoFolderTest.h"
 #include "StandInPicture.h"
 
 #include <atomic>
@@ -19,29 +20,10 @@
 
 namespace {
 
-class FirstSight : public ::testing::Test
+class FirstSight : public PhotoFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        DecodedPhotoCache::Clear();
-        m_dir = std::filesystem::temp_directory_path() / ("quenda-firstsight-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override
-    {
-        DecodedPhotoCache::Clear();
-        std::filesystem::remove_all(m_dir);
-    }
-
-    std::string write(const std::string &name, const Picture24 &picture)
-    {
-        const std::string path = (m_dir / name).string();
-        EXPECT_TRUE(ImageFile::save(path, picture));
-        return path;
-    }
-
-    std::filesystem::path m_dir;
+    FirstSight() : PhotoFolderTest("quenda-firstsight-") {}
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // unchanged and someone still shows it.
 #include "DecodedPhotoCache.h"
 #include "ImageFile.h"
+#include "PhotoFolderTest.h"
 #include "Picture24.h"
 
 #include <atomic>
@@ -178,29 +179,10 @@ TEST(PictureSharing, ReadersOnManyThreadsSeeThePixelsUnchanged)
     EXPECT_EQ(original, gradient(300, 200));
 }
 
-class DecodedPhotos : public ::testing::Test
+class DecodedPhotos : public PhotoFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        DecodedPhotoCache::Clear();
-        m_dir = std::filesystem::temp_directory_path() / ("quenda-shared-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override
-    {
-        DecodedPhotoCache::Clear();
-        std::filesystem::remove_all(m_dir);
-    }
-
-    std::string write(const std::string &name, const Picture24 &picture)
-    {
-        const std::string path = (m_dir / name).string();
-        EXPECT_TRUE(ImageFile::save(path, picture));
-        return path;
-    }
-
-    std::filesystem::path m_dir;
+    DecodedPhotos() : PhotoFolderTest("quenda-shared-") {}
 };
 
 TEST_F(DecodedPhotos, TheSameFileIsFoundWhileItsPixelsAreShown)
