@@ -1,13 +1,32 @@
 #include "BinaryStatement.h"
 
 #include <QSqlDriver>
+#include <QtEndian>
 
+#include <bit>
+#include <cstring>
 #include <libpq-fe.h>
 #include <vector>
 
 namespace {
-// The server's number for its byte array type.
+// The server's numbers for the types a row of ours can hold.
+constexpr Oid kBoolType = 16;
 constexpr Oid kByteaType = 17;
+constexpr Oid kCharType = 18;
+constexpr Oid kNameType = 19;
+constexpr Oid kInt8Type = 20;
+constexpr Oid kInt2Type = 21;
+constexpr Oid kInt4Type = 23;
+constexpr Oid kTextType = 25;
+constexpr Oid kOidType = 26;
+constexpr Oid kFloat4Type = 700;
+constexpr Oid kFloat8Type = 701;
+constexpr Oid kUnknownType = 705;
+constexpr Oid kBpcharType = 1042;
+constexpr Oid kVarcharType = 1043;
+// From this size on, a value costs the server more to copy than one more
+// exchange on the connection costs.
+constexpr qsizetype kLargeValue = 1 << 20;
 
 QByteArray textOf(const QVariant &value)
 {
@@ -20,6 +39,46 @@ QByteArray textOf(const QVariant &value)
         return QByteArray::number(value.toDouble(), 'g', 17);
     default:
         return value.toString().toUtf8();
+    }
+}
+
+template <typename T> T bigEndian(const char *bytes)
+{
+    T value;
+    std::memcpy(&value, bytes, sizeof value);
+    return qFromBigEndian(value);
+}
+
+/** A column value in the server's binary form; invalid when the length
+ *  does not fit the type, or for a type no row of ours holds. */
+QVariant fromBinary(Oid type, const char *bytes, int length)
+{
+    switch (type) {
+    case kByteaType:
+        return QByteArray(bytes, length);
+    case kTextType:
+    case kVarcharType:
+    case kBpcharType:
+    case kNameType:
+    case kUnknownType:
+    case kCharType:
+        return QString::fromUtf8(bytes, length);
+    case kBoolType:
+        return length == 1 ? QVariant(bytes[0] != 0) : QVariant();
+    case kInt2Type:
+        return length == 2 ? QVariant(int(bigEndian<qint16>(bytes))) : QVariant();
+    case kInt4Type:
+        return length == 4 ? QVariant(bigEndian<qint32>(bytes)) : QVariant();
+    case kOidType:
+        return length == 4 ? QVariant(bigEndian<quint32>(bytes)) : QVariant();
+    case kInt8Type:
+        return length == 8 ? QVariant(bigEndian<qint64>(bytes)) : QVariant();
+    case kFloat4Type:
+        return length == 4 ? QVariant(double(std::bit_cast<float>(bigEndian<quint32>(bytes)))) : QVariant();
+    case kFloat8Type:
+        return length == 8 ? QVariant(std::bit_cast<double>(bigEndian<quint64>(bytes))) : QVariant();
+    default:
+        return {};
     }
 }
 } // namespace
@@ -40,6 +99,8 @@ BinaryStatement::BinaryStatement(const QSqlDatabase &database, const QString &sq
         return;
     }
     m_query = std::make_unique<QSqlQuery>(database);
+    // Rows are read once, in order: none is kept for going back.
+    m_query->setForwardOnly(true);
     m_query->prepare(sql);
 }
 
@@ -74,6 +135,7 @@ bool BinaryStatement::execPostgres()
         return false;
     }
     const qsizetype n = m_values.size();
+    bool large = false;
     std::vector<QByteArray> texts(static_cast<size_t>(n));
     std::vector<const char *> values(size_t(n), nullptr);
     std::vector<int> lengths(size_t(n), 0);
@@ -90,19 +152,37 @@ bool BinaryStatement::execPostgres()
             lengths[size_t(i)] = int(bytes.size());
             formats[size_t(i)] = 1;
             types[size_t(i)] = kByteaType;
+            large = large || bytes.size() >= kLargeValue;
         } else {
             texts[size_t(i)] = textOf(v);
             values[size_t(i)] = texts[size_t(i)].constData();
         }
     }
+    if (large && PQtransactionStatus(m_connection) == PQTRANS_INTRANS) {
+        // A plan made for the bound values carries each of them inside it as
+        // a constant, copied twice while planning: for a consultation file
+        // that was a third of the server's work. The plan for any values
+        // keeps them where they arrived. LOCAL ends with the transaction, so
+        // the searches still get plans made for their typed text.
+        m_result.reset(PQexec(m_connection, "SET LOCAL plan_cache_mode = force_generic_plan"));
+        if (!m_result || PQresultStatus(m_result.get()) != PGRES_COMMAND_OK)
+            return failed();
+    }
     const QByteArray sql = NumberedPlaceholders(m_sql).toUtf8();
+    // Rows come back binary: a picture column arrives as its bytes, not
+    // as twice as many hexadecimal digits to decode.
     m_result.reset(PQexecParams(m_connection, sql.constData(), int(n), types.data(), values.data(),
-                                lengths.data(), formats.data(), 0));
+                                lengths.data(), formats.data(), 1));
     const ExecStatusType status = m_result ? PQresultStatus(m_result.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
         m_error = QSqlError();
         return true;
     }
+    return failed();
+}
+
+bool BinaryStatement::failed()
+{
     const char *state = m_result ? PQresultErrorField(m_result.get(), PG_DIAG_SQLSTATE) : nullptr;
     const QString message =
         QString::fromUtf8(m_result ? PQresultErrorMessage(m_result.get()) : PQerrorMessage(m_connection));
@@ -135,16 +215,8 @@ QVariant BinaryStatement::Value(int column) const
     if (!m_result || m_row < 0 || column < 0 || column >= PQnfields(m_result.get()) ||
         PQgetisnull(m_result.get(), m_row, column))
         return {};
-    const char *text = PQgetvalue(m_result.get(), m_row, column);
-    if (PQftype(m_result.get(), column) != kByteaType)
-        return QString::fromUtf8(text, PQgetlength(m_result.get(), m_row, column));
-    size_t length = 0;
-    unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
-    if (!bytes)
-        return {};
-    QByteArray decoded(reinterpret_cast<const char *>(bytes), qsizetype(length));
-    PQfreemem(bytes);
-    return decoded;
+    return fromBinary(PQftype(m_result.get(), column), PQgetvalue(m_result.get(), m_row, column),
+                      PQgetlength(m_result.get(), m_row, column));
 }
 
 int BinaryStatement::NumRowsAffected() const

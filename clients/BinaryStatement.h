@@ -23,8 +23,10 @@ struct pg_result;
  * decode again before it stores anything. Here PostgreSQL gets the byte
  * arrays as binary parameters of the statement on the same connection (so
  * inside the same transaction); SQLite binds them natively, and the
- * statement simply runs through QSqlQuery. Rows come back in text form,
- * byte array columns decoded.
+ * statement simply runs through QSqlQuery. Rows come back in the
+ * server's binary form too and are read by column type: byte arrays,
+ * text, integers, floating point and booleans. A column of any other type
+ * reads as an invalid value: cast it to text in the statement.
  *
  * No forward-only QSqlQuery on the connection may still be reading rows
  * while this runs: the server answers one statement at a time.
@@ -55,6 +57,8 @@ private:
     };
 
     bool execPostgres();
+    /** Takes the error of the last exchange, or of the connection. */
+    bool failed();
 
     QString m_sql;
     pg_conn *m_connection = nullptr;

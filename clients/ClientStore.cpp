@@ -672,14 +672,17 @@ ClientStatus ClientStore::History(qint64 clientId, QList<ConsultationRecord> &hi
                 });
     if (!status || history.isEmpty())
         return status;
-    status = eachRow(QStringLiteral("SELECT l.consultation_id, l.thumbnail FROM looks l"
-                                    " JOIN consultations c ON c.id = l.consultation_id"
-                                    " WHERE c.client_id = ? ORDER BY l.consultation_id, l.position"),
-                     clientId, [&](const QSqlQuery &q) {
-                         history[at.value(q.value(0).toLongLong())].looks << q.value(1).toByteArray();
-                     });
-    if (!status)
-        return status;
+    {
+        BinaryStatement looks(database(), QStringLiteral("SELECT l.consultation_id, l.thumbnail FROM looks l"
+                                                         " JOIN consultations c ON c.id = l.consultation_id"
+                                                         " WHERE c.client_id = ?"
+                                                         " ORDER BY l.consultation_id, l.position"));
+        looks.AddBindValue(clientId);
+        if (ClientStatus s = run(looks, false); !s)
+            return s;
+        while (looks.Next())
+            history[at.value(looks.Value(0).toLongLong())].looks << looks.Value(1).toByteArray();
+    }
     QHash<qint64, std::pair<qsizetype, qsizetype>> formulaAt;
     status = eachRow(
         QStringLiteral("SELECT f.id, f.consultation_id, f.brand, f.developer_volume, f.developer_grams,"
@@ -719,15 +722,13 @@ ClientStatus ClientStore::ConsultationFile(qint64 consultationId, QByteArray &fi
     file.clear();
     if (ClientStatus s = ensureConnected(); !s)
         return s;
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT file FROM consultations WHERE id = ?"));
-    q.addBindValue(consultationId);
+    BinaryStatement q(database(), QStringLiteral("SELECT file FROM consultations WHERE id = ?"));
+    q.AddBindValue(consultationId);
     if (ClientStatus s = run(q, false); !s)
         return s;
-    if (!q.next())
+    if (!q.Next())
         return ClientStatus::Error(Code::NotFound, ClientMessages::kConsultationGone);
-    file = q.value(0).toByteArray();
+    file = q.Value(0).toByteArray();
     return ClientStatus::Success();
 }
 

@@ -124,6 +124,46 @@ TEST_P(BinaryStatementTest, BytesTextNumbersAndNullComeBackExactly)
     EXPECT_EQ(none.NumRowsAffected(), 0);
 }
 
+TEST_P(BinaryStatementTest, EveryColumnTypeOfOurRowsReadsBackAsItsValue)
+{
+    Connection c(address);
+    ASSERT_TRUE(c.db().isOpen());
+    const qint64 big = Q_INT64_C(-9007199254740993);
+    const double third = -1.0 / 3.0;
+    BinaryStatement q(c.db(), QStringLiteral("SELECT CAST(-2 AS SMALLINT), CAST(-70000 AS INTEGER),"
+                                             " CAST(? AS BIGINT), CAST(0.5 AS REAL),"
+                                             " CAST(? AS DOUBLE PRECISION), CAST(? AS TEXT),"
+                                             " CAST('abc' AS VARCHAR(5)), CAST(? AS BIGINT)"));
+    q.AddBindValue(big);
+    q.AddBindValue(third);
+    q.AddBindValue(QStringLiteral("ação 😀"));
+    q.AddBindValue(QVariant(QMetaType::fromType<qint64>()));
+    ASSERT_TRUE(q.Exec()) << q.LastError().text().toStdString();
+    ASSERT_TRUE(q.Next());
+    EXPECT_EQ(q.Value(0).toInt(), -2);
+    EXPECT_EQ(q.Value(1).toInt(), -70000);
+    EXPECT_EQ(q.Value(2).toLongLong(), big);
+    EXPECT_EQ(q.Value(3).toDouble(), 0.5);
+    EXPECT_EQ(q.Value(4).toDouble(), third);
+    EXPECT_EQ(q.Value(5).toString(), QStringLiteral("ação 😀"));
+    EXPECT_EQ(q.Value(6).toString(), QStringLiteral("abc"));
+    EXPECT_TRUE(q.Value(7).isNull());
+    if (sqlite())
+        return;
+    // The server's own types beside ours: booleans and blank-padded text
+    // read back; a type no row of ours holds reads as no value at all,
+    // never as its raw bytes.
+    BinaryStatement server(c.db(), QStringLiteral("SELECT true, false, CAST('x' AS CHAR(3)),"
+                                                  " CAST(1.5 AS NUMERIC), CAST(1.5 AS NUMERIC)::text"));
+    ASSERT_TRUE(server.Exec());
+    ASSERT_TRUE(server.Next());
+    EXPECT_EQ(server.Value(0), QVariant(true));
+    EXPECT_EQ(server.Value(1), QVariant(false));
+    EXPECT_EQ(server.Value(2).toString(), QStringLiteral("x  "));
+    EXPECT_FALSE(server.Value(3).isValid());
+    EXPECT_EQ(server.Value(4).toString(), QStringLiteral("1.5"));
+}
+
 TEST_P(BinaryStatementTest, AFailureKeepsTheDatabasesCodeAndALostServerIsAConnectionError)
 {
     ClientStore store;
@@ -184,6 +224,51 @@ TEST_P(BinaryStatementTest, ALargeConsultationFileComesBackByteForByte)
     EXPECT_TRUE(history[0].looks[0] == visit.looks[0]);
     EXPECT_TRUE(history[0].looks[1].isEmpty());
     EXPECT_TRUE(history[0].looks[2] == QByteArray(1, '\0'));
+}
+
+TEST_P(BinaryStatementTest, ALargeValuesPlanSettingEndsWithItsTransaction)
+{
+    if (sqlite())
+        GTEST_SKIP() << "SQLite has no plans kept between statements";
+    Connection c(address);
+    ASSERT_TRUE(QSqlQuery(c.db()).exec(QStringLiteral("CREATE TABLE big (b BYTEA)")));
+    const auto setting = [&c] {
+        QSqlQuery q(c.db());
+        return q.exec(QStringLiteral("SHOW plan_cache_mode")) && q.next() ? q.value(0).toString() : QString();
+    };
+    const auto insert = [&c](const QByteArray &bytes) {
+        BinaryStatement s(c.db(), QStringLiteral("INSERT INTO big (b) VALUES (?)"));
+        s.AddBindValue(bytes);
+        return s.Exec();
+    };
+    const QString before = setting();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_NE(before, QStringLiteral("force_generic_plan"));
+    const QByteArray large = everyByteThenRandom(2 * 1024 * 1024);
+
+    // A picture-sized value leaves the planning as it was.
+    ASSERT_TRUE(c.db().transaction());
+    ASSERT_TRUE(insert(QByteArray(30000, 'p')));
+    EXPECT_EQ(setting(), before);
+    // A file-sized one is planned for any value, but only until the end of
+    // its transaction, whether it commits or rolls back.
+    ASSERT_TRUE(insert(large));
+    EXPECT_EQ(setting(), QStringLiteral("force_generic_plan"));
+    ASSERT_TRUE(c.db().commit());
+    EXPECT_EQ(setting(), before);
+    ASSERT_TRUE(c.db().transaction());
+    ASSERT_TRUE(insert(large));
+    ASSERT_TRUE(c.db().rollback());
+    EXPECT_EQ(setting(), before);
+    // Outside a transaction nothing is set at all.
+    ASSERT_TRUE(insert(large));
+    EXPECT_EQ(setting(), before);
+
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*), sum(length(b)) FROM big")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 3);
+    EXPECT_EQ(q.value(1).toLongLong(), 30000 + 2 * large.size());
 }
 
 TEST_P(BinaryStatementTest, ThePicturesColumnsAreStoredUncompressedOnTheServer)
