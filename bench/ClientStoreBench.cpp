@@ -15,7 +15,8 @@
 // the PostgreSQL server with fsync on (as a salon's server runs, not as the
 // tests run it). The consultation stored in an iteration is deleted again
 // before the next, outside the timing, so every iteration meets the same
-// database. For PostgreSQL the server's own CPU time (all its processes,
+// database (on the server also vacuumed, as SQLite's delete frees its pages
+// at once). For PostgreSQL the server's own CPU time (all its processes,
 // per iteration) is the counter server_cpu_ms: the CPU column holds only
 // this program's.
 //
@@ -454,17 +455,25 @@ void BM_StoreConsultation24MP(benchmark::State &state)
     QSqlDatabase own = QSqlDatabase::database(d.connection, false);
     double serverCpu = 0;
     for (auto _ : state) {
+        // Reading the server's CPU walks /proc: not part of the store.
+        state.PauseTiming();
         ConsultationRecord stored = c;
         const double serverStart = serverCpuSeconds(d);
+        state.ResumeTiming();
         if (!d.store->StoreConsultation(stored))
             state.SkipWithError("store failed");
-        serverCpu += serverCpuSeconds(d) - serverStart;
         state.PauseTiming();
+        serverCpu += serverCpuSeconds(d) - serverStart;
         QSqlQuery undo(own);
         undo.prepare(QStringLiteral("DELETE FROM consultations WHERE id = ?"));
         undo.addBindValue(stored.id);
         if (!undo.exec() || undo.numRowsAffected() != 1)
             state.SkipWithError("the stored consultation could not be deleted again");
+        // SQLite frees the deleted pages within the delete; the server
+        // leaves them to a vacuum that would otherwise run during the next
+        // stores and be counted as theirs.
+        if (d.server && !QSqlQuery(own).exec(QStringLiteral("VACUUM consultations, looks, colour_formulas")))
+            state.SkipWithError("the deleted consultation could not be vacuumed");
         state.ResumeTiming();
     }
     state.SetLabel(driverOf(state) == DatabaseAddress::Driver::SQLite ? "SQLite" : "PostgreSQL");
