@@ -52,8 +52,11 @@ void PrintCommands::FillSheets()
         F_PREVIEW->Cell(k + 1)->SetPicture(picture);
         TRasterIMG *cell = F_PREVIEW2->Cell(k + 1);
         // The transfer file is only a way across; a salon folder that cannot
-        // be written must not keep the client from seeing the sheet.
-        if (!m_host.WriteScratchBitmap(transfer) || !cell->LoadFromFile(transfer)) {
+        // be written must not keep the client from seeing the sheet. Another
+        // program on the same salon writes the same file: what comes back
+        // must be what went in, or another client's photo would show here.
+        if (!m_host.WriteScratchBitmap(transfer) || !cell->LoadFromFile(transfer) ||
+            !(cell->Picture().Picture() == m_host.Scratch())) {
             TRasterBMP direct;
             direct.LoadFromBitmapHandle(m_host.Scratch());
             cell->SetPicture(std::move(direct));
