@@ -471,6 +471,10 @@ private slots:
         F_HAIR->OD_ABRIR->SetInitialDir(dir.path());
         QStringList cut;
         bool seen = false;
+        // The sizes and dates arrive from the listing thread after the rows,
+        // and the columns follow at the next layout: a column counts as cut
+        // only when it stays so for a second.
+        int looks = 0;
         QTimer poll;
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -480,8 +484,8 @@ private slots:
             auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
             if (!details || details->model()->rowCount(details->rootIndex()) < 2)
                 return; // still listing
-            poll.stop();
             seen = true;
+            cut.clear();
             QHeaderView *header = details->header();
             for (int column = 1; column < header->count(); ++column)
                 if (!header->isSectionHidden(column) &&
@@ -491,7 +495,10 @@ private slots:
             if (auto *places = dialog->findChild<QAbstractItemView *>(QStringLiteral("sidebar")))
                 if (places->viewport()->width() < places->sizeHintForColumn(0))
                     cut << QStringLiteral("sidebar");
-            dialog->reject();
+            if (cut.isEmpty() || ++looks >= 50) {
+                poll.stop();
+                dialog->reject();
+            }
         });
         poll.start();
         QVERIFY(!F_HAIR->OD_ABRIR->Execute());
