@@ -31,7 +31,8 @@ QByteArray ClientConsultation::Look(const CompositionModel &model)
 
 ClientStatus ClientConsultation::FromWindows(MainWindowHost &host, ConsultationRecord &consultation)
 {
-    const QList<TF_FILHO *> windows = host.Compositions();
+    QList<TF_FILHO *> windows = host.Compositions();
+    windows.removeIf([](TF_FILHO *c) { return c->PhotoLost(); });
     if (windows.isEmpty())
         return ClientStatus::Error(ClientStatus::Code::Invalid, ClientConsultationMessages::kNothingOpen);
     ConsultationDocument document;

@@ -88,7 +88,7 @@ ConsultationDocument ConsultationCommands::Snapshot(MainWindowHost &w, const QSt
     TF_FILHO *active = w.ActiveComposition();
     for (TF_FILHO *c : w.Compositions()) {
         auto *window = qobject_cast<QMdiSubWindow *>(c->parentWidget());
-        if (!window)
+        if (!window || c->PhotoLost())
             continue;
         ConsultationComposition item{c->Model(), {}};
         WindowArrangement &a = item.window;
@@ -215,6 +215,10 @@ void ConsultationCommands::Save(MainWindowHost &w)
 #else
         const ConsultationDocument doc = Snapshot(w, QString());
 #endif
+        // Every photo turned out unreadable: their windows say so as they
+        // close, and an empty consultation would only overwrite a file.
+        if (doc.compositions.empty())
+            return;
         result = ConsultationFile::Write(doc, QDir::toNativeSeparators(file).toStdString());
     }
     if (!result)

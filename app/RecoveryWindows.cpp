@@ -48,7 +48,7 @@ Autosave::State RecoveryWindows::Snapshot(TF_HAIR &frame)
     TF_FILHO *active = frame.ActiveComposition();
     for (QMdiSubWindow *window : mdi->subWindowList(QMdiArea::CreationOrder)) {
         auto *c = qobject_cast<TF_FILHO *>(window->widget());
-        if (!c || !open.contains(c) || window->isHidden() || !c->Built())
+        if (!c || !open.contains(c) || window->isHidden() || !c->Built() || c->PhotoLost())
             continue;
         CompositionModel model = c->Model();
         // Kept under the photo's own file, not the temporary one a retouch

@@ -26,6 +26,8 @@ std::vector<SheetLook> SheetCommand::Looks(MainWindowHost &window, const Categor
 {
     std::vector<SheetLook> looks;
     for (TF_FILHO *c : window.Compositions()) {
+        if (c->PhotoLost())
+            continue;
         SheetLook look;
         look.model = c->Model();
         look.windowTitle = c->windowTitle().toStdString();

@@ -187,6 +187,12 @@ void TF_FILHO::fail(const QString &message, const QString &fileName)
     m_buildErrorFile = fileName;
 }
 
+bool TF_FILHO::PhotoLost() const
+{
+    Image1->Bitmap();
+    return !Image1->DecodeFailure().empty();
+}
+
 void TF_FILHO::photoLost(const QString &message)
 {
     // As if the file had failed to open: a window whose photo is only its

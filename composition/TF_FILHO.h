@@ -55,6 +55,11 @@ public:
     const QString &BuildError() const { return m_buildError; }
     /** The file BuildError() is about, when it is about one. */
     const QString &BuildErrorFile() const { return m_buildErrorFile; }
+    /** True when the photo could not be read whole after its preview was
+     *  shown: the window is on its way out with the reason, and what it
+     *  shows (the preview enlarged) is not the client's photo, so nothing
+     *  of it may be kept. Waits for the whole decode when it still runs. */
+    bool PhotoLost() const;
 
     // What the main window's commands, the tools and the colour panel use.
     TImageView *PhotoView() const { return Image1; }

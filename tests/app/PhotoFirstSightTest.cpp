@@ -3,12 +3,16 @@
 // whose whole decode fails after the preview was shown closing its window
 // with the reason, as a file that does not open at all would.
 #include "CameraJpegFiles.h"
+#include "ClientConsultation.h"
 #include "CodecTestPictures.h"
 #include "CompositionTestAccess.h"
+#include "ConsultationCommands.h"
 #include "DecodedPhotoCache.h"
 #include "ImageFile.h"
 #include "ImageStatus.h"
 #include "MainWindowFixture.h"
+#include "RecoveryWindows.h"
+#include "SheetCommand.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
 #include "TImageView.h"
@@ -98,6 +102,37 @@ private slots:
         QCOMPARE(photo.width(), 2700);
         QCOMPARE(photo.height(), 1800);
         QTRY_COMPARE(F_HAIR->CompositionCount(), 0);
+        QCOMPARE(m_messages.size(), 1);
+    }
+
+    void whatIsKeptWhileALostPhotosWindowClosesLeavesItOut()
+    {
+        const QString sound = write(QStringLiteral("inteira2.jpg"), m_camera);
+        F_HAIR->OpenPhotoFile(sound);
+        QTRY_VERIFY(!CompositionTestAccess(F_HAIR->ActiveComposition())->Image1->PictureDecoding());
+        std::vector<std::uint8_t> cut(m_camera.begin(),
+                                      m_camera.begin() + std::ptrdiff_t(m_camera.size() / 2));
+        F_HAIR->OpenPhotoFile(write(QStringLiteral("cortada3.jpg"), cut));
+        QCOMPARE(F_HAIR->CompositionCount(), 2);
+        // Saved before the lost photo's window had its turn to close: the
+        // consultation, the recovery file, the sheet and the client's
+        // history each keep the sound photo only, never the preview
+        // enlarged in the other's place.
+        const ConsultationDocument saved = ConsultationCommands::Snapshot(*F_HAIR, QStringLiteral("teste"));
+        const Autosave::State recovered = RecoveryWindows::Snapshot(*F_HAIR);
+        const std::vector<SheetLook> sheet = SheetCommand::Looks(*F_HAIR, {});
+        ConsultationRecord history;
+        QVERIFY(ClientConsultation::FromWindows(*F_HAIR, history));
+        QCOMPARE(F_HAIR->CompositionCount(), 2);
+        for (const ConsultationDocument *doc : {&saved, &recovered.document}) {
+            QCOMPARE(doc->compositions.size(), std::size_t(1));
+            QCOMPARE(QString::fromStdString(doc->compositions[0].model.PhotoFile()), sound);
+            QVERIFY(doc->active <= 0);
+        }
+        QCOMPARE(sheet.size(), std::size_t(1));
+        QCOMPARE(history.looks.size(), 1);
+        // The lost photo's window still goes, with its reason.
+        QTRY_COMPARE(F_HAIR->CompositionCount(), 1);
         QCOMPARE(m_messages.size(), 1);
     }
 };
