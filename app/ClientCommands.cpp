@@ -8,6 +8,7 @@
 #include "MainWindowHost.h"
 #include "RecoveryStore.h"
 #include "TF_CLIENTES.h"
+#include "TempPhotos.h"
 
 #include <QMainWindow>
 #include <QSettings>
@@ -47,6 +48,13 @@ ClientCommands::ClientCommands(MainWindowHost &host) : QObject(&host.Frame()), m
     m_eraser.AddFileLister([salon](qint64 clientId) {
         Autosave::FinishAll();
         return RecoveryStore::FilesOfClient(salon, clientId);
+    });
+    // The preview's transfer file and photos of windows already closed may
+    // be this client's; those of windows still open go when they close.
+    MainWindowHost *h = &host;
+    m_eraser.AddFileLister([h](qint64) {
+        return TempPhotos::NotInUse(h->HandOff().AppDir, h->Compositions(),
+                                    h->HandOff().TempPhotoClaimedElsewhere);
     });
 }
 

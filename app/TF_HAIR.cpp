@@ -31,6 +31,7 @@
 #include "TPrinterSetupDialog.h"
 #include "TSaveImageDialog.h"
 #include "TToolItem.h"
+#include "TempPhotos.h"
 #include "ToolbarGlyphs.h"
 #include "TranslationPaths.h"
 #include "TwainSource.h"
@@ -330,6 +331,7 @@ void TF_HAIR::compositionActivated(QMdiSubWindow *window)
 
 void TF_HAIR::CompositionClosing(TF_FILHO *composition)
 {
+    TempPhotos::Release(composition, Compositions(), m_handOff.TempPhotoClaimedElsewhere);
     ColourPanel->CompositionClosing(composition);
     UpdateCommandState(false);
 }

@@ -1,5 +1,7 @@
 #include "TempPhotos.h"
 
+#include "TF_FILHO.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,25 @@ const QStringList &catalogueFolders()
 {
     static const QStringList folders = {QStringLiteral("Quenda5"), QStringLiteral("Quenda42")};
     return folders;
+}
+
+bool samePath(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a) == QFileInfo(b);
+}
+
+/** True when a window of `open` other than `skip` shows `file`, as its
+ *  photo or as the photo's own file (a pasted photo's is temporary too). */
+bool shown(const QString &file, const QList<TF_FILHO *> &open, const TF_FILHO *skip)
+{
+    return std::any_of(open.begin(), open.end(), [&](const TF_FILHO *c) {
+        return c && c != skip && (samePath(c->PhotoFile(), file) || samePath(c->PhotoOwnFile(), file));
+    });
+}
+
+bool transferFile(const QString &file)
+{
+    return QFileInfo(file).fileName().compare(QLatin1String("Test.BMP"), Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
@@ -54,4 +75,26 @@ QStringList TempPhotos::RemoveAll(const QString &appDir, const QStringList &keep
             kept << file;
     }
     return kept;
+}
+
+QStringList TempPhotos::NotInUse(const QString &appDir, const QList<TF_FILHO *> &open,
+                                 const OthersOwn &othersOwn)
+{
+    QStringList done;
+    for (const QString &file : Find(appDir))
+        if (transferFile(file) || (!shown(file, open, nullptr) && !(othersOwn && othersOwn(file))))
+            done << file;
+    return done;
+}
+
+void TempPhotos::Release(const TF_FILHO *closing, const QList<TF_FILHO *> &open, const OthersOwn &othersOwn)
+{
+    if (!closing)
+        return;
+    // Captures, pastes and retouches each write a file of their own: once
+    // no window shows it, nothing reads it again.
+    for (const QString &file : {closing->PhotoFile(), closing->PhotoOwnFile()})
+        if (IsTempPhotoName(QFileInfo(file).fileName()) && !transferFile(file) &&
+            !shown(file, open, closing) && !(othersOwn && othersOwn(file)))
+            QFile::remove(file);
 }

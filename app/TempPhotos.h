@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+
+class TF_FILHO;
 
 /**
  * The client photos the program stores below the catalogue folders while it
@@ -19,4 +24,17 @@ public:
     static QStringList RemoveAll(const QString &appDir, const QStringList &keep = {});
     /** True for "Temp<number>.BMP" and "Test.BMP", in any case. */
     static bool IsTempPhotoName(const QString &fileName);
+
+    /** Tells of another running program's file (may be empty: none). */
+    using OthersOwn = std::function<bool(const QString &file)>;
+    /** Those of Find() this program is done with: no window in `open` shows
+     *  them and no other running program claims them. The preview's
+     *  transfer file is always among them: it only carries a picture
+     *  across, and may still hold the last client's. */
+    static QStringList NotInUse(const QString &appDir, const QList<TF_FILHO *> &open,
+                                const OthersOwn &othersOwn);
+    /** Removes the temporary photos `closing` showed (its photo, and the
+     *  photo's own file) that no other window in `open` shows and no other
+     *  running program claims. */
+    static void Release(const TF_FILHO *closing, const QList<TF_FILHO *> &open, const OthersOwn &othersOwn);
 };

@@ -28,6 +28,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -171,6 +172,14 @@ class ProgramSessionTest : public QObject, protected MainWindowFixture
             return QString();
         }
         return QString::fromLocal8Bit(said.mid(5).trimmed());
+    }
+
+    static void closeWindowOf(TF_FILHO *c)
+    {
+        auto *window = qobject_cast<QMdiSubWindow *>(c->parentWidget());
+        QVERIFY(window);
+        QVERIFY(window->close());
+        QTest::qWait(0);
     }
 
 private slots:
@@ -572,6 +581,84 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saver->File()) && !saver->Pending(), 20000);
         session.EndNormally();
         QCOMPARE(quendaFiles(recoveryFolder()), QStringList{QFileInfo(otherClient.OwnFile()).fileName()});
+    }
+
+    void aClosedWindowsTemporaryPhotoGoesOnceNoWindowShowsIt()
+    {
+        ProgramSession session(*F_HAIR, m_salon->AppDir(), {20, 200});
+        session.Start();
+        QGuiApplication::clipboard()->setImage(QImage(m_salon->PhotoPath()));
+        F_HAIR->Colar1Click();
+        TF_FILHO *pasted = F_HAIR->ActiveComposition();
+        QVERIFY(pasted);
+        const QString first = pasted->PhotoFile();
+        F_HAIR->Replay1Click();
+        TF_FILHO *replay = F_HAIR->ActiveComposition();
+        QVERIFY(replay && replay != pasted);
+        QCOMPARE(replay->PhotoFile(), first);
+        F_HAIR->Colar1Click();
+        const QString second = F_HAIR->ActiveComposition()->PhotoFile();
+        QVERIFY(second != first);
+        // A photo opened from the salon's own folder is never touched.
+        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        QCOMPARE(F_HAIR->CompositionCount(), 4);
+
+        closeWindowOf(pasted);
+        QVERIFY2(QFile::exists(first), "the replay still shows it");
+        closeWindowOf(replay);
+        QVERIFY(!QFile::exists(first));
+        QVERIFY(QFile::exists(second));
+        closeWindowOf(F_HAIR->Compositions().last());
+        QVERIFY(QFile::exists(m_salon->PhotoPath()));
+        QVERIFY(QFile::exists(second));
+        session.EndNormally();
+        QVERIFY(!QFile::exists(second));
+    }
+
+    void excluirClienteAlsoErasesThePreviewFileAndPhotosNoWindowShows()
+    {
+        ProgramSession session(*F_HAIR, m_salon->AppDir(), {20, 200});
+        session.Start();
+        F_HAIR->Clientes1Click();
+        TF_CLIENTES *window = ClientCommands::Of(*F_HAIR)->Window();
+        QVERIFY(window);
+        QTest::mouseClick(window->BT_NOVO, Qt::LeftButton);
+        window->ED_NOME->setText(QStringLiteral("Yolanda Prévia"));
+        window->CB_CONSENTIMENTO->setChecked(true);
+        QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+        QVERIFY(window->Book().Current().id > 0);
+
+        QGuiApplication::clipboard()->setImage(QImage(m_salon->PhotoPath()));
+        F_HAIR->Colar1Click();
+        const QString open = F_HAIR->ActiveComposition()->PhotoFile();
+        F_HAIR->MenuItem(QStringLiteral("PrintPreview1"))->trigger();
+        const QString transfer = m_salon->AppDir() + QStringLiteral("Quenda5/Test.BMP");
+        QVERIFY(QFile::exists(transfer));
+        // A photo no window shows any more (a run that could not tidy up),
+        // and one another running program claims, which stays.
+        const QString stray = m_salon->AppDir() + QStringLiteral("Quenda5/Temp77.BMP");
+        const QString others = m_salon->AppDir() + QStringLiteral("Quenda5/Temp78.BMP");
+        QVERIFY(QFile::copy(open, stray));
+        QVERIFY(QFile::copy(open, others));
+        const auto claimedElsewhere = F_HAIR->HandOff().TempPhotoClaimedElsewhere;
+        F_HAIR->HandOff().TempPhotoClaimedElsewhere = [&](const QString &file) {
+            return QFileInfo(file) == QFileInfo(others) || (claimedElsewhere && claimedElsewhere(file));
+        };
+
+        TF_CLIENTES::SetQuestionSink([](const QString &) { return true; });
+        QTest::mouseClick(window->BT_EXCLUIR, Qt::LeftButton);
+        TF_CLIENTES::SetQuestionSink({});
+        F_HAIR->HandOff().TempPhotoClaimedElsewhere = claimedElsewhere;
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('|')));
+        QVERIFY(!QFile::exists(transfer));
+        QVERIFY(!QFile::exists(stray));
+        QVERIFY(QFile::exists(others));
+        // The window still open keeps its photo until it closes.
+        QVERIFY(QFile::exists(open));
+        closeWindowOf(F_HAIR->Compositions().first());
+        QVERIFY(!QFile::exists(open));
+        QVERIFY(QFile::remove(others));
+        session.EndNormally();
     }
 
     void aFullDiskDuringAnAutosaveIsToldOnceAndTheEarlierFileStays()
