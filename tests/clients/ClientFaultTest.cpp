@@ -322,6 +322,37 @@ TEST_P(ServerFaultTest, AServerGoingAwayMidSaveLeavesNothingHalfWritten)
     EXPECT_EQ(history[0].looks.size(), 3);
 }
 
+TEST_P(ServerFaultTest, AServerGoneWhenAConsultationIsOpenedIsReportedAndItOpensOnceItIsBack)
+{
+    ClientStore store;
+    open(store);
+    ClientRecord c = consenting(QStringLiteral("Abrir de Novo"));
+    ASSERT_STORED(store.AddClient(c));
+    ConsultationRecord visit;
+    visit.clientId = c.id;
+    visit.file = randomBytes(1500000, 9);
+    visit.looks = {randomBytes(20000, 10)};
+    ASSERT_STORED(store.StoreConsultation(visit));
+
+    server->Stop("immediate");
+    QByteArray file("left over");
+    ClientStatus s = store.ConsultationFile(visit.id, file);
+    EXPECT_EQ(s.code, Code::NoServer) << s.detail.toStdString();
+    EXPECT_TRUE(file.isEmpty());
+    QList<ConsultationRecord> history;
+    EXPECT_EQ(store.History(c.id, history).code, Code::NoServer);
+    EXPECT_TRUE(history.isEmpty());
+
+    QString why;
+    ASSERT_TRUE(server->Start(&why)) << why.toStdString();
+    ASSERT_STORED(store.ConsultationFile(visit.id, file));
+    EXPECT_TRUE(file == visit.file);
+    ASSERT_STORED(store.History(c.id, history));
+    ASSERT_EQ(history.size(), 1);
+    ASSERT_EQ(history[0].looks.size(), 1);
+    EXPECT_TRUE(history[0].looks[0] == visit.looks[0]);
+}
+
 // A SQLite file has no server to lose.
 INSTANTIATE_TEST_SUITE_P(Server, ServerFaultTest, ::testing::Values(DatabaseAddress::Driver::PostgreSQL),
                          driverName);
