@@ -158,7 +158,10 @@ bool BinaryStatement::execPostgres()
             values[size_t(i)] = texts[size_t(i)].constData();
         }
     }
-    if (large && PQtransactionStatus(m_connection) == PQTRANS_INTRANS) {
+    // The setting came with server version 12; asking an older server
+    // would abort the whole transaction.
+    if (large && PQtransactionStatus(m_connection) == PQTRANS_INTRANS &&
+        PQserverVersion(m_connection) >= 120000) {
         // A plan made for the bound values carries each of them inside it as
         // a constant, copied twice while planning: for a consultation file
         // that was a third of the server's work. The plan for any values
