@@ -145,6 +145,16 @@ void handOff(Autosave::State taken)
     writer.join();
 }
 
+/** One autosave's user-interface part timed; its state then goes to a
+ *  writer thread as the autosave's does, untimed. */
+void timedSnapshot(benchmark::State &state)
+{
+    Autosave::State taken = RecoveryWindows::Snapshot(*F_HAIR);
+    state.PauseTiming();
+    handOff(std::move(taken));
+    state.ResumeTiming();
+}
+
 // As above, with one composition's photo recoloured in place (a band at
 // the top, as a brush or the colour panel leaves it) since the last one.
 void BM_AutosaveFromFourWindowsOnePhotoChanged24MP(benchmark::State &state)
@@ -161,10 +171,7 @@ void BM_AutosaveFromFourWindowsOnePhotoChanged24MP(benchmark::State &state)
             for (int x = 2000; x < 2400; ++x)
                 shown.setPixel(x, y, 0x102030u * std::uint32_t(shade & 7));
         state.ResumeTiming();
-        Autosave::State taken = RecoveryWindows::Snapshot(*F_HAIR);
-        state.PauseTiming();
-        handOff(std::move(taken));
-        state.ResumeTiming();
+        timedSnapshot(state);
     }
 }
 BENCHMARK(BM_AutosaveFromFourWindowsOnePhotoChanged24MP)
@@ -173,9 +180,10 @@ BENCHMARK(BM_AutosaveFromFourWindowsOnePhotoChanged24MP)
     ->Iterations(30);
 
 // One composition's photo given back as it was (an Undo leaves the same
-// pixels in a block of the window's own): the first autosave after it
-// compares them; timed is the next one.
-void BM_AutosaveFromFourWindowsAfterUndo24MP(benchmark::State &state)
+// pixels in a block of the window's own). The first autosave after it
+// compares them; with `firstTimed` false, that one runs untimed and the
+// next is timed.
+void autosaveAfterUndo(benchmark::State &state, bool firstTimed)
 {
     if (!g_windows)
         g_windows = std::make_unique<FourWindows>();
@@ -185,31 +193,19 @@ void BM_AutosaveFromFourWindowsAfterUndo24MP(benchmark::State &state)
         Picture24 same = *c->Model().CurrentPhoto();
         same.detach();
         c->PhotoView()->Bitmap() = std::move(same);
-        handOff(RecoveryWindows::Snapshot(*F_HAIR));
+        if (!firstTimed)
+            handOff(RecoveryWindows::Snapshot(*F_HAIR));
         state.ResumeTiming();
-        Autosave::State taken = RecoveryWindows::Snapshot(*F_HAIR);
-        state.PauseTiming();
-        handOff(std::move(taken));
-        state.ResumeTiming();
+        timedSnapshot(state);
     }
 }
-// The first autosave after such an Undo: the one that compares.
+void BM_AutosaveFromFourWindowsAfterUndo24MP(benchmark::State &state)
+{
+    autosaveAfterUndo(state, false);
+}
 void BM_AutosaveFromFourWindowsFirstAfterUndo24MP(benchmark::State &state)
 {
-    if (!g_windows)
-        g_windows = std::make_unique<FourWindows>();
-    TF_FILHO *c = F_HAIR->ActiveComposition();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Picture24 same = *c->Model().CurrentPhoto();
-        same.detach();
-        c->PhotoView()->Bitmap() = std::move(same);
-        state.ResumeTiming();
-        Autosave::State taken = RecoveryWindows::Snapshot(*F_HAIR);
-        state.PauseTiming();
-        handOff(std::move(taken));
-        state.ResumeTiming();
-    }
+    autosaveAfterUndo(state, true);
 }
 BENCHMARK(BM_AutosaveFromFourWindowsFirstAfterUndo24MP)
     ->Unit(benchmark::kMillisecond)
