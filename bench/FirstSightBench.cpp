@@ -69,9 +69,10 @@ void onScreen(TImageView &v)
     benchmark::DoNotOptimize(shot.constBits());
 }
 
-void BM_FirstSightReduced(benchmark::State &state)
+/** Opening `file` until it is on screen, timed; then the stand-in checked
+ *  and the whole decode awaited, untimed. */
+void firstSight(benchmark::State &state, const QString &file, const char *noStandIn)
 {
-    const QString file = QString::fromStdString(photoFile());
     for (auto _ : state) {
         state.PauseTiming();
         auto v = view();
@@ -82,10 +83,15 @@ void BM_FirstSightReduced(benchmark::State &state)
         onScreen(*v);
         state.PauseTiming();
         if (!v->PictureDecoding())
-            state.SkipWithError("no reduced decode");
+            state.SkipWithError(noStandIn);
         v.reset(); // waits for the whole picture, untimed
         state.ResumeTiming();
     }
+}
+
+void BM_FirstSightReduced(benchmark::State &state)
+{
+    firstSight(state, QString::fromStdString(photoFile()), "no reduced decode");
 }
 BENCHMARK(BM_FirstSightReduced)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -93,21 +99,7 @@ BENCHMARK(BM_FirstSightReduced)->Unit(benchmark::kMillisecond)->UseRealTime();
 // preview (arg 1), enlarged to the view.
 void BM_FirstSightCameraPreview(benchmark::State &state)
 {
-    const QString file = QString::fromStdString(cameraFile(state.range(0) != 0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto v = view();
-        TImageIO io(QStringLiteral("io"), v.get(), nullptr);
-        DecodedPhotoCache::Clear();
-        state.ResumeTiming();
-        io.LoadFromFile(file);
-        onScreen(*v);
-        state.PauseTiming();
-        if (!v->PictureDecoding())
-            state.SkipWithError("no stand-in");
-        v.reset(); // waits for the whole picture, untimed
-        state.ResumeTiming();
-    }
+    firstSight(state, QString::fromStdString(cameraFile(state.range(0) != 0)), "no stand-in");
 }
 BENCHMARK(BM_FirstSightCameraPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
