@@ -314,50 +314,38 @@ private slots:
         const QString salon = QStringLiteral(QUENDA_SALON_DIR "/");
         QVERIFY(QFile::exists(salon + QStringLiteral("Quenda5")));
         start(salon);
-        int checked = 0;
         double worstCentre = 0, worstWidth = 0;
         for (const Label &label : kPortraits) {
             TF_FILHO *c = open(QStringLiteral(QUENDA_TEST_PHOTOS "/") + QString::fromLatin1(label.file));
             QVERIFY(c);
-            for (const QString &collection : {QStringLiteral("Quenda5"), QStringLiteral("Quenda42")})
-                for (int category = 0; category < 7; ++category) {
-                    parts(c)->Hair = collection;
-                    parts(c)->lblTipo = QString::number(category);
-                    for (int number = 1;; ++number) {
-                        if (c->ExistingHairFile(number).isEmpty())
-                            break;
-                        parts(c)->HairNumber = number;
-                        QVERIFY(c->LoadHair(c->HairFilePath()));
-                        bool fromFile = false;
-                        const FaceRect hairFace = HairFaceFitter::HairFace(c, &fromFile);
-                        QVERIFY2(fromFile, qPrintable(c->HairFilePath()));
-                        QCOMPARE(HairFaceFitter::FitToFace(c), QString());
-                        // The hair's face rectangle, where it ended up, in photo pixels.
-                        const double s =
-                            parts(c)->Image2->width() / double(parts(c)->ImageAux2->Bitmap().width());
-                        const double cx = parts(c)->Image2->x() + hairFace.centerX() * s;
-                        const double cy = parts(c)->Image2->y() + hairFace.centerY() * s;
-                        const double centreOff = std::hypot(cx - label.cx, cy - label.cy) / label.width;
-                        const double widthOff = std::abs(hairFace.width * s - label.width) / label.width;
-                        worstCentre = std::max(worstCentre, centreOff);
-                        worstWidth = std::max(worstWidth, widthOff);
-                        QVERIFY2(centreOff <= 0.08 && widthOff <= 0.15, qPrintable(c->HairFilePath()));
-                        ++checked;
-                        // QUENDA_FIT_SHOTS=DIR keeps what each fit looks like.
-                        const QString shots = qEnvironmentVariable("QUENDA_FIT_SHOTS");
-                        if (!shots.isEmpty())
-                            parts(c)->Image1->ClientArea()->grab().save(
-                                QStringLiteral("%1/%2-%3-%4-%5.png")
-                                    .arg(shots, QString::fromLatin1(label.file).section('.', 0, 0),
-                                         collection)
-                                    .arg(category)
-                                    .arg(number));
-                    }
-                }
+            const int checked = ForEachShippedHair(c, [&] {
+                bool fromFile = false;
+                const FaceRect hairFace = HairFaceFitter::HairFace(c, &fromFile);
+                QVERIFY2(fromFile, qPrintable(c->HairFilePath()));
+                QCOMPARE(HairFaceFitter::FitToFace(c), QString());
+                // The hair's face rectangle, where it ended up, in photo pixels.
+                const double s = parts(c)->Image2->width() / double(parts(c)->ImageAux2->Bitmap().width());
+                const double cx = parts(c)->Image2->x() + hairFace.centerX() * s;
+                const double cy = parts(c)->Image2->y() + hairFace.centerY() * s;
+                const double centreOff = std::hypot(cx - label.cx, cy - label.cy) / label.width;
+                const double widthOff = std::abs(hairFace.width * s - label.width) / label.width;
+                worstCentre = std::max(worstCentre, centreOff);
+                worstWidth = std::max(worstWidth, widthOff);
+                QVERIFY2(centreOff <= 0.08 && widthOff <= 0.15, qPrintable(c->HairFilePath()));
+                // QUENDA_FIT_SHOTS=DIR keeps what each fit looks like.
+                const QString shots = qEnvironmentVariable("QUENDA_FIT_SHOTS");
+                if (!shots.isEmpty())
+                    parts(c)->Image1->ClientArea()->grab().save(
+                        QStringLiteral("%1/%2-%3-%4-%5.png")
+                            .arg(shots, QString::fromLatin1(label.file).section('.', 0, 0), parts(c)->Hair)
+                            .arg(parts(c)->lblTipo)
+                            .arg(parts(c)->HairNumber));
+            });
+            if (QTest::currentTestFailed())
+                return;
             std::printf("[ figures ] %s: %d hairs, worst centre %.1f %% of face width, worst width %.1f %%\n",
                         label.file, checked, 100 * worstCentre, 100 * worstWidth);
             worstCentre = worstWidth = 0;
-            checked = 0;
         }
     }
 };

@@ -72,6 +72,24 @@ class HairGeometryCommandsTest : public QObject, protected MainWindowFixture
 private:
     QString m_portrait;
 
+    /** Fits the hair on `c` to the face and gives where the hair's own face
+     *  centre landed, in photo pixels (a failed check when the fit is
+     *  refused). */
+    static HairWarp::Point fittedFaceCentre(TF_FILHO *c)
+    {
+        const FaceRect hairFace = HairFaceFitter::HairFace(c);
+        const QString refused = HairFaceFitter::FitToFace(c);
+        if (!refused.isEmpty()) {
+            QTest::qFail(qPrintable(c->HairFilePath() + QStringLiteral(": ") + refused), __FILE__, __LINE__);
+            return {};
+        }
+        const CompositionModel &m = c->Model();
+        const Picture24 &master = parts(c)->ImageAux2->Bitmap();
+        return HairWarp(m.Geometry())
+            .ToFrame({hairFace.centerX() / master.width(), hairFace.centerY() / master.height()},
+                     m.Placement());
+    }
+
     TF_FILHO *openWithHair(const QString &photo)
     {
         const int before = F_HAIR->CompositionCount();
@@ -292,33 +310,18 @@ private slots:
         F_HAIR->OpenPhotoFile(file);
         TF_FILHO *c = F_HAIR->ActiveComposition();
         QVERIFY(c);
-        int checked = 0;
         double worst = 0;
-        for (const QString &collection : {QStringLiteral("Quenda5"), QStringLiteral("Quenda42")})
-            for (int category = 0; category < 7; ++category) {
-                parts(c)->Hair = collection;
-                parts(c)->lblTipo = QString::number(category);
-                for (int number = 1;; ++number) {
-                    if (c->ExistingHairFile(number).isEmpty())
-                        break;
-                    parts(c)->HairNumber = number;
-                    QVERIFY(c->LoadHair(c->HairFilePath()));
-                    const FaceRect hairFace = HairFaceFitter::HairFace(c);
-                    QCOMPARE(HairFaceFitter::FitToFace(c), QString());
-                    const CompositionModel &m = c->Model();
-                    const Picture24 &master = parts(c)->ImageAux2->Bitmap();
-                    const HairWarp warp(m.Geometry());
-                    const HairWarp::Point at = warp.ToFrame(
-                        {hairFace.centerX() / master.width(), hairFace.centerY() / master.height()},
-                        m.Placement());
-                    const double off = std::hypot(at.x - labelX, at.y - labelY) / labelWidth;
-                    worst = std::max(worst, off);
-                    QVERIFY2(std::abs(m.Geometry().angle - turn) <= 6, qPrintable(c->HairFilePath()));
-                    QVERIFY2(off <= 0.12,
-                             qPrintable(QStringLiteral("%1: %2").arg(c->HairFilePath()).arg(off)));
-                    ++checked;
-                }
-            }
+        const int checked = ForEachShippedHair(c, [&] {
+            const HairWarp::Point at = fittedFaceCentre(c);
+            if (QTest::currentTestFailed())
+                return;
+            const double off = std::hypot(at.x - labelX, at.y - labelY) / labelWidth;
+            worst = std::max(worst, off);
+            QVERIFY2(std::abs(c->Model().Geometry().angle - turn) <= 6, qPrintable(c->HairFilePath()));
+            QVERIFY2(off <= 0.12, qPrintable(QStringLiteral("%1: %2").arg(c->HairFilePath()).arg(off)));
+        });
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(checked > 10);
         std::printf(
             "[ figures  ] portrait turned %.0f deg: %d hairs, worst face centre %.1f %% of face width\n",
@@ -362,37 +365,23 @@ private slots:
                 F_HAIR->OpenPhotoFile(file);
                 TF_FILHO *c = F_HAIR->ActiveComposition();
                 QVERIFY(c);
-                int checked = 0;
                 double worst = 0, worstAngle = 0;
-                for (const QString &collection : {QStringLiteral("Quenda5"), QStringLiteral("Quenda42")})
-                    for (int category = 0; category < 7; ++category) {
-                        parts(c)->Hair = collection;
-                        parts(c)->lblTipo = QString::number(category);
-                        for (int number = 1;; ++number) {
-                            if (c->ExistingHairFile(number).isEmpty())
-                                break;
-                            parts(c)->HairNumber = number;
-                            QVERIFY(c->LoadHair(c->HairFilePath()));
-                            const FaceRect hairFace = HairFaceFitter::HairFace(c);
-                            QCOMPARE(HairFaceFitter::FitToFace(c), QString());
-                            const CompositionModel &m = c->Model();
-                            const Picture24 &master = parts(c)->ImageAux2->Bitmap();
-                            const HairWarp warp(m.Geometry());
-                            const HairWarp::Point at = warp.ToFrame(
-                                {hairFace.centerX() / master.width(), hairFace.centerY() / master.height()},
-                                m.Placement());
-                            const double off = std::hypot(at.x - labelX, at.y - labelY) / portrait.width;
-                            const double angleOff = m.Geometry().angle - upright->roll - turn;
-                            worst = std::max(worst, off);
-                            worstAngle = std::max(worstAngle, std::abs(angleOff));
-                            QVERIFY2(off <= 0.08, qPrintable(QStringLiteral("%1 turned %2: %3")
-                                                                 .arg(c->HairFilePath())
-                                                                 .arg(turn)
-                                                                 .arg(off)));
-                            QVERIFY2(std::abs(angleOff) <= 3.0, qPrintable(c->HairFilePath()));
-                            ++checked;
-                        }
-                    }
+                const int checked = ForEachShippedHair(c, [&] {
+                    const HairWarp::Point at = fittedFaceCentre(c);
+                    if (QTest::currentTestFailed())
+                        return;
+                    const double off = std::hypot(at.x - labelX, at.y - labelY) / portrait.width;
+                    const double angleOff = c->Model().Geometry().angle - upright->roll - turn;
+                    worst = std::max(worst, off);
+                    worstAngle = std::max(worstAngle, std::abs(angleOff));
+                    QVERIFY2(
+                        off <= 0.08,
+                        qPrintable(
+                            QStringLiteral("%1 turned %2: %3").arg(c->HairFilePath()).arg(turn).arg(off)));
+                    QVERIFY2(std::abs(angleOff) <= 3.0, qPrintable(c->HairFilePath()));
+                });
+                if (QTest::currentTestFailed())
+                    return;
                 QVERIFY(checked > 10);
                 std::printf("[ figures  ] %-28s turned %+5.1f deg: %d hairs, worst face centre %4.1f %% of "
                             "face width, worst angle off %3.1f deg\n",

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "CompositionTestAccess.h"
 #include "TF_FILHO.h"
+
+#include <QTest>
 
 /**
  * A composition's widgets and text state by their designed names, for
@@ -49,4 +50,30 @@ inline CompositionTestAccess parts(TF_FILHO *c)
 inline CompositionTestAccess parts(const TF_FILHO *c)
 {
     return CompositionTestAccess(const_cast<TF_FILHO *>(c));
+}
+
+/** Puts every hair of the salon's two collections, all seven categories,
+ *  on `c` in turn and calls `each()` with it loaded; stops at the first
+ *  failed check. Gives how many hairs were put on. */
+template <typename Each> int ForEachShippedHair(TF_FILHO *c, Each each)
+{
+    int count = 0;
+    for (const QString &collection : {QStringLiteral("Quenda5"), QStringLiteral("Quenda42")})
+        for (int category = 0; category < 7; ++category) {
+            parts(c)->Hair = collection;
+            parts(c)->lblTipo = QString::number(category);
+            for (int number = 1; !c->ExistingHairFile(number).isEmpty(); ++number) {
+                parts(c)->HairNumber = number;
+                if (!c->LoadHair(c->HairFilePath())) {
+                    QTest::qFail(qPrintable(QStringLiteral("cannot load ") + c->HairFilePath()), __FILE__,
+                                 __LINE__);
+                    return count;
+                }
+                each();
+                ++count;
+                if (QTest::currentTestFailed())
+                    return count;
+            }
+        }
+    return count;
 }
