@@ -21,6 +21,28 @@ bool samePath(const QString &a, const QString &b)
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
+/** "<base>" of "<base>.quenda", to name the files kept beside it. */
+QString baseOf(const QString &file)
+{
+    return file.left(file.size() - kSuffix.size());
+}
+
+/** True when a running program holds the lock `path`. One that can be
+ *  taken is held by no one (a dead process's lock counts as stale at once),
+ *  and asking removes it.
+ *  Never by its age: a program on another computer sharing the salon folder
+ *  cannot be asked whether it runs, and its lock must not lapse after
+ *  seconds. */
+bool heldByARunningProgram(const QString &path)
+{
+    QLockFile lock(path);
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return true;
+    lock.unlock();
+    return false;
+}
+
 std::set<qint64> readClientList(const QString &path)
 {
     std::set<qint64> ids;
@@ -87,9 +109,7 @@ QString RecoveryStore::OwnFile() const
 
 QString RecoveryStore::lockFor(const QString &file) const
 {
-    QString base = file;
-    base.chop(kSuffix.size());
-    return base + kLockSuffix;
+    return baseOf(file) + kLockSuffix;
 }
 
 bool RecoveryStore::Claim(QString &error)
@@ -114,17 +134,9 @@ QStringList RecoveryStore::LeftBehind() const
     QFileInfoList found;
     for (const QFileInfo &info : dir.entryInfoList({prefix + QStringLiteral("*") + kSuffix}, QDir::Files)) {
         const QString file = info.absoluteFilePath();
-        if (info.fileName().endsWith(kAsideSuffix) || QFileInfo(file) == QFileInfo(OwnFile()))
+        if (info.fileName().endsWith(kAsideSuffix) || samePath(file, OwnFile()) ||
+            heldByARunningProgram(lockFor(file)))
             continue;
-        // A lock that can be taken is one its program no longer holds: a
-        // lock of a dead process counts as stale at once. Never by its age:
-        // a program on another computer sharing the salon folder cannot be
-        // asked whether it runs, and its lock must not lapse after seconds.
-        QLockFile lock(lockFor(file));
-        lock.setStaleLockTime(0);
-        if (!lock.tryLock(0))
-            continue;
-        lock.unlock();
         found << info;
     }
     std::sort(found.begin(), found.end(),
@@ -137,8 +149,7 @@ QStringList RecoveryStore::LeftBehind() const
 
 QString RecoveryStore::SetAside(const QString &file) const
 {
-    QString base = file;
-    base.chop(kSuffix.size());
+    const QString base = baseOf(file);
     // A later refusal of a file of the same process number must not
     // overwrite an earlier one.
     QString aside = base + kAsideSuffix;
@@ -163,9 +174,7 @@ void RecoveryStore::Forget(const QString &file)
 
 QString RecoveryStore::clientListFor(const QString &file) const
 {
-    QString base = file;
-    base.chop(kSuffix.size());
-    return base + kClientsSuffix;
+    return baseOf(file) + kClientsSuffix;
 }
 
 void RecoveryStore::NoteClient(qint64 id)
@@ -213,11 +222,7 @@ void RecoveryStore::EndNormally()
 {
     QFile::remove(OwnFile());
     QFile::remove(clientListFor(OwnFile()));
-    {
-        QString base = OwnFile();
-        base.chop(kSuffix.size());
-        QFile::remove(base + kPhotosSuffix);
-    }
+    QFile::remove(baseOf(OwnFile()) + kPhotosSuffix);
     const QDir dir(m_folder);
     for (const QString &aside : dir.entryList({m_user + QStringLiteral("-*") + kAsideSuffix}, QDir::Files))
         QFile::remove(dir.filePath(aside));
@@ -239,35 +244,23 @@ void RecoveryStore::RemoveLeftTemporaries() const
     for (const QString &name : dir.entryList({QStringLiteral(".*") + kSuffix + QStringLiteral(".??????")},
                                              QDir::Files | QDir::Hidden | QDir::System)) {
         const QString target = dir.filePath(name.mid(1, name.size() - 8));
-        if (samePath(target, OwnFile()))
-            continue;
-        QLockFile lock(lockFor(target));
-        lock.setStaleLockTime(0);
-        if (!lock.tryLock(0))
-            continue;
-        lock.unlock();
-        QFile::remove(dir.filePath(name));
+        if (!samePath(target, OwnFile()) && !heldByARunningProgram(lockFor(target)))
+            QFile::remove(dir.filePath(name));
     }
     // A lock with no recovery file and no client list beside it guards
-    // nothing; taking it from a dead program and letting go removes it.
+    // nothing: asked about, a dead program's goes.
     for (const QString &name : dir.entryList({QStringLiteral("*") + kLockSuffix}, QDir::Files)) {
         const QString base = dir.filePath(name.left(name.size() - kLockSuffix.size()));
-        if (samePath(base + kSuffix, OwnFile()) || QFileInfo::exists(base + kSuffix) ||
-            QFileInfo::exists(base + kClientsSuffix))
-            continue;
-        QLockFile lock(dir.filePath(name));
-        lock.setStaleLockTime(0);
-        if (lock.tryLock(0))
-            lock.unlock();
+        if (!samePath(base + kSuffix, OwnFile()) && !QFileInfo::exists(base + kSuffix) &&
+            !QFileInfo::exists(base + kClientsSuffix))
+            heldByARunningProgram(dir.filePath(name));
     }
 }
 
 void RecoveryStore::ClaimTempPhoto(const QString &file)
 {
-    QString base = OwnFile();
-    base.chop(kSuffix.size());
     QDir().mkpath(m_folder);
-    QFile list(base + kPhotosSuffix);
+    QFile list(baseOf(OwnFile()) + kPhotosSuffix);
     if (list.open(QIODevice::Append)) {
         list.write(QFileInfo(file).absoluteFilePath().toUtf8() + '\n');
         // Read by the other programs at their start and end.
@@ -283,11 +276,8 @@ QStringList RecoveryStore::TempPhotosOfOthers() const
         const QString base = dir.filePath(name.left(name.size() - kPhotosSuffix.size()));
         if (samePath(base + kSuffix, OwnFile()))
             continue;
-        QLockFile lock(lockFor(base + kSuffix));
-        lock.setStaleLockTime(0);
-        if (lock.tryLock(0)) {
+        if (!heldByARunningProgram(lockFor(base + kSuffix))) {
             // Its program is gone: so is its claim.
-            lock.unlock();
             QFile::remove(dir.filePath(name));
             continue;
         }
