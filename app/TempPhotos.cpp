@@ -18,9 +18,10 @@ const QStringList &catalogueFolders()
     return folders;
 }
 
+// Not QFileInfo's ==, which takes any two files that do not exist for one.
 bool samePath(const QString &a, const QString &b)
 {
-    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a) == QFileInfo(b);
+    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
 /** True when a window of `open` other than `skip` shows `file`, as its
@@ -67,9 +68,7 @@ QStringList TempPhotos::RemoveAll(const QString &appDir, const QStringList &keep
 {
     QStringList kept;
     for (const QString &file : Find(appDir)) {
-        const QString path = QFileInfo(file).absoluteFilePath();
-        if (std::any_of(keep.begin(), keep.end(),
-                        [&](const QString &k) { return QFileInfo(k) == QFileInfo(path); }))
+        if (std::any_of(keep.begin(), keep.end(), [&](const QString &k) { return samePath(k, file); }))
             continue;
         if (!QFile::remove(file))
             kept << file;
@@ -92,8 +91,12 @@ void TempPhotos::Release(const TF_FILHO *closing, const QList<TF_FILHO *> &open,
     if (!closing)
         return;
     // Captures, pastes and retouches each write a file of their own: once
-    // no window shows it, nothing reads it again.
-    for (const QString &file : {closing->PhotoFile(), closing->PhotoOwnFile()})
+    // no window shows it, nothing reads it again. A pasted photo is its own
+    // file: looked at once.
+    QStringList files = {closing->PhotoFile()};
+    if (!samePath(closing->PhotoOwnFile(), files.first()))
+        files << closing->PhotoOwnFile();
+    for (const QString &file : files)
         if (IsTempPhotoName(QFileInfo(file).fileName()) && !transferFile(file) &&
             !shown(file, open, closing) && !(othersOwn && othersOwn(file)))
             QFile::remove(file);
