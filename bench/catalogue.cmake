@@ -3,5 +3,5 @@
 if(NOT QUENDA_SANITIZE)
   add_executable(bench_catalogue ${CMAKE_CURRENT_LIST_DIR}/CatalogueBench.cpp)
   target_compile_options(bench_catalogue PRIVATE -O2)
-  target_link_libraries(bench_catalogue PRIVATE quenda_catalogue quenda_imaging benchmark::benchmark Qt6::Widgets)
+  target_link_libraries(bench_catalogue PRIVATE quenda_catalogue quenda_photoview benchmark::benchmark Qt6::Widgets)
 endif()

@@ -3,5 +3,5 @@ if(NOT QUENDA_SANITIZE)
   add_executable(bench_firstsight ${CMAKE_CURRENT_LIST_DIR}/FirstSightBench.cpp ${CMAKE_CURRENT_LIST_DIR}/BenchPhotograph.cpp
     ${PROJECT_SOURCE_DIR}/tests/imaging/CameraJpegFiles.cpp ${PROJECT_SOURCE_DIR}/tests/imaging/CodecTestPictures.cpp)
   target_include_directories(bench_firstsight PRIVATE ${PROJECT_SOURCE_DIR}/tests/imaging)
-  target_link_libraries(bench_firstsight PRIVATE quenda_imaging benchmark::benchmark Qt6::Widgets)
+  target_link_libraries(bench_firstsight PRIVATE quenda_photoview benchmark::benchmark Qt6::Widgets)
 endif()

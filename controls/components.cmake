@@ -27,4 +27,5 @@ target_sources(quenda_controls PRIVATE
   TThumbNail.cpp TThumbNail.h
   ThumbNailOwner.h
 )
+target_link_libraries(quenda_controls PUBLIC quenda_photoview_core)
 target_link_libraries(quenda_controls PUBLIC quenda_colour_core)

@@ -6,7 +6,6 @@ target_sources(quenda_imaging_core PRIVATE
 # thread of its own.
 target_sources(quenda_imaging_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BackgroundDecode.cpp ${CMAKE_CURRENT_LIST_DIR}/BackgroundDecode.h
-  ${CMAKE_CURRENT_LIST_DIR}/StandInPicture.cpp ${CMAKE_CURRENT_LIST_DIR}/StandInPicture.h
   ${CMAKE_CURRENT_LIST_DIR}/FirstSightDecode.cpp ${CMAKE_CURRENT_LIST_DIR}/FirstSightDecode.h
   ${CMAKE_CURRENT_LIST_DIR}/EmbeddedJpegPreview.cpp ${CMAKE_CURRENT_LIST_DIR}/EmbeddedJpegPreview.h
 )

@@ -18,7 +18,7 @@ add_executable(test_imaging_phone
   ${CMAKE_CURRENT_LIST_DIR}/PhoneFormatsTest.cpp
 )
 target_link_libraries(test_imaging_phone PRIVATE
-  quenda_phone_test_pictures quenda_imaging Qt6::Core GTest::gtest_main)
+  quenda_phone_test_pictures quenda_imaging quenda_photoview Qt6::Core GTest::gtest_main)
 gtest_discover_tests(test_imaging_phone DISCOVERY_MODE PRE_TEST)
 
 # imageprobe's fixture writes a WebP among its pictures.

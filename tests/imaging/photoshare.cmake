@@ -9,17 +9,9 @@ add_executable(test_imaging_firstsight
   ${CMAKE_CURRENT_LIST_DIR}/CodecTestPictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CameraJpegFiles.cpp
 )
-target_link_libraries(test_imaging_firstsight PRIVATE quenda_imaging_core GTest::gtest_main)
+# The stand-in the view draws meanwhile is checked against the whole picture.
+target_link_libraries(test_imaging_firstsight PRIVATE quenda_imaging_core quenda_photoview_core GTest::gtest_main)
 gtest_discover_tests(test_imaging_firstsight DISCOVERY_MODE PRE_TEST)
-
-add_executable(test_imaging_firstsight_view
-  ${CMAKE_CURRENT_LIST_DIR}/FirstSightViewTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CodecTestPictures.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CameraJpegFiles.cpp
-)
-target_link_libraries(test_imaging_firstsight_view PRIVATE quenda_imaging Qt6::Test)
-add_test(NAME test_imaging_firstsight_view COMMAND test_imaging_firstsight_view)
-set_tests_properties(test_imaging_firstsight_view PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 
 # The previews cameras store beside the photo, for a large JPEG's first sight.
 add_executable(test_imaging_embeddedpreview

@@ -2,8 +2,8 @@
 // and a lasso in progress. With an output path the window is saved as PNG
 // and the program ends; without one it stays open for trying the mouse.
 //
-//   imaging_photoview_demo PHOTO [OUT.png]
-//   imaging_photoview_demo --cursors OUT.png   (the eight cursors, enlarged)
+//   photoview_demo PHOTO [OUT.png]
+//   photoview_demo --cursors OUT.png   (the eight cursors, enlarged)
 
 #include "ImageCursors.h"
 #include "Picture24.h"

@@ -1,7 +1,6 @@
-# The engine's components for the windows: picture conversion at the Qt edge,
-# the processing and file components, and the photo dialogs.
-target_sources(quenda_imaging PRIVATE
-  PictureImage.cpp PictureImage.h
+# The view's components for the windows: the processing and file
+# components, and the photo dialogs.
+target_sources(quenda_photoview PRIVATE
   TImageProc.cpp TImageProc.h
   TImageIO.cpp TImageIO.h
   ImageDialogFilter.cpp ImageDialogFilter.h
@@ -12,4 +11,4 @@ target_sources(quenda_imaging PRIVATE
 )
 # The processing component's channel and HSV shifts are pixel logic of the
 # colour core.
-target_link_libraries(quenda_imaging PUBLIC quenda_colour_core)
+target_link_libraries(quenda_photoview PUBLIC quenda_colour_core)
