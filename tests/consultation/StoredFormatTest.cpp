@@ -28,6 +28,20 @@ std::string storedText(const std::string &name)
     return {bytes.begin(), bytes.end()};
 }
 
+/** Equal texts, or where they first part and how each goes on there. */
+testing::AssertionResult sameText(const std::string &written, const std::string &stored)
+{
+    if (written == stored)
+        return testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < written.size() && at < stored.size() && written[at] == stored[at])
+        ++at;
+    const std::size_t from = at > 40 ? at - 40 : 0;
+    return testing::AssertionFailure()
+           << "texts part at byte " << at << "\n written: " << written.substr(from, 120)
+           << "\n stored:  " << stored.substr(from, 120);
+}
+
 Picture24 pattern(int w, int h, std::uint32_t seed)
 {
     Picture24 p(w, h);
@@ -145,8 +159,8 @@ TEST(StoredFormat, ALookIsWrittenAsTheStoredText)
 {
     const std::string text = storedText("stored-look.json");
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(storedLook().ToJson(), text);
-    EXPECT_EQ(storedLook().ToJsonWithoutPictures(), storedText("stored-look-bare.json"));
+    EXPECT_TRUE(sameText(storedLook().ToJson(), text));
+    EXPECT_TRUE(sameText(storedLook().ToJsonWithoutPictures(), storedText("stored-look-bare.json")));
 }
 
 TEST(StoredFormat, TheStoredTextReadsBackToTheLookAndWritesItsOwnBytes)
@@ -163,7 +177,7 @@ TEST(StoredFormat, TheStoredTextReadsBackToTheLookAndWritesItsOwnBytes)
     EXPECT_EQ(back->Shade(), expected.Shade());
     EXPECT_EQ(back->ClientHair(), expected.ClientHair());
     EXPECT_EQ(back->Revision(), expected.Revision());
-    EXPECT_EQ(back->ToJson(), text);
+    EXPECT_TRUE(sameText(back->ToJson(), text));
 }
 
 TEST(StoredFormat, AStoredConsultationReadsBackAndWritesTheSameTexts)
@@ -186,10 +200,15 @@ TEST(StoredFormat, AStoredConsultationReadsBackAndWritesTheSameTexts)
     ASSERT_EQ(storedTexts.size(), 3u); // the manifest and two looks
     std::vector<std::uint8_t> again;
     ASSERT_TRUE(ConsultationFile::Encode(*doc, again).error.empty());
-    EXPECT_EQ(textEntries(again), storedTexts);
     std::vector<std::uint8_t> fresh;
     ASSERT_TRUE(ConsultationFile::Encode(expected, fresh).error.empty());
-    EXPECT_EQ(textEntries(fresh), storedTexts);
+    for (const auto &written : {textEntries(again), textEntries(fresh)}) {
+        ASSERT_EQ(written.size(), storedTexts.size());
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            EXPECT_EQ(written[i].first, storedTexts[i].first);
+            EXPECT_TRUE(sameText(written[i].second, storedTexts[i].second)) << written[i].first;
+        }
+    }
 }
 
 } // namespace
