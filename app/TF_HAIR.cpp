@@ -9,6 +9,7 @@
 #include "HairFaceFitter.h"
 #include "HairSoftEdge.h"
 #include "ImageDialogFilter.h"
+#include "MagnifierView.h"
 #include "MainImportHost.h"
 #include "MainMenus.h"
 #include "MainPrintHost.h"
@@ -274,6 +275,24 @@ void TF_HAIR::UpdateCommandState(bool countsActive)
     for (const CommandTable::ToolRow &tool : CommandTable::Tools())
         if (tool.enabling != CommandTable::Enabling::Always)
             ToolItem(QString::fromLatin1(tool.name))->setEnabled(on);
+}
+
+void TF_HAIR::AmpliarVista1Click()
+{
+    if (TF_FILHO *c = ActiveComposition())
+        c->Magnifier()->ZoomIn();
+}
+
+void TF_HAIR::ReduzirVista1Click()
+{
+    if (TF_FILHO *c = ActiveComposition())
+        c->Magnifier()->ZoomOut();
+}
+
+void TF_HAIR::Vista1001Click()
+{
+    if (TF_FILHO *c = ActiveComposition())
+        c->Magnifier()->Reset();
 }
 
 void TF_HAIR::FormActivate()

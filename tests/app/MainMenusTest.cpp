@@ -130,6 +130,9 @@ public:
     RECORDED(AbrirConsulta1Click)
     RECORDED(DesfazerCabelo1Click)
     RECORDED(RefazerCabelo1Click)
+    RECORDED(AmpliarVista1Click)
+    RECORDED(ReduzirVista1Click)
+    RECORDED(Vista1001Click)
 #undef RECORDED
 };
 
@@ -169,7 +172,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 61);
+        QCOMPARE(entries, 64);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
