@@ -97,6 +97,11 @@ constexpr Row kMenuRows[] = {
     // Without a photo it says one is needed.
     entry("ApagarCabeloCliente1", "Apagar Cabelo da &Cliente", "Ctrl+Shift+H", E::Always,
           &C::ApagarCabeloCliente1Click, "ajuste"),
+    // A closer look at photo and hair together; the look stays as it is.
+    separator("N_VISTA"),
+    entry("AmpliarVista1", "&Ampliar Vista", "Ctrl++", E::Always, &C::AmpliarVista1Click, "ajuste"),
+    entry("ReduzirVista1", "Red&uzir Vista", "Ctrl+-", E::Always, &C::ReduzirVista1Click, "ajuste"),
+    entry("Vista1001", "Vista &100 %", "Ctrl+0", E::Always, &C::Vista1001Click, "ajuste"),
     // Growing the catalogue needs no photo open.
     separator("N_IMPORTAR"),
     entry("ImportarCabelo1", "&Importar Cabelo...", "", E::Always, &C::ImportarCabelo1Click, "importar"),
@@ -114,12 +119,6 @@ constexpr Row kMenuRows[] = {
     // A setting, available with or without a window.
     entry("BordasSuaves1", "Bordas &Suaves", "", E::Always, &C::BordasSuaves1Click, "ajuste",
           kUncounted | kCheckable),
-    // A closer look at photo and hair together; the look stays as it is.
-    separator("N_VISTA"),
-    entry("AmpliarVista1", "&Ampliar Vista", "Ctrl++", E::Always, &C::AmpliarVista1Click, "ajuste"),
-    entry("ReduzirVista1", "Red&uzir Vista", "Ctrl+-", E::Always, &C::ReduzirVista1Click, "ajuste"),
-    entry("Vista1001", "Vista &100 %", "Ctrl+0", E::Always, &C::Vista1001Click, "ajuste"),
-
     menu("AjustedeImagem1", "Aj&uste", E::Counted),
     entry("Foto1", "&Foto", "", E::Always, &C::AjusteFoto1Click, "cor"),
     entry("Cabelo1", "&Cabelo", "", E::Always, &C::AjusteCabelo1Click, "cor"),
