@@ -105,4 +105,8 @@ public:
     // Editar, added: the hair's own history beside the photo's Undo.
     virtual void DesfazerCabelo1Click() = 0;
     virtual void RefazerCabelo1Click() = 0;
+    // Imagem, added: a closer look that leaves the look as it is.
+    virtual void AmpliarVista1Click() = 0;
+    virtual void ReduzirVista1Click() = 0;
+    virtual void Vista1001Click() = 0;
 };

@@ -1,5 +1,6 @@
 #include "MainToolBar.h"
 
+#include "CommandTable.h"
 #include "MainFrameHost.h"
 #include "TToolItem.h"
 #include "ToolbarGlyphs.h"
@@ -29,68 +30,22 @@ void MainToolBar::build()
     m_bar = bar;
     m_host.KeepToolBar(bar);
 
-    const QString arquivo = QStringLiteral("ARQUIVO"), editar = QStringLiteral("EDITAR"),
-                  captura = QStringLiteral("CAPTURA"), imagem = QStringLiteral("IMAGEM"),
-                  cabelos = QStringLiteral("CABELOS"), saida = QStringLiteral("SAIDA");
-    add(QStringLiteral("BT_Abrir"), arquivo, QStringLiteral("Abrir"), QStringLiteral("Abrir Foto"),
-        &MainCommands::AbrirFoto1Click);
-    add(QStringLiteral("BT_Salvar"), arquivo, QStringLiteral("Salvar"), QStringLiteral("Salvar"),
-        &MainCommands::Salvar1Click);
-    add(QStringLiteral("BT_Imprimir"), arquivo, QStringLiteral("Imprimir"), QStringLiteral("Imprimir"),
-        &MainCommands::Imprimir1Click);
-    add(QStringLiteral("BT_PREVIEW"), editar, QString(), QStringLiteral("Visualizar Impressão"),
-        &MainCommands::PrintPreview1Click);
-    add(QStringLiteral("BT_Original"), editar, QStringLiteral("Tamanho Original"),
-        QStringLiteral("Foto e Cabelo Originais"), &MainCommands::tamanhoOriginal1Click);
-    add(QStringLiteral("BT_Replay"), editar, QStringLiteral("Replay"), QStringLiteral("Replay"),
-        &MainCommands::Replay1Click);
-    add(QStringLiteral("BT_Captura"), captura, QStringLiteral("Captura TWAIN"),
-        QStringLiteral("Captura TWAIN|"), &MainCommands::CapturaTWAIN1Click);
-
     auto *group = new QActionGroup(&m_host.Frame());
     group->setExclusive(true);
-    const struct
-    {
-        const char *name;
-        const char *hint;
-        MainCommands::Command handler;
-    } tools[] = {
-        {"BT_SCROLL", "Mover", &MainCommands::BT_SCROLLClick},
-        {"BT_MOVE", "Redimensionar", &MainCommands::BT_MOVEClick},
-        {"BT_ZOOM", "Zoom", &MainCommands::BT_ZOOMClick},
-        {"BT_LACO", "Selecionar", &MainCommands::BT_LACOClick},
-    };
-    TToolItem *moveTool = nullptr;
-    for (const auto &t : tools) {
-        TToolItem *item =
-            add(QString::fromLatin1(t.name), imagem, QString(), QString::fromUtf8(t.hint), t.handler);
-        item->setCheckable(true);
-        group->addAction(item);
-        if (!moveTool)
-            moveTool = item;
+    for (const CommandTable::ToolRow &row : CommandTable::Tools()) {
+        const QString hint = row.tag >= 0 ? QStringLiteral("Ver/Abrir ") + m_host.CategoryName(row.tag)
+                                          : QString::fromUtf8(row.hint);
+        TToolItem *item = add(QString::fromLatin1(row.name), QString::fromLatin1(row.section),
+                              QString::fromUtf8(row.caption), hint, row.handler);
+        if (row.tag >= 0)
+            item->SetTag(row.tag);
+        if (row.flags & CommandTable::Checkable)
+            item->setCheckable(true);
+        if (row.flags & CommandTable::ToolGroup)
+            group->addAction(item);
+        if (row.flags & CommandTable::Checked)
+            item->setChecked(true);
     }
-    moveTool->setChecked(true);
-    // Down while the panel is shown; every command that hides it lets it up.
-    TToolItem *sliders = add(QStringLiteral("BT_SLIDERS"), imagem, QString(), QStringLiteral("Cores Cabelo"),
-                             &MainCommands::BT_SLIDERSClick);
-    sliders->setCheckable(true);
-    add(QStringLiteral("BT_COLORACAO"), imagem, QString(), QStringLiteral("Coloração"),
-        &MainCommands::Coloracao1Click);
-
-    add(QStringLiteral("BT_Thumbs"), cabelos, QStringLiteral("Thumbnails"),
-        QStringLiteral("Ver & Abrir Fotos"), &MainCommands::BT_ThumbsClick);
-    const char *categoryButtons[] = {"BT_CC", "BT_CE", "BT_MC", "BT_ME", "BT_LC", "BT_LE", "BT_M"};
-    MainCommands::Command categoryHandlers[] = {&MainCommands::BT_CCClick, &MainCommands::BT_CEClick,
-                                                &MainCommands::BT_MCClick, &MainCommands::BT_MEClick,
-                                                &MainCommands::BT_LCClick, &MainCommands::BT_LEClick,
-                                                &MainCommands::BT_MClick};
-    for (int tag = 0; tag < 7; ++tag) {
-        TToolItem *item = add(QString::fromLatin1(categoryButtons[tag]), cabelos, QString(),
-                              QStringLiteral("Ver/Abrir ") + m_host.CategoryName(tag), categoryHandlers[tag]);
-        item->SetTag(tag);
-    }
-    add(QStringLiteral("BT_Sair"), saida, QStringLiteral("Sair"), QStringLiteral("Sair|"),
-        &MainCommands::Sair1Click);
 }
 
 QLabel *MainToolBar::SectionCaption(const QString &section, QWidget *parent)

@@ -2,12 +2,14 @@
 
 #include "BusyCursor.h"
 #include "CommandState.h"
+#include "CommandTable.h"
 #include "CompositionArranger.h"
 #include "EConvertError.h"
 #include "HairCatalogue.h"
 #include "HairFaceFitter.h"
 #include "HairSoftEdge.h"
 #include "ImageDialogFilter.h"
+#include "MagnifierView.h"
 #include "MainImportHost.h"
 #include "MainMenus.h"
 #include "MainPrintHost.h"
@@ -163,6 +165,7 @@ void TF_HAIR::FormCreate()
     L1->setObjectName(QStringLiteral("L1"));
     L1->setLanguageFile(m_handOff.AppDir + QStringLiteral("language.lng"));
     TranslationPaths::assignTo(*L1, QStringLiteral("F_HAIR"));
+    L1->setProperties(L1->Properties() + CommandTable::AddedTranslationPaths());
     // A bad value ends this window's translation, reported like any
     // unhandled error; the window itself stays usable.
     try {
@@ -269,8 +272,27 @@ void TF_HAIR::UpdateCommandState(bool countsActive)
     for (QAction *entry : std::as_const(m_ruledByName))
         entry->setEnabled(on);
     rebuildWindowList();
-    for (const char *name : CommandState::kTools)
-        ToolItem(QString::fromLatin1(name))->setEnabled(on);
+    for (const CommandTable::ToolRow &tool : CommandTable::Tools())
+        if (tool.enabling != CommandTable::Enabling::Always)
+            ToolItem(QString::fromLatin1(tool.name))->setEnabled(on);
+}
+
+void TF_HAIR::AmpliarVista1Click()
+{
+    if (TF_FILHO *c = ActiveComposition())
+        c->Magnifier()->ZoomIn();
+}
+
+void TF_HAIR::ReduzirVista1Click()
+{
+    if (TF_FILHO *c = ActiveComposition())
+        c->Magnifier()->ZoomOut();
+}
+
+void TF_HAIR::Vista1001Click()
+{
+    if (TF_FILHO *c = ActiveComposition())
+        c->Magnifier()->Reset();
 }
 
 void TF_HAIR::FormActivate()

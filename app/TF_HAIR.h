@@ -197,6 +197,9 @@ public:
     void Undo1Click() override;
     void DesfazerCabelo1Click() override { HairHistoryCommands::Undo(ActiveComposition()); }
     void RefazerCabelo1Click() override { HairHistoryCommands::Redo(ActiveComposition()); }
+    void AmpliarVista1Click() override;
+    void ReduzirVista1Click() override;
+    void Vista1001Click() override;
     void Zoom1Click() override;
     void Zoom2Click() override;
     void GradientPanel1Resize();

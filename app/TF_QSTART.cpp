@@ -56,7 +56,9 @@ TF_QSTART::TF_QSTART(const QString &appDir, QWidget *parent) : QDialog(parent)
     using Line = std::vector<Piece>;
     const std::vector<std::pair<const char *, std::vector<Line>>> pages = {
         {"1) Abra uma foto",
-         {{{1, "Clique em"}, {0, "BT_Abrir"}, {2, "e abra a foto Modelo.JPG, por exemplo;"}},
+         {{{27, "O caminho mais curto: abra uma foto (Ctrl+O), clique num dos botões de cabelos (passo 3), "
+                "clique no cabelo desejado e tecle Ctrl+J para ajustá-lo ao rosto."}},
+          {{1, "Clique em"}, {0, "BT_Abrir"}, {2, "e abra a foto Modelo.JPG, por exemplo;"}},
           {{3, "ou"}},
           {{4, "Clique em"},
            {0, "BT_Thumbs"},

@@ -2,67 +2,65 @@
 
 #include <cmath>
 
-JsonValue ClientHairJson::Write(const ClientHairLayer &layer)
+Json ClientHairJson::Write(const ClientHairLayer &layer)
 {
-    JsonValue::Array strokes;
+    Json strokes = Json::array();
     for (const BrushStroke &s : layer.Strokes()) {
-        JsonValue::Array points;
-        points.reserve(s.points.size() * 2);
+        Json points = Json::array();
         for (const StrokePoint &p : s.points) {
-            points.emplace_back(p.x);
-            points.emplace_back(p.y);
+            points.push_back(p.x);
+            points.push_back(p.y);
         }
-        JsonValue::Object o;
+        Json o = Json::object();
         o["raio"] = s.radius;
-        o["pontos"] = JsonValue(std::move(points));
+        o["pontos"] = std::move(points);
         // Written only when on, so files of strokes without it stay as they were.
         if (s.keepHairOut)
             o["pouparCabelo"] = true;
-        strokes.emplace_back(std::move(o));
+        strokes.push_back(std::move(o));
     }
-    JsonValue::Object o;
-    o["tracos"] = JsonValue(std::move(strokes));
-    return JsonValue(std::move(o));
+    Json o = Json::object();
+    o["tracos"] = std::move(strokes);
+    return o;
 }
 
-bool ClientHairJson::Read(const JsonValue &value, const std::string &field, ClientHairLayer &out,
+bool ClientHairJson::Read(const Json &value, const std::string &field, ClientHairLayer &out,
                           std::string &error)
 {
     auto fail = [&error](const std::string &where, const char *what) {
         error = "campo \"" + where + "\": " + what;
         return false;
     };
-    if (value.isNull()) {
+    if (value.is_null()) {
         out = ClientHairLayer();
         return true;
     }
-    const JsonValue &strokes = value["tracos"];
-    if (!value.isObject() || !strokes.isArray())
+    const Json &strokes = JsonText::Field(value, "tracos");
+    if (!value.is_object() || !strokes.is_array())
         return fail(field + ".tracos", "esperava uma lista de traços");
-    if (strokes.array().size() > kMaxStrokes)
+    if (JsonText::Items(strokes).size() > kMaxStrokes)
         return fail(field + ".tracos", "traços demais");
     std::vector<BrushStroke> read;
-    for (const JsonValue &s : strokes.array()) {
+    for (const Json &s : JsonText::Items(strokes)) {
         BrushStroke stroke;
-        const JsonValue &radius = s["raio"];
-        if (!radius.isNumber() || !(radius.number() > 0) || radius.number() > PhotoInpaint::kMaxRadius)
+        const Json &radius = JsonText::Field(s, "raio");
+        const double r = JsonText::Number(radius);
+        if (!radius.is_number() || !(r > 0) || r > PhotoInpaint::kMaxRadius)
             return fail(field + ".tracos.raio", "esperava um raio positivo");
-        stroke.radius = radius.number();
-        const JsonValue &points = s["pontos"];
-        if (!points.isArray() || points.array().empty() || points.array().size() % 2 != 0 ||
-            points.array().size() > 2 * kMaxPoints)
+        stroke.radius = r;
+        const Json::array_t &xy = JsonText::Items(JsonText::Field(s, "pontos"));
+        if (xy.empty() || xy.size() % 2 != 0 || xy.size() > 2 * kMaxPoints)
             return fail(field + ".tracos.pontos", "esperava pares de coordenadas");
-        const JsonValue::Array &xy = points.array();
         for (std::size_t i = 0; i < xy.size(); i += 2) {
-            if (!xy[i].isNumber() || !xy[i + 1].isNumber() || std::abs(xy[i].number()) > 1e7 ||
-                std::abs(xy[i + 1].number()) > 1e7)
+            const double x = JsonText::Number(xy[i]), y = JsonText::Number(xy[i + 1]);
+            if (!xy[i].is_number() || !xy[i + 1].is_number() || std::abs(x) > 1e7 || std::abs(y) > 1e7)
                 return fail(field + ".tracos.pontos", "coordenada fora do intervalo");
-            stroke.points.push_back({xy[i].number(), xy[i + 1].number()});
+            stroke.points.push_back({x, y});
         }
-        const JsonValue &keep = s["pouparCabelo"];
-        if (!keep.isNull() && !keep.isBool())
+        const Json &keep = JsonText::Field(s, "pouparCabelo");
+        if (!keep.is_null() && !keep.is_boolean())
             return fail(field + ".tracos.pouparCabelo", "esperava verdadeiro ou falso");
-        stroke.keepHairOut = keep.isBool() && keep.boolValue();
+        stroke.keepHairOut = keep.is_boolean() && keep.get<bool>();
         read.push_back(std::move(stroke));
     }
     // Strokes only: the caller fills them over the photo it read.

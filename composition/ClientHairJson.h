@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClientHairLayer.h"
-#include "JsonValue.h"
+#include "JsonText.h"
 
 #include <string>
 
@@ -17,9 +17,8 @@ public:
     static constexpr std::size_t kMaxStrokes = 10000;
     static constexpr std::size_t kMaxPoints = 100000;
 
-    static JsonValue Write(const ClientHairLayer &layer);
+    static Json Write(const ClientHairLayer &layer);
     /** Null reads as an empty layer. Otherwise false, with the faulty
      *  field (under `field`) and why in `error`, `out` untouched. */
-    static bool Read(const JsonValue &value, const std::string &field, ClientHairLayer &out,
-                     std::string &error);
+    static bool Read(const Json &value, const std::string &field, ClientHairLayer &out, std::string &error);
 };

@@ -1,7 +1,7 @@
 #include "CompositionModel.h"
 
 #include "ClientHairJson.h"
-#include "JsonValue.h"
+#include "JsonText.h"
 #include "ShadeRecipeJson.h"
 
 #include <cmath>
@@ -101,25 +101,25 @@ bool decode64(const std::string &text, std::uint8_t *out, std::size_t size)
     return o == size;
 }
 
-JsonValue pictureJson(const CompositionModel::PicturePtr &picture)
+Json pictureJson(const CompositionModel::PicturePtr &picture)
 {
     if (!picture)
-        return JsonValue();
-    JsonValue::Object o;
+        return Json();
+    Json o = Json::object();
     o["largura"] = picture->width();
     o["altura"] = picture->height();
     o["linhas"] = encode64(picture->bits(), picture->byteCount());
-    return JsonValue(std::move(o));
+    return o;
 }
 
-JsonValue rectJson(const PhotoRect &r)
+Json rectJson(const PhotoRect &r)
 {
-    JsonValue::Object o;
+    Json o = Json::object();
     o["esquerda"] = r.left;
     o["topo"] = r.top;
     o["largura"] = r.width;
     o["altura"] = r.height;
-    return JsonValue(std::move(o));
+    return o;
 }
 
 const char *targetName(ColourRecipe::Target t)
@@ -137,33 +137,33 @@ const char *targetName(ColourRecipe::Target t)
     return "nenhum";
 }
 
-JsonValue clientHairJson(const ClientHairLayer &layer)
+Json clientHairJson(const ClientHairLayer &layer)
 {
     return ClientHairJson::Write(layer);
 }
 
-JsonValue recipeJson(const ColourRecipe &r)
+Json recipeJson(const ColourRecipe &r)
 {
-    JsonValue::Array sliders;
+    Json sliders = Json::array();
     for (int v : r.sliders)
-        sliders.emplace_back(v);
-    JsonValue::Object o;
+        sliders.push_back(v);
+    Json o = Json::object();
     o["alvo"] = targetName(r.target);
-    o["barras"] = JsonValue(std::move(sliders));
-    return JsonValue(std::move(o));
+    o["barras"] = std::move(sliders);
+    return o;
 }
 
-JsonValue geometryJson(const HairGeometry &g)
+Json geometryJson(const HairGeometry &g)
 {
-    JsonValue::Array points;
+    Json points = Json::array();
     for (const HairGeometry::Offset &o : g.offsets) {
-        points.emplace_back(o.dx);
-        points.emplace_back(o.dy);
+        points.push_back(o.dx);
+        points.push_back(o.dy);
     }
-    JsonValue::Object o;
+    Json o = Json::object();
     o["angulo"] = g.angle;
-    o["pontos"] = JsonValue(std::move(points));
-    return JsonValue(std::move(o));
+    o["pontos"] = std::move(points);
+    return o;
 }
 
 // ---- reading: each helper fails with the field's name.
@@ -179,37 +179,36 @@ struct Reader
         return false;
     }
 
-    bool text(const JsonValue &v, const std::string &field, std::string &out)
+    bool text(const Json &v, const std::string &field, std::string &out)
     {
-        if (!v.isString())
+        if (!v.is_string())
             return fail(field, "esperava um texto");
-        out = v.string();
+        out = JsonText::Text(v);
         return true;
     }
-    bool flag(const JsonValue &v, const std::string &field, bool &out)
+    bool flag(const Json &v, const std::string &field, bool &out)
     {
-        if (!v.isBool())
+        if (!v.is_boolean())
             return fail(field, "esperava true ou false");
-        out = v.boolValue();
+        out = v.get<bool>();
         return true;
     }
-    bool real(const JsonValue &v, const std::string &field, double &out)
+    bool real(const Json &v, const std::string &field, double &out)
     {
-        if (!v.isNumber())
+        if (!v.is_number())
             return fail(field, "esperava um número");
-        out = v.number();
+        out = JsonText::Number(v);
         return true;
     }
-    bool integer(const JsonValue &v, const std::string &field, std::int64_t lo, std::int64_t hi,
-                 std::int64_t &out)
+    bool integer(const Json &v, const std::string &field, std::int64_t lo, std::int64_t hi, std::int64_t &out)
     {
-        if (!v.isNumber() || v.number() != std::floor(v.number()) || v.number() < double(lo) ||
-            v.number() > double(hi))
+        const double n = JsonText::Number(v);
+        if (!v.is_number() || n != std::floor(n) || n < double(lo) || n > double(hi))
             return fail(field, "esperava um número inteiro no intervalo");
-        out = std::int64_t(v.number());
+        out = std::int64_t(n);
         return true;
     }
-    bool integer(const JsonValue &v, const std::string &field, int lo, int hi, int &out)
+    bool integer(const Json &v, const std::string &field, int lo, int hi, int &out)
     {
         std::int64_t w = 0;
         if (!integer(v, field, std::int64_t(lo), std::int64_t(hi), w))
@@ -217,34 +216,35 @@ struct Reader
         out = int(w);
         return true;
     }
-    bool picture(const JsonValue &v, const std::string &field, CompositionModel::PicturePtr &out)
+    bool picture(const Json &v, const std::string &field, CompositionModel::PicturePtr &out)
     {
-        if (v.isNull()) {
+        if (v.is_null()) {
             out.reset();
             return true;
         }
-        if (!v.isObject())
+        if (!v.is_object())
             return fail(field, "esperava uma imagem ou null");
         int w = 0, h = 0;
-        if (!integer(v["largura"], field + ".largura", 1, Picture24::kMaxSide, w) ||
-            !integer(v["altura"], field + ".altura", 1, Picture24::kMaxSide, h))
+        if (!integer(JsonText::Field(v, "largura"), field + ".largura", 1, Picture24::kMaxSide, w) ||
+            !integer(JsonText::Field(v, "altura"), field + ".altura", 1, Picture24::kMaxSide, h))
             return false;
         if (!Picture24::sizeAcceptable(w, h))
             return fail(field, "imagem grande demais");
-        if (!v["linhas"].isString())
+        const Json &lines = JsonText::Field(v, "linhas");
+        if (!lines.is_string())
             return fail(field + ".linhas", "esperava um texto");
         // The text's length tells the size before anything is allocated: a
         // short text claiming a huge picture is refused at once.
         const std::size_t bytes = std::size_t(Picture24::strideFor(w)) * std::size_t(h);
-        if (v["linhas"].string().size() != (bytes + 2) / 3 * 4)
+        if (JsonText::Text(lines).size() != (bytes + 2) / 3 * 4)
             return fail(field + ".linhas", "dados da imagem com tamanho ou codificação errados");
         Picture24 p(w, h);
-        if (!decode64(v["linhas"].string(), p.bits(), p.byteCount()))
+        if (!decode64(JsonText::Text(lines), p.bits(), p.byteCount()))
             return fail(field + ".linhas", "dados da imagem com tamanho ou codificação errados");
         out = CompositionModel::Share(std::move(p));
         return true;
     }
-    bool clientHair(const JsonValue &v, const std::string &field, ClientHairLayer &out)
+    bool clientHair(const Json &v, const std::string &field, ClientHairLayer &out)
     {
         std::string why;
         if (ClientHairJson::Read(v, field, out, why))
@@ -253,35 +253,36 @@ struct Reader
             error = why;
         return false;
     }
-    bool rect(const JsonValue &v, const std::string &field, PhotoRect &out)
+    bool rect(const Json &v, const std::string &field, PhotoRect &out)
     {
-        if (!v.isObject())
+        if (!v.is_object())
             return fail(field, "esperava um retângulo");
-        return real(v["esquerda"], field + ".esquerda", out.left) &&
-               real(v["topo"], field + ".topo", out.top) &&
-               real(v["largura"], field + ".largura", out.width) &&
-               real(v["altura"], field + ".altura", out.height);
+        return real(JsonText::Field(v, "esquerda"), field + ".esquerda", out.left) &&
+               real(JsonText::Field(v, "topo"), field + ".topo", out.top) &&
+               real(JsonText::Field(v, "largura"), field + ".largura", out.width) &&
+               real(JsonText::Field(v, "altura"), field + ".altura", out.height);
     }
-    bool geometry(const JsonValue &v, const std::string &field, HairGeometry &out)
+    bool geometry(const Json &v, const std::string &field, HairGeometry &out)
     {
         out = {};
-        if (v.isNull()) // written before hairs could turn
+        if (v.is_null()) // written before hairs could turn
             return true;
-        if (!v.isObject())
+        if (!v.is_object())
             return fail(field, "esperava uma geometria");
         double angle = 0;
-        if (!real(v["angulo"], field + ".angulo", angle))
+        if (!real(JsonText::Field(v, "angulo"), field + ".angulo", angle))
             return false;
         if (!std::isfinite(angle) || std::abs(angle) > 360)
             return fail(field + ".angulo", "ângulo fora do intervalo");
         out.angle = HairGeometry::NormalAngle(angle);
-        const JsonValue &points = v["pontos"];
-        if (!points.isArray() || points.array().size() != 2 * HairGeometry::kPoints)
+        const Json &points = JsonText::Field(v, "pontos");
+        const Json::array_t &xy = JsonText::Items(points);
+        if (!points.is_array() || xy.size() != 2 * HairGeometry::kPoints)
             return fail(field + ".pontos", "esperava 32 números");
         for (int i = 0; i < HairGeometry::kPoints; ++i) {
             double dx = 0, dy = 0;
-            if (!real(points.array()[std::size_t(2 * i)], field + ".pontos", dx) ||
-                !real(points.array()[std::size_t(2 * i + 1)], field + ".pontos", dy))
+            if (!real(xy[std::size_t(2 * i)], field + ".pontos", dx) ||
+                !real(xy[std::size_t(2 * i + 1)], field + ".pontos", dy))
                 return false;
             if (!std::isfinite(dx) || !std::isfinite(dy) || std::abs(dx) > HairGeometry::kMaxOffset ||
                 std::abs(dy) > HairGeometry::kMaxOffset)
@@ -290,12 +291,12 @@ struct Reader
         }
         return true;
     }
-    bool recipe(const JsonValue &v, const std::string &field, ColourRecipe &out)
+    bool recipe(const Json &v, const std::string &field, ColourRecipe &out)
     {
-        if (!v.isObject())
+        if (!v.is_object())
             return fail(field, "esperava uma receita de cor");
         std::string target;
-        if (!text(v["alvo"], field + ".alvo", target))
+        if (!text(JsonText::Field(v, "alvo"), field + ".alvo", target))
             return false;
         bool known = false;
         for (auto t : {ColourRecipe::Target::None, ColourRecipe::Target::Selection,
@@ -306,11 +307,12 @@ struct Reader
             }
         if (!known)
             return fail(field + ".alvo", "alvo desconhecido");
-        const JsonValue &sliders = v["barras"];
-        if (!sliders.isArray() || sliders.array().size() != out.sliders.size())
+        const Json &sliders = JsonText::Field(v, "barras");
+        const Json::array_t &values = JsonText::Items(sliders);
+        if (!sliders.is_array() || values.size() != out.sliders.size())
             return fail(field + ".barras", "esperava 7 posições");
         for (std::size_t i = 0; i < out.sliders.size(); ++i)
-            if (!integer(sliders.array()[i], field + ".barras", -100000, 100000, out.sliders[i]))
+            if (!integer(values[i], field + ".barras", -100000, 100000, out.sliders[i]))
                 return false;
         return true;
     }
@@ -512,7 +514,7 @@ bool CompositionModel::operator==(const CompositionModel &o) const
 
 std::string CompositionModel::ToJson() const
 {
-    JsonValue::Object photo;
+    Json photo = Json::object();
     photo["arquivo"] = m_photoFile;
     photo["original"] = pictureJson(m_original);
     photo["editada"] = pictureJson(m_edited);
@@ -520,7 +522,7 @@ std::string CompositionModel::ToJson() const
     if (!m_clientHair.IsEmpty())
         photo["cabeloDaCliente"] = clientHairJson(m_clientHair);
 
-    JsonValue::Object hair;
+    Json hair = Json::object();
     hair["colecao"] = m_hair.collection;
     hair["categoria"] = m_hair.category;
     hair["numero"] = m_hair.number;
@@ -540,62 +542,65 @@ std::string CompositionModel::ToJson() const
     if (m_shade != ShadeRecipe{})
         hair["coloracao"] = ShadeRecipeJson::Write(m_shade);
 
-    JsonValue::Object root;
+    Json root = Json::object();
     root["formato"] = kFormatName;
     root["versao"] = kFormatVersion;
     root["revisao"] = m_revision;
-    root["foto"] = JsonValue(std::move(photo));
-    root["cabelo"] = JsonValue(std::move(hair));
-    return JsonValue(std::move(root)).write();
+    root["foto"] = std::move(photo);
+    root["cabelo"] = std::move(hair);
+    return JsonText::Write(root);
 }
 
 std::optional<CompositionModel> CompositionModel::FromJson(const std::string &text, std::string &error)
 {
-    JsonValue root;
+    Json root;
     std::string parseError;
-    if (!JsonValue::parse(text, root, parseError)) {
+    if (!JsonText::Parse(text, root, parseError)) {
         error = "A composição não pôde ser lida: " + parseError + ".";
         return std::nullopt;
     }
-    if (!root.isObject() || root["formato"].string() != kFormatName) {
+    if (!root.is_object() || JsonText::Text(JsonText::Field(root, "formato")) != kFormatName) {
         error = "O texto não é uma composição do Quenda.";
         return std::nullopt;
     }
-    const JsonValue &version = root["versao"];
-    if (!version.isNumber() || version.number() != kFormatVersion) {
+    const Json &version = JsonText::Field(root, "versao");
+    if (!version.is_number() || JsonText::Number(version) != kFormatVersion) {
         error = "Versão de composição não suportada: " +
-                (version.isNumber() ? JsonValue(version.number()).write() : std::string("ausente")) + ".";
+                (version.is_number() ? JsonText::Write(JsonText::Number(version)) : std::string("ausente")) +
+                ".";
         return std::nullopt;
     }
     CompositionModel m;
     Reader r;
-    const JsonValue &photo = root["foto"];
-    const JsonValue &hair = root["cabelo"];
+    const Json &photo = JsonText::Field(root, "foto");
+    const Json &hair = JsonText::Field(root, "cabelo");
     std::int64_t revision = 0;
-    const bool ok = r.integer(root["revisao"], "revisao", 0, std::int64_t(1) << 53, revision) &&
-                    r.text(photo["arquivo"], "foto.arquivo", m.m_photoFile) &&
-                    r.picture(photo["original"], "foto.original", m.m_original) &&
-                    r.picture(photo["editada"], "foto.editada", m.m_edited) &&
-                    r.recipe(photo["receita"], "foto.receita", m.m_photoRecipe) &&
-                    r.text(hair["colecao"], "cabelo.colecao", m.m_hair.collection) &&
-                    r.text(hair["categoria"], "cabelo.categoria", m.m_hair.category) &&
-                    r.integer(hair["numero"], "cabelo.numero", 0, 1 << 30, m.m_hair.number) &&
-                    r.text(hair["arquivo"], "cabelo.arquivo", m.m_hair.file) &&
-                    r.picture(hair["mestre"], "cabelo.mestre", m.m_master) &&
-                    r.picture(hair["imagem"], "cabelo.imagem", m.m_picture) &&
-                    r.picture(hair["retoque"], "cabelo.retoque", m.m_retouch) &&
-                    r.integer(hair["preset"], "cabelo.preset", 0, kPresetCount, m.m_preset) &&
-                    r.recipe(hair["receita"], "cabelo.receita", m.m_hairRecipe) &&
-                    r.rect(hair["posicao"], "cabelo.posicao", m.m_placement) &&
-                    r.flag(hair["visivel"], "cabelo.visivel", m.m_visible) &&
-                    r.flag(hair["espelhado"], "cabelo.espelhado", m.m_flipped) &&
-                    r.flag(hair["bordasSuaves"], "cabelo.bordasSuaves", m.m_softEdges) &&
-                    r.geometry(hair["geometria"], "cabelo.geometria", m.m_geometry);
-    if (!ok || !r.clientHair(photo["cabeloDaCliente"], "foto.cabeloDaCliente", m.m_clientHair)) {
+    const bool ok =
+        r.integer(JsonText::Field(root, "revisao"), "revisao", 0, std::int64_t(1) << 53, revision) &&
+        r.text(JsonText::Field(photo, "arquivo"), "foto.arquivo", m.m_photoFile) &&
+        r.picture(JsonText::Field(photo, "original"), "foto.original", m.m_original) &&
+        r.picture(JsonText::Field(photo, "editada"), "foto.editada", m.m_edited) &&
+        r.recipe(JsonText::Field(photo, "receita"), "foto.receita", m.m_photoRecipe) &&
+        r.text(JsonText::Field(hair, "colecao"), "cabelo.colecao", m.m_hair.collection) &&
+        r.text(JsonText::Field(hair, "categoria"), "cabelo.categoria", m.m_hair.category) &&
+        r.integer(JsonText::Field(hair, "numero"), "cabelo.numero", 0, 1 << 30, m.m_hair.number) &&
+        r.text(JsonText::Field(hair, "arquivo"), "cabelo.arquivo", m.m_hair.file) &&
+        r.picture(JsonText::Field(hair, "mestre"), "cabelo.mestre", m.m_master) &&
+        r.picture(JsonText::Field(hair, "imagem"), "cabelo.imagem", m.m_picture) &&
+        r.picture(JsonText::Field(hair, "retoque"), "cabelo.retoque", m.m_retouch) &&
+        r.integer(JsonText::Field(hair, "preset"), "cabelo.preset", 0, kPresetCount, m.m_preset) &&
+        r.recipe(JsonText::Field(hair, "receita"), "cabelo.receita", m.m_hairRecipe) &&
+        r.rect(JsonText::Field(hair, "posicao"), "cabelo.posicao", m.m_placement) &&
+        r.flag(JsonText::Field(hair, "visivel"), "cabelo.visivel", m.m_visible) &&
+        r.flag(JsonText::Field(hair, "espelhado"), "cabelo.espelhado", m.m_flipped) &&
+        r.flag(JsonText::Field(hair, "bordasSuaves"), "cabelo.bordasSuaves", m.m_softEdges) &&
+        r.geometry(JsonText::Field(hair, "geometria"), "cabelo.geometria", m.m_geometry);
+    if (!ok ||
+        !r.clientHair(JsonText::Field(photo, "cabeloDaCliente"), "foto.cabeloDaCliente", m.m_clientHair)) {
         error = "A composição não pôde ser lida: " + r.error + ".";
         return std::nullopt;
     }
-    if (!ShadeRecipeJson::Read(hair["coloracao"], m.m_shade, r.error)) {
+    if (!ShadeRecipeJson::Read(JsonText::Field(hair, "coloracao"), m.m_shade, r.error)) {
         error = "A composição não pôde ser lida: " + r.error + ".";
         return std::nullopt;
     }

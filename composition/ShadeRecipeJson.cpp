@@ -4,23 +4,23 @@
 
 namespace {
 
-JsonValue shadeJson(const HairShade &s)
+Json shadeJson(const HairShade &s)
 {
     if (s.IsNone())
-        return JsonValue();
-    JsonValue::Object o;
+        return Json();
+    Json o = Json::object();
     o["nivel"] = s.level;
     o["tom"] = s.tone;
     o["nome"] = s.name;
     o["cor"] = std::int64_t(s.rgb);
     o["matiz"] = s.hueShift;
     o["croma"] = s.chromaFactor;
-    return JsonValue(std::move(o));
+    return o;
 }
 
 struct Reader
 {
-    const JsonValue &root;
+    const Json &root;
     std::string &error;
 
     bool refuse(const std::string &field, const char *what)
@@ -28,54 +28,57 @@ struct Reader
         error = "campo \"coloracao." + field + "\": " + what;
         return false;
     }
-    bool integer(const std::string &field, int lo, int hi, int &out, const JsonValue *from = nullptr)
+    bool integer(const std::string &field, int lo, int hi, int &out, const Json *from = nullptr)
     {
-        const JsonValue &v = (from ? *from : root)[field];
-        if (v.isNull())
+        const Json &v = JsonText::Field(from ? *from : root, field);
+        if (v.is_null())
             return true;
-        if (!v.isNumber() || v.number() != std::floor(v.number()) || v.number() < lo || v.number() > hi)
+        const double n = JsonText::Number(v);
+        if (!v.is_number() || n != std::floor(n) || n < lo || n > hi)
             return refuse(field, "esperava um número inteiro no intervalo");
-        out = int(v.number());
+        out = int(n);
         return true;
     }
     bool flag(const std::string &field, bool &out)
     {
-        const JsonValue &v = root[field];
-        if (v.isNull())
+        const Json &v = JsonText::Field(root, field);
+        if (v.is_null())
             return true;
-        if (!v.isBool())
+        if (!v.is_boolean())
             return refuse(field, "esperava true ou false");
-        out = v.boolValue();
+        out = v.get<bool>();
         return true;
     }
-    bool real(const JsonValue &v, const std::string &field, double lo, double hi, double &out)
+    bool real(const Json &v, const std::string &field, double lo, double hi, double &out)
     {
-        if (v.isNull())
+        if (v.is_null())
             return true;
-        if (!v.isNumber() || !(v.number() >= lo && v.number() <= hi))
+        const double n = JsonText::Number(v);
+        if (!v.is_number() || !(n >= lo && n <= hi))
             return refuse(field, "esperava um número no intervalo");
-        out = v.number();
+        out = n;
         return true;
     }
     bool shade(const std::string &field, HairShade &out)
     {
-        const JsonValue &v = root[field];
-        if (v.isNull()) {
+        const Json &v = JsonText::Field(root, field);
+        if (v.is_null()) {
             out = {};
             return true;
         }
-        if (!v.isObject() || !v["tom"].isString() || !v["nome"].isString())
+        if (!v.is_object() || !JsonText::Field(v, "tom").is_string() ||
+            !JsonText::Field(v, "nome").is_string())
             return refuse(field, "esperava um tom da tabela");
         HairShade s;
         int rgb = 0;
         if (!integer("nivel", 1, 99, s.level, &v) || !integer("cor", 0, 0xFFFFFF, rgb, &v) ||
-            !real(v["matiz"], field + ".matiz", -180, 180, s.hueShift) ||
-            !real(v["croma"], field + ".croma", 0, 5, s.chromaFactor))
+            !real(JsonText::Field(v, "matiz"), field + ".matiz", -180, 180, s.hueShift) ||
+            !real(JsonText::Field(v, "croma"), field + ".croma", 0, 5, s.chromaFactor))
             return false;
         if (s.level == 0)
             return refuse(field + ".nivel", "falta o nível");
-        s.tone = v["tom"].string();
-        s.name = v["nome"].string();
+        s.tone = JsonText::Text(JsonText::Field(v, "tom"));
+        s.name = JsonText::Text(JsonText::Field(v, "nome"));
         s.rgb = std::uint32_t(rgb);
         out = std::move(s);
         return true;
@@ -84,9 +87,9 @@ struct Reader
 
 } // namespace
 
-JsonValue ShadeRecipeJson::Write(const ShadeRecipe &r)
+Json ShadeRecipeJson::Write(const ShadeRecipe &r)
 {
-    JsonValue::Object o;
+    Json o = Json::object();
     o["tom"] = shadeJson(r.shade);
     o["intensidade"] = r.intensity;
     o["brilho"] = r.shine;
@@ -100,21 +103,21 @@ JsonValue ShadeRecipeJson::Write(const ShadeRecipe &r)
     o["suavidadeDegrade"] = r.ombreSoftness;
     o["luzDaFoto"] = r.matchLight;
     if (r.light.measured) {
-        JsonValue::Object light;
+        Json light = Json::object();
         light["luminosidade"] = r.light.lightness;
         light["contraste"] = r.light.spread;
-        o["luzMedida"] = JsonValue(std::move(light));
+        o["luzMedida"] = std::move(light);
     }
-    return JsonValue(std::move(o));
+    return o;
 }
 
-bool ShadeRecipeJson::Read(const JsonValue &value, ShadeRecipe &recipe, std::string &error)
+bool ShadeRecipeJson::Read(const Json &value, ShadeRecipe &recipe, std::string &error)
 {
     recipe = {};
-    if (value.isNull())
+    if (value.is_null())
         return true;
     Reader r{value, error};
-    if (!value.isObject())
+    if (!value.is_object())
         return r.refuse("", "esperava uma receita de coloração");
     ShadeRecipe out;
     const bool ok =
@@ -127,12 +130,13 @@ bool ShadeRecipeJson::Read(const JsonValue &value, ShadeRecipe &recipe, std::str
         r.integer("suavidadeDegrade", 0, 100, out.ombreSoftness) && r.flag("luzDaFoto", out.matchLight);
     if (!ok)
         return false;
-    const JsonValue &light = value["luzMedida"];
-    if (!light.isNull()) {
-        if (!light.isObject())
+    const Json &light = JsonText::Field(value, "luzMedida");
+    if (!light.is_null()) {
+        if (!light.is_object())
             return r.refuse("luzMedida", "esperava a luz medida");
-        if (!r.real(light["luminosidade"], "luzMedida.luminosidade", 0, 100, out.light.lightness) ||
-            !r.real(light["contraste"], "luzMedida.contraste", 0, 100, out.light.spread))
+        if (!r.real(JsonText::Field(light, "luminosidade"), "luzMedida.luminosidade", 0, 100,
+                    out.light.lightness) ||
+            !r.real(JsonText::Field(light, "contraste"), "luzMedida.contraste", 0, 100, out.light.spread))
             return false;
         out.light.measured = true;
     }

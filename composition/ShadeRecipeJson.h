@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonValue.h"
+#include "JsonText.h"
 #include "ShadeRecipe.h"
 
 #include <string>
@@ -11,8 +11,8 @@
 class ShadeRecipeJson
 {
 public:
-    static JsonValue Write(const ShadeRecipe &recipe);
+    static Json Write(const ShadeRecipe &recipe);
     /** False, with the field named in `error`, for a value of the wrong kind
      *  or out of range. */
-    static bool Read(const JsonValue &value, ShadeRecipe &recipe, std::string &error);
+    static bool Read(const Json &value, ShadeRecipe &recipe, std::string &error);
 };

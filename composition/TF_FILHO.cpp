@@ -12,6 +12,7 @@
 #include "HairShapeView.h"
 #include "HairSoftEdge.h"
 #include "ImageCursors.h"
+#include "MagnifierView.h"
 #include "PhotoLight.h"
 #include "PictureImage.h"
 #include "ShapedHairDrawer.h"
@@ -120,6 +121,11 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     // does not hold the window back.
     if (m_built)
         m_hairHistory.Reset(hairModel());
+    // A closer look at the whole composition, apart from the look's zoom.
+    m_magnifier = new MagnifierView([this]() -> const CompositionModel & { return Model(); },
+                                    [this] { return ViewOfPhoto(); }, this);
+    m_magnifier->Watch(Image1->ClientArea());
+    m_magnifier->setGeometry(rect());
 }
 
 TF_FILHO::~TF_FILHO()
@@ -155,6 +161,8 @@ void TF_FILHO::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     Image1->setGeometry(rect());
+    if (m_magnifier)
+        m_magnifier->setGeometry(rect());
 }
 
 QString TF_FILHO::categoryName() const

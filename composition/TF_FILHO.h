@@ -17,6 +17,7 @@ class ClientHairBrush;
 class ClientHairBrushBar;
 class CompositionHost;
 class HairShapeView;
+class MagnifierView;
 struct BrushStroke;
 class QMdiSubWindow;
 struct CompositionHandOff;
@@ -159,6 +160,8 @@ public:
     /** The photo's rectangle the view shows, at the view's zoom and the
      *  client area's size. */
     RenderView ViewOfPhoto() const;
+    /** The magnified view for inspection (Ampliar Vista), over the client area. */
+    MagnifierView *Magnifier() const { return m_magnifier; }
     /** The photo as opened: no retouch, no colour or lasso change, no hair. */
     Picture24 PhotoAsOpened() const;
     /** The client area as shown, the hair drawn from the model over it. */
@@ -263,6 +266,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    MagnifierView *m_magnifier = nullptr;
     // Tests look inside; other classes go through the methods above.
     friend struct CompositionTestAccess;
     // Built from a model rather than from files (a consultation opened).

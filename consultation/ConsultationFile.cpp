@@ -2,7 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ImageFile.h"
-#include "JsonValue.h"
+#include "JsonText.h"
 #include "PhotoBytes.h"
 #include "RegularFile.h"
 #include "ZipBuilder.h"
@@ -83,27 +83,27 @@ class Packer
 public:
     ZipBuilder zip;
 
-    JsonValue picture(const CompositionModel::PicturePtr &p)
+    Json picture(const CompositionModel::PicturePtr &p)
     {
         if (!p)
-            return JsonValue();
+            return Json();
         // The same pixels loaded twice (one hair in two windows) are one
         // entry too.
         for (const auto &[known, ref] : m_pictures)
             if (known == p || *known == *p)
                 return ref;
         const std::string entry = "imagens/" + std::to_string(m_pictures.size() + 1) + ".bgr";
-        JsonValue ref = reference(entry, *p, "pixels", nullptr);
+        Json ref = reference(entry, *p, "pixels", nullptr);
         m_pictures.emplace_back(p, ref);
         if (!zip.Add(entry, p->bits(), p->byteCount(), ZipBuilder::Packing::Fast))
             m_failed = true;
         return ref;
     }
 
-    JsonValue photo(const CompositionModel::PicturePtr &original, const std::string &file)
+    Json photo(const CompositionModel::PicturePtr &original, const std::string &file)
     {
         if (!original)
-            return JsonValue();
+            return Json();
         const PhotoBytes::Found found = PhotoBytes::Find(original, file);
         if (!found.bytes)
             return picture(original);
@@ -112,7 +112,7 @@ public:
                 return ref;
         const std::string entry =
             "fotos/" + std::to_string(m_photos.size() + 1) + "." + extensionFor(found.format);
-        JsonValue ref = reference(entry, *original, "arquivo", imageFormatName(found.format));
+        Json ref = reference(entry, *original, "arquivo", imageFormatName(found.format));
         m_photos.emplace_back(found.bytes, ref);
         if (!zip.Add(entry, found.bytes->data(), found.bytes->size(),
                      packedAlready(found.format) ? ZipBuilder::Packing::Stored : ZipBuilder::Packing::Fast))
@@ -123,28 +123,27 @@ public:
     bool failed() const { return m_failed; }
 
 private:
-    static JsonValue reference(const std::string &entry, const Picture24 &p, const char *kind,
-                               const char *format)
+    static Json reference(const std::string &entry, const Picture24 &p, const char *kind, const char *format)
     {
-        JsonValue::Object o;
+        Json o = Json::object();
         o["entrada"] = entry;
         o["tipo"] = kind;
         o["largura"] = p.width();
         o["altura"] = p.height();
         if (format)
             o["formato"] = format;
-        return JsonValue(std::move(o));
+        return o;
     }
 
     // Kept alive (and their data with them) until the archive is finished.
-    std::vector<std::pair<CompositionModel::PicturePtr, JsonValue>> m_pictures;
-    std::vector<std::pair<PhotoBytes::Bytes, JsonValue>> m_photos;
+    std::vector<std::pair<CompositionModel::PicturePtr, Json>> m_pictures;
+    std::vector<std::pair<PhotoBytes::Bytes, Json>> m_photos;
     bool m_failed = false;
 };
 
-JsonValue windowJson(const WindowArrangement &w)
+Json windowJson(const WindowArrangement &w)
 {
-    JsonValue::Object o;
+    Json o = Json::object();
     o["esquerda"] = w.left;
     o["topo"] = w.top;
     o["largura"] = w.width;
@@ -156,7 +155,7 @@ JsonValue windowJson(const WindowArrangement &w)
     o["origemX"] = w.originX;
     o["origemY"] = w.originY;
     o["passoPreset"] = w.presetStep;
-    return JsonValue(std::move(o));
+    return o;
 }
 
 // ---- reading
@@ -179,37 +178,41 @@ struct LaterVersion
     throw Damage{std::move(what)};
 }
 
-int integer(const JsonValue &v, const char *field, std::int64_t lo, std::int64_t hi)
+int integer(const Json &v, const char *field, std::int64_t lo, std::int64_t hi)
 {
-    if (!v.isNumber() || !std::isfinite(v.number()) || v.number() != std::floor(v.number()) ||
-        v.number() < double(lo) || v.number() > double(hi))
+    const double n = JsonText::Number(v);
+    if (!v.is_number() || !std::isfinite(n) || n != std::floor(n) || n < double(lo) || n > double(hi))
         damaged(std::string("o campo \"") + field + "\" tem um valor impossível");
-    return int(v.number());
+    return int(n);
 }
 
-bool flag(const JsonValue &v, const char *field)
+bool flag(const Json &v, const char *field)
 {
-    if (!v.isBool())
+    if (!v.is_boolean())
         damaged(std::string("o campo \"") + field + "\" tem um valor impossível");
-    return v.boolValue();
+    return v.get<bool>();
 }
 
-WindowArrangement readWindow(const JsonValue &v)
+WindowArrangement readWindow(const Json &v)
 {
-    if (!v.isObject())
+    if (!v.is_object())
         damaged("falta a posição de uma janela");
     WindowArrangement w;
-    w.left = integer(v["esquerda"], "esquerda", -kMaxWindowCoordinate, kMaxWindowCoordinate);
-    w.top = integer(v["topo"], "topo", -kMaxWindowCoordinate, kMaxWindowCoordinate);
-    w.width = integer(v["largura"], "largura", 0, kMaxWindowCoordinate);
-    w.height = integer(v["altura"], "altura", 0, kMaxWindowCoordinate);
-    w.maximised = flag(v["maximizada"], "maximizada");
-    w.minimised = flag(v["minimizada"], "minimizada");
-    w.stacking = integer(v["empilhamento"], "empilhamento", 0, ConsultationFile::kMaxCompositions);
-    w.zoom = integer(v["zoom"], "zoom", 1, 100000);
-    w.originX = integer(v["origemX"], "origemX", -kMaxWindowCoordinate, kMaxWindowCoordinate);
-    w.originY = integer(v["origemY"], "origemY", -kMaxWindowCoordinate, kMaxWindowCoordinate);
-    w.presetStep = integer(v["passoPreset"], "passoPreset", 0, CompositionModel::kPresetCount);
+    w.left = integer(JsonText::Field(v, "esquerda"), "esquerda", -kMaxWindowCoordinate, kMaxWindowCoordinate);
+    w.top = integer(JsonText::Field(v, "topo"), "topo", -kMaxWindowCoordinate, kMaxWindowCoordinate);
+    w.width = integer(JsonText::Field(v, "largura"), "largura", 0, kMaxWindowCoordinate);
+    w.height = integer(JsonText::Field(v, "altura"), "altura", 0, kMaxWindowCoordinate);
+    w.maximised = flag(JsonText::Field(v, "maximizada"), "maximizada");
+    w.minimised = flag(JsonText::Field(v, "minimizada"), "minimizada");
+    w.stacking =
+        integer(JsonText::Field(v, "empilhamento"), "empilhamento", 0, ConsultationFile::kMaxCompositions);
+    w.zoom = integer(JsonText::Field(v, "zoom"), "zoom", 1, 100000);
+    w.originX =
+        integer(JsonText::Field(v, "origemX"), "origemX", -kMaxWindowCoordinate, kMaxWindowCoordinate);
+    w.originY =
+        integer(JsonText::Field(v, "origemY"), "origemY", -kMaxWindowCoordinate, kMaxWindowCoordinate);
+    w.presetStep =
+        integer(JsonText::Field(v, "passoPreset"), "passoPreset", 0, CompositionModel::kPresetCount);
     return w;
 }
 
@@ -218,15 +221,16 @@ class Unpacker
 public:
     explicit Unpacker(ZipReader &zip) : m_zip(zip) {}
 
-    CompositionModel::PicturePtr picture(const JsonValue &ref)
+    CompositionModel::PicturePtr picture(const Json &ref)
     {
-        if (ref.isNull())
+        if (ref.is_null())
             return nullptr;
-        if (!ref.isObject() || !ref["entrada"].isString() || !ref["tipo"].isString())
+        if (!ref.is_object() || !JsonText::Field(ref, "entrada").is_string() ||
+            !JsonText::Field(ref, "tipo").is_string())
             damaged("uma referência de imagem está malformada");
-        const std::string &entry = ref["entrada"].string();
-        const int w = integer(ref["largura"], "largura", 1, ConsultationFile::kMaxSide);
-        const int h = integer(ref["altura"], "altura", 1, ConsultationFile::kMaxSide);
+        const std::string &entry = JsonText::Text(JsonText::Field(ref, "entrada"));
+        const int w = integer(JsonText::Field(ref, "largura"), "largura", 1, ConsultationFile::kMaxSide);
+        const int h = integer(JsonText::Field(ref, "altura"), "altura", 1, ConsultationFile::kMaxSide);
         if (std::int64_t(w) * h > ConsultationFile::kMaxPixels)
             damaged("uma imagem é grande demais");
         auto known = m_pictures.find(entry);
@@ -236,11 +240,11 @@ public:
             return known->second;
         }
         CompositionModel::PicturePtr p;
-        const std::string &kind = ref["tipo"].string();
+        const std::string &kind = JsonText::Text(JsonText::Field(ref, "tipo"));
         if (kind == "pixels")
             p = pixels(entry, w, h);
         else if (kind == "arquivo")
-            p = photoFile(entry, ref["formato"], w, h);
+            p = photoFile(entry, JsonText::Field(ref, "formato"), w, h);
         else
             damaged("a imagem \"" + entry + "\" é de um tipo desconhecido");
         m_pictures.emplace(entry, p);
@@ -264,11 +268,10 @@ private:
         return CompositionModel::Share(std::move(p));
     }
 
-    CompositionModel::PicturePtr photoFile(const std::string &entry, const JsonValue &formatName, int w,
-                                           int h)
+    CompositionModel::PicturePtr photoFile(const std::string &entry, const Json &formatName, int w, int h)
     {
         const ImageFormat format =
-            formatName.isString() ? formatNamed(formatName.string()) : ImageFormat::Unknown;
+            formatName.is_string() ? formatNamed(JsonText::Text(formatName)) : ImageFormat::Unknown;
         if (format == ImageFormat::Unknown)
             damaged("a foto \"" + entry + "\" é de um formato desconhecido");
         auto bytes = std::make_shared<std::vector<std::uint8_t>>();
@@ -327,43 +330,44 @@ ConsultationDocument decodeDocument(const std::uint8_t *data, std::size_t size)
         throw Foreign{};
     if (!zip.Read(kManifestEntry, kMaxManifestBytes, bytes))
         damaged("o índice da consulta não pôde ser lido");
-    JsonValue root;
+    Json root;
     std::string parseError;
-    if (!JsonValue::parse(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()), root,
-                          parseError) ||
-        !root.isObject() || root["formato"].string() != kFormatName)
+    if (!JsonText::Parse(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()), root,
+                         parseError) ||
+        !root.is_object() || JsonText::Text(JsonText::Field(root, "formato")) != kFormatName)
         damaged("o índice da consulta está malformado");
 
     ConsultationDocument doc;
-    const JsonValue &version = root["versao"];
-    if (!version.isNumber() || !(version.number() >= 1) || version.number() != std::floor(version.number()))
+    const Json &version = JsonText::Field(root, "versao");
+    const double versionNumber = JsonText::Number(version);
+    if (!version.is_number() || !(versionNumber >= 1) || versionNumber != std::floor(versionNumber))
         damaged("a versão do formato é inválida");
-    if (version.number() > ConsultationDocument::kFormatVersion)
+    if (versionNumber > ConsultationDocument::kFormatVersion)
         throw LaterVersion{};
-    doc.formatVersion = int(version.number());
-    if (root["programa"].isString())
-        doc.programVersion = root["programa"].string();
+    doc.formatVersion = int(versionNumber);
+    if (JsonText::Field(root, "programa").is_string())
+        doc.programVersion = JsonText::Text(JsonText::Field(root, "programa"));
 
-    const JsonValue &list = root["composicoes"];
-    if (!list.isArray() || list.array().size() > std::size_t(ConsultationFile::kMaxCompositions))
+    const Json &list = JsonText::Field(root, "composicoes");
+    if (!list.is_array() || JsonText::Items(list).size() > std::size_t(ConsultationFile::kMaxCompositions))
         damaged("a lista de composições está malformada");
-    const int count = int(list.array().size());
-    doc.active = integer(root["ativa"], "ativa", -1, count - 1);
+    const int count = int(JsonText::Items(list).size());
+    doc.active = integer(JsonText::Field(root, "ativa"), "ativa", -1, count - 1);
 
     Unpacker unpack(zip);
-    for (const JsonValue &item : list.array()) {
-        if (!item.isObject() || !item["modelo"].isString())
+    for (const Json &item : JsonText::Items(list)) {
+        if (!item.is_object() || !JsonText::Field(item, "modelo").is_string())
             damaged("uma composição está malformada");
-        const JsonValue &pictures = item["imagens"];
-        if (!pictures.isObject())
+        const Json &pictures = JsonText::Field(item, "imagens");
+        if (!pictures.is_object())
             damaged("uma composição não diz onde estão suas imagens");
         CompositionModel::Pictures held;
-        held.original = unpack.picture(pictures["original"]);
-        held.edited = unpack.picture(pictures["editada"]);
-        held.master = unpack.picture(pictures["mestre"]);
-        held.picture = unpack.picture(pictures["imagem"]);
-        held.retouch = unpack.picture(pictures["retoque"]);
-        const std::string &entry = item["modelo"].string();
+        held.original = unpack.picture(JsonText::Field(pictures, "original"));
+        held.edited = unpack.picture(JsonText::Field(pictures, "editada"));
+        held.master = unpack.picture(JsonText::Field(pictures, "mestre"));
+        held.picture = unpack.picture(JsonText::Field(pictures, "imagem"));
+        held.retouch = unpack.picture(JsonText::Field(pictures, "retoque"));
+        const std::string &entry = JsonText::Text(JsonText::Field(item, "modelo"));
         if (!zip.Read(entry, kMaxModelBytes, bytes))
             damaged("a composição \"" + entry + "\" não pôde ser lida");
         std::string error;
@@ -372,12 +376,12 @@ ConsultationDocument decodeDocument(const std::uint8_t *data, std::size_t size)
         if (!model)
             damaged("a composição \"" + entry + "\" está malformada");
         checkModel(*model);
-        doc.compositions.push_back({std::move(*model), readWindow(item["janela"])});
+        doc.compositions.push_back({std::move(*model), readWindow(JsonText::Field(item, "janela"))});
     }
 
-    const JsonValue &thumbnail = root["miniatura"];
-    if (!thumbnail.isNull()) {
-        if (!thumbnail.isString() || !zip.Read(thumbnail.string(), kMaxThumbnailBytes, bytes))
+    const Json &thumbnail = JsonText::Field(root, "miniatura");
+    if (!thumbnail.is_null()) {
+        if (!thumbnail.is_string() || !zip.Read(JsonText::Text(thumbnail), kMaxThumbnailBytes, bytes))
             damaged("a miniatura não pôde ser lida");
         Picture24 p;
         std::string why;
@@ -403,23 +407,23 @@ ConsultationFile::Result ConsultationFile::Encode(const ConsultationDocument &do
         const std::string mime = kMime;
         pack.zip.Add(kMimeEntry, reinterpret_cast<const std::uint8_t *>(mime.data()), mime.size(),
                      ZipBuilder::Packing::Stored);
-        JsonValue::Array list;
+        Json list = Json::array();
         std::vector<std::string> models;
         models.reserve(document.compositions.size());
         for (std::size_t i = 0; i < document.compositions.size(); ++i) {
             const ConsultationComposition &c = document.compositions[i];
             const CompositionModel::Pictures held = c.model.HeldPictures();
-            JsonValue::Object pictures;
+            Json pictures = Json::object();
             pictures["original"] = pack.photo(held.original, c.model.PhotoFile());
             pictures["editada"] = pack.picture(held.edited);
             pictures["mestre"] = pack.picture(held.master);
             pictures["imagem"] = pack.picture(held.picture);
             pictures["retoque"] = pack.picture(held.retouch);
-            JsonValue::Object item;
+            Json item = Json::object();
             item["modelo"] = "composicoes/" + std::to_string(i + 1) + ".json";
-            item["imagens"] = JsonValue(std::move(pictures));
+            item["imagens"] = std::move(pictures);
             item["janela"] = windowJson(c.window);
-            list.emplace_back(std::move(item));
+            list.push_back(std::move(item));
             models.push_back(c.model.ToJsonWithoutPictures());
         }
         for (std::size_t i = 0; i < models.size(); ++i)
@@ -432,15 +436,15 @@ ConsultationFile::Result ConsultationFile::Encode(const ConsultationDocument &do
             ImageFile::encode(*document.thumbnail, ImageFormat::Png, {}, thumbnail))
             pack.zip.Add(kThumbnailEntry, thumbnail.data(), thumbnail.size(), ZipBuilder::Packing::Stored);
 
-        JsonValue::Object root;
+        Json root = Json::object();
         root["formato"] = kFormatName;
         root["versao"] = ConsultationDocument::kFormatVersion;
         root["programa"] = document.programVersion;
         const int count = int(document.compositions.size());
         root["ativa"] = document.active >= 0 && document.active < count ? document.active : -1;
-        root["miniatura"] = thumbnail.empty() ? JsonValue() : JsonValue(kThumbnailEntry);
-        root["composicoes"] = JsonValue(std::move(list));
-        const std::string manifest = JsonValue(std::move(root)).write();
+        root["miniatura"] = thumbnail.empty() ? Json() : Json(kThumbnailEntry);
+        root["composicoes"] = std::move(list);
+        const std::string manifest = JsonText::Write(root);
         pack.zip.Add(kManifestEntry, reinterpret_cast<const std::uint8_t *>(manifest.data()), manifest.size(),
                      ZipBuilder::Packing::Fast);
 

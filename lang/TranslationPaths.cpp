@@ -181,27 +181,9 @@ const QStringList &TranslationPaths::forWindow(const QString &windowName)
 const QStringList &TranslationPaths::added(const QString &windowName)
 {
     static const QStringList none;
-    static const QStringList hairAdded{
-        QStringLiteral("F_HAIR.FotoInteira1.CAPTION"),
-        QStringLiteral("F_HAIR.LadoALado1.CAPTION"),
-        QStringLiteral("F_HAIR.Cascata1.CAPTION"),
-        QStringLiteral("F_HAIR.AjustarRosto1.CAPTION"),
-        QStringLiteral("F_HAIR.AjusteAutomatico1.CAPTION"),
-        QStringLiteral("F_HAIR.GravarAjuste1.CAPTION"),
-        QStringLiteral("F_HAIR.BordasSuaves1.CAPTION"),
-        QStringLiteral("F_HAIR.SalvarAltaResolucao1.CAPTION"),
-        QStringLiteral("F_HAIR.SalvarAntesDepois1.CAPTION"),
-        QStringLiteral("F_HAIR.ImportarCabelo1.CAPTION"),
-        QStringLiteral("F_HAIR.GirarEsquerda1.CAPTION"),
-        QStringLiteral("F_HAIR.GirarDireita1.CAPTION"),
-        QStringLiteral("F_HAIR.GirarEsquerda10.CAPTION"),
-        QStringLiteral("F_HAIR.GirarDireita10.CAPTION"),
-        QStringLiteral("F_HAIR.Moldar1.CAPTION"),
-        QStringLiteral("F_HAIR.RestaurarForma1.CAPTION"),
-        QStringLiteral("F_HAIR.Clientes1.CAPTION"),
-    };
     static const QStringList qstartAdded{QStringLiteral("F_QSTART.Label25.Caption"),
-                                         QStringLiteral("F_QSTART.Label26.Caption")};
+                                         QStringLiteral("F_QSTART.Label26.Caption"),
+                                         QStringLiteral("F_QSTART.Label27.Caption")};
     static const QStringList drawAdded{
         QStringLiteral("F_DRAW.View1.CAPTION"),
         QStringLiteral("F_DRAW.ZoomFit1.CAPTION"),
@@ -215,8 +197,6 @@ const QStringList &TranslationPaths::added(const QString &windowName)
         QStringLiteral("F_THUMBS.BT_Importar7.Caption"),
     };
     const QString name = windowName.trimmed().toUpper();
-    if (name == QLatin1String("F_HAIR"))
-        return hairAdded;
     if (name == QLatin1String("F_QSTART"))
         return qstartAdded;
     if (name == QLatin1String("F_THUMBS"))

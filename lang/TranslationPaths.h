@@ -38,9 +38,10 @@ public:
     static QString separatorFor(const QString &windowName);
 
     /**
-     * Paths of captions the program has beyond the list above (newer menu
-     * entries); the window appends them to its list, so a language file can
-     * translate them like the others. Empty for windows without any.
+     * Paths of captions the program has beyond the list above; the window
+     * appends them to its list, so a language file can translate them like
+     * the others. Empty for windows without any. The main window's commands
+     * bring their own (its command table).
      */
     static const QStringList &added(const QString &windowName);
 

@@ -26,6 +26,8 @@ packages+=(libpq-dev)
 packages+=(qt6-translations-l10n)
 # The consultation file (.quenda) is a ZIP archive.
 packages+=(libzip-dev)
+# The texts inside it (JSON), read and written by a header-only library.
+packages+=(nlohmann-json3-dev)
 # The packaging check (tools/package-check.sh) builds and lints the .deb.
 if [[ "${QUENDA_WITH_PACKAGING:-0}" == 1 ]]; then
   packages+=(dpkg-dev file lintian desktop-file-utils appstream)

@@ -130,6 +130,9 @@ public:
     RECORDED(AbrirConsulta1Click)
     RECORDED(DesfazerCabelo1Click)
     RECORDED(RefazerCabelo1Click)
+    RECORDED(AmpliarVista1Click)
+    RECORDED(ReduzirVista1Click)
+    RECORDED(Vista1001Click)
 #undef RECORDED
 };
 
@@ -169,7 +172,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 61);
+        QCOMPARE(entries, 64);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
@@ -186,7 +189,7 @@ private slots:
         for (QAction *menu : host.window.menuBar()->actions())
             bar << menu->objectName();
         QCOMPARE(bar, (QStringList{"Arquivo1", "Editar1", "Imagem1", "AjustedeImagem1", "Desenho1",
-                                   "VirtualColor1", "Janela1", "Ajuda1"}));
+                                   "VirtualColor1", "Consulta1", "Janela1", "Ajuda1"}));
         QCOMPARE(host.window.menuBar()->objectName(), QStringLiteral("MM_MENU"));
         QCOMPARE(host.menuItems.value("AbrirFoto1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
         QCOMPARE(host.menuItems.value("Normal1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -205,9 +208,9 @@ private slots:
         RecordingHost host;
         MainMenus::Build(host);
         QCOMPARE(host.switchedByRule,
-                 (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "FolhaConsulta1",
-                              "DesfazerCabelo1", "RefazerCabelo1", "AjustarRosto1", "AjusteAutomatico1",
-                              "GravarAjuste1", "FotoInteira1"}));
+                 (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "DesfazerCabelo1",
+                              "RefazerCabelo1", "AjustarRosto1", "AjusteAutomatico1", "GravarAjuste1",
+                              "FotoInteira1", "FolhaConsulta1"}));
         QStringList added;
         for (auto it = host.menuItems.cbegin(); it != host.menuItems.cend(); ++it)
             if (it.value()->property("quendaAddedEntry").toBool())

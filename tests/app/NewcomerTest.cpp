@@ -139,9 +139,10 @@ private slots:
 
     void janelaEntriesComeAfterArrangeIconsAndTheRuleKeepsItsPlaces()
     {
+        // Janela follows the Consulta menu.
         const QStringList names = {"ArranjarIcones1", "LadoALado1", "Cascata1", "N8"};
         for (int i = 0; i < names.size(); ++i)
-            QCOMPARE(F_HAIR->MenuEntry(6, i)->objectName(), names[i]);
+            QCOMPARE(F_HAIR->MenuEntry(7, i)->objectName(), names[i]);
         QCOMPARE(F_HAIR->MenuItem("LadoALado1")->Caption(), QStringLiteral("Lado a &Lado"));
         QCOMPARE(F_HAIR->MenuItem("Cascata1")->Caption(), QStringLiteral("&Cascata"));
         QCOMPARE(F_HAIR->MenuItem("FotoInteira1")->Caption(), QStringLiteral("Foto &Inteira"));

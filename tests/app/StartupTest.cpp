@@ -167,10 +167,11 @@ private slots:
             {5, 2, "Vermelho1", "&Vermelho", "F6"},
             {5, 3, "Preto1", "&Preto", "F7"},
             {5, 4, "Normal1", "&Normal", "Ctrl+N"},
-            {6, 0, "ArranjarIcones1", "&Arranjar Ícones", ""},
-            {7, 0, "Ajuda2", "&Tópicos de Ajuda", "F1"},
-            {7, 1, "QuickStart", "&Primeiros Passos", "F2"},
-            {7, 2, "SobreoPrograma1", "&Sobre o Programa", ""},
+            // Janela and Ajuda follow the Consulta menu.
+            {7, 0, "ArranjarIcones1", "&Arranjar Ícones", ""},
+            {8, 0, "Ajuda2", "&Tópicos de Ajuda", "F1"},
+            {8, 1, "QuickStart", "&Primeiros Passos", "F2"},
+            {8, 2, "SobreoPrograma1", "&Sobre o Programa", ""},
         };
         for (const auto &r : rows)
             QTest::addRow("%s", r.name) << r.menu << r.entry << QString::fromUtf8(r.name)
@@ -203,7 +204,7 @@ private slots:
         for (QAction *a : F_HAIR->menuBar()->actions())
             captions << qobject_cast<TMenuItem *>(a)->Caption();
         QCOMPARE(captions, QStringList({"&Arquivo", "&Editar", "&Imagem", "Aj&uste", "&Retoque",
-                                        "&Virtual Color", "&Janela", "A&juda"}));
+                                        "&Virtual Color", "&Consulta", "&Janela", "A&juda"}));
         QVERIFY(F_HAIR->MenuItem("Visualizador50")->isChecked());
         QVERIFY(!F_HAIR->MenuItem("Visualizador42")->isChecked());
         QVERIFY(F_HAIR->MenuItem("tamanhoOriginal1")->text().endsWith(QStringLiteral("\tCtrl+O")));
@@ -320,6 +321,33 @@ private slots:
         openPhoto();
         for (const QString &name : following)
             QVERIFY2(F_HAIR->MenuItem(name)->isEnabled(), qPrintable(name));
+    }
+
+    void theConsultationMenuKeepsEachEntrysEnabling()
+    {
+        // Its own menu before Janela; saving, opening and the clients work
+        // without a composition (saving says there is nothing to save), the
+        // sheet needs one; the designed entries keep theirs.
+        F_HAIR->FormActivate();
+        QAction *consulta = F_HAIR->MenuAction(6);
+        QVERIFY(consulta && consulta->menu());
+        QCOMPARE(consulta->objectName(), QStringLiteral("Consulta1"));
+        QStringList names;
+        for (QAction *a : consulta->menu()->actions())
+            if (!a->isSeparator())
+                names << a->objectName();
+        QCOMPARE(names, QStringList({"SalvarConsulta1", "AbrirConsulta1", "FolhaConsulta1", "Clientes1"}));
+        QVERIFY(consulta->isEnabled());
+        for (const char *name : {"SalvarConsulta1", "AbrirConsulta1", "Clientes1"})
+            QVERIFY2(F_HAIR->MenuItem(QLatin1String(name))->isEnabled(), name);
+        QVERIFY(!F_HAIR->MenuItem(QStringLiteral("FolhaConsulta1"))->isEnabled());
+        expectRuled(false);
+        openPhoto();
+        for (const char *name : {"SalvarConsulta1", "AbrirConsulta1", "FolhaConsulta1", "Clientes1"})
+            QVERIFY2(F_HAIR->MenuItem(QLatin1String(name))->isEnabled(), name);
+        expectRuled(true);
+        // Sair ends Arquivo again.
+        QCOMPARE(F_HAIR->MenuAction(0)->menu()->actions().last()->objectName(), QStringLiteral("Sair1"));
     }
 
     void withNoCompositionOnlyTheAlwaysAvailableCommandsWork()

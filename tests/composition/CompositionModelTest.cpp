@@ -1,6 +1,6 @@
 #include "CompositionModel.h"
 
-#include "JsonValue.h"
+#include "JsonText.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -209,32 +209,118 @@ TEST(CompositionModel, MalformedTextIsRefusedWithAReason)
     }
 }
 
-TEST(JsonValue, TextsAndNumbersReadBackExactly)
+TEST(JsonText, TextsAndNumbersReadBackExactly)
 {
-    JsonValue::Object o;
+    Json o = Json::object();
     o["texto"] = std::string("aspas \" barra \\ nova\nlinha \x01 ção 😀");
     o["pi"] = 3.141592653589793;
     o["pequeno"] = 5e-324;
     o["negativo"] = -0.1;
-    o["lista"] = JsonValue::Array{JsonValue(), true, false, 1};
-    const JsonValue v(std::move(o));
-    JsonValue back;
+    Json list = Json::array();
+    list.push_back(Json());
+    list.push_back(true);
+    list.push_back(false);
+    list.push_back(1);
+    o["lista"] = std::move(list);
+    Json back;
     std::string error;
-    ASSERT_TRUE(JsonValue::parse(v.write(), back, error)) << error;
-    EXPECT_TRUE(back == v);
-    EXPECT_EQ(back["pequeno"].number(), 5e-324);
+    ASSERT_TRUE(JsonText::Parse(JsonText::Write(o), back, error)) << error;
+    EXPECT_TRUE(back == o);
+    EXPECT_EQ(JsonText::Number(JsonText::Field(back, "pequeno")), 5e-324);
 }
 
-TEST(JsonValue, EscapesAndSurrogatesAreDecoded)
+TEST(JsonText, EscapesAndSurrogatesAreDecoded)
 {
-    JsonValue v;
+    Json v;
     std::string error;
-    ASSERT_TRUE(JsonValue::parse(R"( {"a":"\u00e7\ud83d\ude00\/\t"} )", v, error)) << error;
-    EXPECT_EQ(v["a"].string(), "ç😀/\t");
+    ASSERT_TRUE(JsonText::Parse(R"( {"a":"\u00e7\ud83d\ude00\/\t"} )", v, error)) << error;
+    EXPECT_EQ(JsonText::Text(JsonText::Field(v, "a")), "ç😀/\t");
     for (const char *bad : {R"("\ud83d")", R"("\ude00")", R"("\x")", "\"a\nb\"", "01", "1.", "-", "tru",
                             R"({"a":1,"a":2})", R"({"a" 1})", "[1,]"}) {
-        EXPECT_FALSE(JsonValue::parse(bad, v, error)) << bad;
+        EXPECT_FALSE(JsonText::Parse(bad, v, error)) << bad;
     }
+}
+
+TEST(JsonText, NumbersAreWrittenAsTheShortestTextAsStoredFilesHaveThem)
+{
+    const struct
+    {
+        double value;
+        const char *text;
+    } cases[] = {{3, "3"},
+                 {-0.0, "-0"},
+                 {100000, "1e+05"},
+                 {120000, "120000"},
+                 {1000000, "1e+06"},
+                 {0.0001, "1e-04"},
+                 {0.00012, "0.00012"},
+                 {1.5, "1.5"},
+                 {1e21, "1e+21"},
+                 {1234.5678901234567, "1234.5678901234567"},
+                 {0.1, "0.1"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(JsonText::Write(Json(c.value)), c.text) << c.text;
+    // Read back, a text writes itself again: -0 keeps its sign, a "-0"
+    // inside a string stays as it is.
+    for (const char *text : {R"([-0,0,-0.5,1e+05,1e-04,3,-7])", R"({"a":"-0","b":[-0]})", "-0"}) {
+        Json v;
+        std::string error;
+        ASSERT_TRUE(JsonText::Parse(text, v, error)) << text << ": " << error;
+        EXPECT_EQ(JsonText::Write(v), text);
+    }
+    // Whole numbers of any C++ type are numbers like the others.
+    Json o = Json::object();
+    o["int"] = 100000;
+    o["u64"] = std::uint64_t(3);
+    o["i64"] = std::int64_t(-7);
+    EXPECT_EQ(JsonText::Write(o), R"({"i64":-7,"int":1e+05,"u64":3})");
+    // Escapes as written so far; keys in byte order.
+    Json t = Json::object();
+    t["b"] = std::string("\x01\x1f\"\\/\n\r\t\x7f é");
+    t["a"] = "x";
+    EXPECT_EQ(JsonText::Write(t), "{\"a\":\"x\",\"b\":\"\\u0001\\u001f\\\"\\\\/\\n\\r\\t\x7f é\"}");
+}
+
+TEST(JsonText, NestingTooDeepAndNumbersOutOfRangeAreRefused)
+{
+    Json v;
+    std::string error;
+    const auto nested = [](int depth) {
+        return std::string(std::size_t(depth), '[') + std::string(std::size_t(depth), ']');
+    };
+    EXPECT_TRUE(JsonText::Parse(nested(JsonText::kMaxDepth + 1), v, error)) << error;
+    EXPECT_FALSE(JsonText::Parse(nested(JsonText::kMaxDepth + 2), v, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(JsonText::Parse("[1e400]", v, error));
+    EXPECT_FALSE(JsonText::Parse("{\"a\":{\"b\":1,\"b\":1}}", v, error));
+    EXPECT_EQ(error, "campo repetido");
+    // The same key in two objects is no repetition.
+    EXPECT_TRUE(JsonText::Parse(R"([{"a":1},{"a":2}])", v, error)) << error;
+    EXPECT_FALSE(JsonText::Parse("{} x", v, error));
+    EXPECT_FALSE(JsonText::Parse("", v, error));
+}
+
+TEST(JsonText, BytesThatAreNotUtf8ReadAsLatin1AndAreNeverWrittenRaw)
+{
+    // A shade name from a chart saved in a Latin-1 editor, written as it was.
+    Json v;
+    std::string error;
+    ASSERT_TRUE(JsonText::Parse("{\"nome\":\"Louro M\xe9"
+                                "dio\"}",
+                                v, error))
+        << error;
+    EXPECT_EQ(JsonText::Text(JsonText::Field(v, "nome")), "Louro Médio");
+    Json o = Json::object();
+    o["nome"] = std::string("M\xe9"
+                            "dio");
+    const std::string text = JsonText::Write(o);
+    EXPECT_EQ(text, "{\"nome\":\"M\xef\xbf\xbd"
+                    "dio\"}");
+    ASSERT_TRUE(JsonText::Parse(text, v, error)) << error;
+    // A text that is bad for other reasons stays refused.
+    EXPECT_FALSE(JsonText::Parse("{\"nome\":\"M\xe9"
+                                 "dio\"",
+                                 v, error));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "CompositionRenderer.h"
 #include "ConsultationSamples.h"
-#include "JsonValue.h"
+#include "JsonText.h"
 #include "PhotoBytes.h"
 #include "RegularFile.h"
 #include "ZipBuilder.h"
@@ -433,27 +433,28 @@ TEST_F(ConsultationFileTest, AbsurdNumbersInAModelOrWindowAreRefused)
     ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
     const auto entries = entriesOf(archive);
     const std::string model = text(entries.at("composicoes/1.json"));
-    JsonValue root;
+    Json root;
     std::string error;
-    ASSERT_TRUE(JsonValue::parse(model, root, error));
+    ASSERT_TRUE(JsonText::Parse(model, root, error));
 
     // The placement rectangle's fields, one at a time.
-    const std::string placement = root["cabelo"]["posicao"].write();
+    const Json &position = JsonText::Field(JsonText::Field(root, "cabelo"), "posicao");
+    const std::string placement = JsonText::Write(position);
+    ASSERT_NE(model.find(placement), std::string::npos);
     for (const char *field : {"esquerda", "topo", "largura", "altura"})
         for (const char *value : {"1e9", "-1e9", "1e308"}) {
-            JsonValue changed;
-            ASSERT_TRUE(JsonValue::parse(placement, changed, error));
-            JsonValue::Object o = changed.object();
-            o[field] = JsonValue::parse(value, changed, error) ? changed : JsonValue();
+            Json o = position;
+            Json number;
+            o[field] = JsonText::Parse(value, number, error) ? number : Json();
             std::string text = model;
-            text.replace(text.find(placement), placement.size(), JsonValue(o).write());
+            text.replace(text.find(placement), placement.size(), JsonText::Write(o));
             expectRefused(rebuilt(archive, {{"composicoes/1.json", text}}), std::string(field) + "=" + value);
         }
     for (const char *field : {"largura", "altura"}) {
         std::string text = model;
-        JsonValue::Object o = root["cabelo"]["posicao"].object();
+        Json o = position;
         o[field] = -5.0;
-        text.replace(text.find(placement), placement.size(), JsonValue(o).write());
+        text.replace(text.find(placement), placement.size(), JsonText::Write(o));
         expectRefused(rebuilt(archive, {{"composicoes/1.json", text}}), std::string("negative ") + field);
     }
 
