@@ -105,4 +105,6 @@ public:
     // Editar, added: the hair's own history beside the photo's Undo.
     virtual void DesfazerCabelo1Click() = 0;
     virtual void RefazerCabelo1Click() = 0;
+    /** "Duplicar Look": a further window with a copy of the active look. */
+    virtual void DuplicarLook1Click() = 0;
 };

@@ -115,6 +115,8 @@ void MainMenus::Build(MainFrameHost &host)
     entry(editar, QStringLiteral("RefazerCabelo1"), QStringLiteral("Re&fazer no Cabelo"),
           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y), &MainCommands::RefazerCabelo1Click,
           Added | NeedsComposition);
+    entry(editar, QStringLiteral("DuplicarLook1"), QStringLiteral("D&uplicar Look"),
+          QKeySequence(Qt::CTRL | Qt::Key_D), &MainCommands::DuplicarLook1Click, Added | NeedsComposition);
 
     QMenu *imagem = menuFor(QStringLiteral("Imagem1"), QStringLiteral("&Imagem"));
     entry(imagem, QStringLiteral("Replay1"), QStringLiteral("&Replay"), QKeySequence(Qt::CTRL | Qt::Key_R),

@@ -130,6 +130,7 @@ public:
     RECORDED(AbrirConsulta1Click)
     RECORDED(DesfazerCabelo1Click)
     RECORDED(RefazerCabelo1Click)
+    RECORDED(DuplicarLook1Click)
 #undef RECORDED
 };
 
@@ -169,7 +170,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 61);
+        QCOMPARE(entries, 62);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
@@ -206,15 +207,16 @@ private slots:
         MainMenus::Build(host);
         QCOMPARE(host.switchedByRule,
                  (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "FolhaConsulta1",
-                              "DesfazerCabelo1", "RefazerCabelo1", "AjustarRosto1", "AjusteAutomatico1",
-                              "GravarAjuste1", "FotoInteira1"}));
+                              "DesfazerCabelo1", "RefazerCabelo1", "DuplicarLook1", "AjustarRosto1",
+                              "AjusteAutomatico1", "GravarAjuste1", "FotoInteira1"}));
         QStringList added;
         for (auto it = host.menuItems.cbegin(); it != host.menuItems.cend(); ++it)
             if (it.value()->property("quendaAddedEntry").toBool())
                 added << it.key();
         added.sort();
-        QCOMPARE(added, (QStringList{"BordasSuaves1", "Coloracao1", "DesfazerCabelo1", "FolhaConsulta1",
-                                     "RefazerCabelo1", "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
+        QCOMPARE(added, (QStringList{"BordasSuaves1", "Coloracao1", "DesfazerCabelo1", "DuplicarLook1",
+                                     "FolhaConsulta1", "RefazerCabelo1", "SalvarAltaResolucao1",
+                                     "SalvarAntesDepois1"}));
         // The window list follows the menu's own entries.
         QVERIFY(host.windowMenu);
         QCOMPARE(host.windowMenu->objectName(), QStringLiteral("Janela1Menu"));
