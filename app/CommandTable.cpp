@@ -68,6 +68,8 @@ constexpr Row kMenuRows[] = {
           &C::DesfazerCabelo1Click, "cor", kUncounted),
     entry("RefazerCabelo1", "Re&fazer no Cabelo", "Ctrl+Alt+Y", E::WithComposition, &C::RefazerCabelo1Click,
           "cor", kUncounted),
+    entry("DuplicarLook1", "D&uplicar Look", "Ctrl+D", E::WithComposition, &C::DuplicarLook1Click, "janelas",
+          kUncounted),
 
     menu("Imagem1", "&Imagem"),
     entry("Replay1", "&Replay", "Ctrl+R", E::Counted, &C::Replay1Click, "setas"),

@@ -5,6 +5,7 @@
 #include "CompositionRestore.h"
 #include "ConsultationFile.h"
 #include "ImageFile.h"
+#include "LookWindows.h"
 #include "MainWindowHost.h"
 #include "PhotoBytes.h"
 #include "RegularFile.h"
@@ -84,28 +85,12 @@ ConsultationDocument ConsultationCommands::Snapshot(MainWindowHost &w, const QSt
 {
     ConsultationDocument doc;
     doc.programVersion = programVersion.toStdString();
-    const QList<QMdiSubWindow *> stack = w.MdiArea()->subWindowList(QMdiArea::StackingOrder);
     TF_FILHO *active = w.ActiveComposition();
     for (TF_FILHO *c : w.Compositions()) {
         auto *window = qobject_cast<QMdiSubWindow *>(c->parentWidget());
         if (!window || c->PhotoLost())
             continue;
-        ConsultationComposition item{c->Model(), {}};
-        WindowArrangement &a = item.window;
-        a.left = window->x();
-        a.top = window->y();
-        // The client area as set, which a maximised or minimised window
-        // keeps for when it is shown normally again.
-        const QSize client = window->isMaximized() || window->isMinimized() ? c->sizeHint() : c->size();
-        a.width = client.width();
-        a.height = client.height();
-        a.maximised = window->isMaximized();
-        a.minimised = window->isMinimized();
-        a.stacking = int(std::max<qsizetype>(0, stack.indexOf(window)));
-        a.zoom = c->PhotoView()->Zoom();
-        a.originX = c->PhotoView()->ViewX();
-        a.originY = c->PhotoView()->ViewY();
-        a.presetStep = CompositionRestore::PresetStep(*c);
+        ConsultationComposition item{c->Model(), LookWindows::ArrangementOf(w, c)};
         if (c == active)
             doc.active = int(doc.compositions.size());
         doc.compositions.push_back(std::move(item));
@@ -160,31 +145,14 @@ QString ConsultationCommands::photoFileFor(const CompositionModel &model)
 void ConsultationCommands::Restore(MainWindowHost &w, const ConsultationDocument &doc)
 {
     BusyCursor busy;
-    CompositionHandOff &h = w.HandOff();
     std::vector<std::pair<int, QMdiSubWindow *>> opened;
     QMdiSubWindow *activeWindow = nullptr;
     for (std::size_t i = 0; i < doc.compositions.size(); ++i) {
         const ConsultationComposition &item = doc.compositions[i];
-        h.FromConsultation = true;
-        TF_FILHO *c = w.OpenChild();
-        h.FromConsultation = false;
-        if (!c)
-            continue;
-        CompositionRestore::Build(*c, item.model, photoFileFor(item.model));
-        auto *window = qobject_cast<QMdiSubWindow *>(c->parentWidget());
-        const WindowArrangement &a = item.window;
-        if (a.width > 0 && a.height > 0)
-            c->SetClientSize(a.width, a.height);
-        if (window)
-            window->move(a.left, a.top);
-        CompositionRestore::Show(*c, item.model, a.zoom, a.originX, a.originY, a.presetStep);
-        c->FormActivate();
+        TF_FILHO *c = LookWindows::Open(w, item.model, photoFileFor(item.model), item.window);
+        auto *window = c ? qobject_cast<QMdiSubWindow *>(c->parentWidget()) : nullptr;
         if (window) {
-            opened.emplace_back(a.stacking, window);
-            if (a.maximised)
-                window->showMaximized();
-            else if (a.minimised)
-                window->showMinimized();
+            opened.emplace_back(item.window.stacking, window);
             if (int(i) == doc.active)
                 activeWindow = window;
         }

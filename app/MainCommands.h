@@ -109,4 +109,6 @@ public:
     virtual void AmpliarVista1Click() = 0;
     virtual void ReduzirVista1Click() = 0;
     virtual void Vista1001Click() = 0;
+    /** "Duplicar Look": a further window with a copy of the active look. */
+    virtual void DuplicarLook1Click() = 0;
 };

@@ -6,6 +6,7 @@
 #include "MessageBoxes.h"
 #include "RecoveryWindows.h"
 #include "RememberedOptions.h"
+#include "TF_FILHO.h"
 #include "TF_HAIR.h"
 #include "TempPhotos.h"
 
@@ -72,8 +73,12 @@ void ProgramSession::Start()
                 QStringLiteral("\n") + message,
             QStringLiteral("QUENDA"));
     });
-    // Every command, drag, key and window change may change the
-    // consultation: each ends with one of these.
+    // Every change of a look is an operation on its document, which tells
+    // the frame; windows closed, moved or sized change the consultation too.
+    connect(&m_frame, &TF_HAIR::CompositionLookChanged, this, [this] {
+        if (m_autosave)
+            m_autosave->Changed();
+    });
     qApp->installEventFilter(this);
     if (QMdiArea *mdi = m_frame.MdiArea())
         connect(mdi, &QMdiArea::subWindowActivated, this, [this] {
@@ -134,11 +139,14 @@ void ProgramSession::offerRecovery()
 bool ProgramSession::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonRelease:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
     case QEvent::Close:
         if (m_autosave)
+            m_autosave->Changed();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // Where a composition's window stands is kept with it.
+        if (m_autosave && qobject_cast<QMdiSubWindow *>(watched))
             m_autosave->Changed();
         break;
     default:

@@ -10,6 +10,7 @@
 #include "HairSoftEdge.h"
 #include "ImageDialogFilter.h"
 #include "MagnifierView.h"
+#include "LookWindows.h"
 #include "MainImportHost.h"
 #include "MainMenus.h"
 #include "MainPrintHost.h"
@@ -154,7 +155,6 @@ void TF_HAIR::FormCreate()
 
     MainMenus::Build(*this);
     MainToolBar::Build(*this);
-    HairHistoryCommands::Watch(*this, GradientPanel1, [this] { return ActiveComposition(); });
     statusBar();
 
     FormScaler1 = new TFormScaler(QStringLiteral("FormScaler1"), this);
@@ -629,6 +629,14 @@ void TF_HAIR::Replay1Click()
     fitIfAutomatic(replayed);
 }
 
+void TF_HAIR::DuplicarLook1Click()
+{
+    BusyCursor busy;
+    // A resize still framed is fixed first, as before a replay.
+    ClickMoveTool();
+    LookWindows::Duplicate(*this);
+}
+
 // ---------------------------------------------------------------- face fitting
 
 bool TF_HAIR::AutoFitOn() const
@@ -642,7 +650,12 @@ void TF_HAIR::AjustarRosto1Click()
     TF_FILHO *c = ActiveComposition();
     if (!c)
         return;
-    const QString problem = HairFaceFitter::FitToFace(c);
+    QString problem;
+    {
+        // Place, size, turn and showing: one step back.
+        const auto step = c->OneStep();
+        problem = HairFaceFitter::FitToFace(c);
+    }
     if (!problem.isEmpty())
         ShowMessage(problem, QStringLiteral("QUENDA"));
 }
@@ -667,8 +680,10 @@ void TF_HAIR::fitIfAutomatic(TF_FILHO *composition)
 {
     // Quietly: with no face found the hair stays where the operator had it,
     // which is what happens with the option off.
-    if (composition && AutoFitOn())
+    if (composition && AutoFitOn()) {
+        const auto step = composition->OneStep();
         HairFaceFitter::FitToFace(composition);
+    }
 }
 
 void TF_HAIR::tamanhoOriginal1Click()
@@ -729,6 +744,12 @@ ColourPanelTarget TF_HAIR::ActiveColourTarget() const
         target.hairNumber = c->CurrentHairNumber();
     }
     return target;
+}
+
+void TF_HAIR::ColourApplied(QObject *composition, bool onHair, bool live)
+{
+    if (auto *c = qobject_cast<TF_FILHO *>(composition))
+        c->TakeColourPanelResult(onHair, live);
 }
 
 void TF_HAIR::ClickSlidersTool()

@@ -86,6 +86,7 @@ public:
     void ApplyPreset(TF_FILHO *composition, int number) override;
     void ShowMessage(const QString &text, const QString &caption) override;
     void HairChanged(TF_FILHO *composition) override { fitIfAutomatic(composition); }
+    void LookChanged(TF_FILHO *composition) override { emit CompositionLookChanged(composition); }
     ImageStatus SaveScratch(const QString &path) override;
     bool SoftEdgesOn() const override;
     ColourRecipe ColourPanelRecipe() const override { return PanelRecipe(ColourPanel); }
@@ -95,6 +96,7 @@ public:
     TImageView *ScratchView() const override { return ImageView1; }
     void ClickSlidersTool() override;
     void ColourPanelCloseClicked() override { BitBtn21Click(); }
+    void ColourApplied(QObject *composition, bool onHair, bool live) override;
 
     static void SetMessageSink(MessageSink sink);
     /** Where yes/no questions go: tests answer them instead of a person. */
@@ -200,6 +202,7 @@ public:
     void AmpliarVista1Click() override;
     void ReduzirVista1Click() override;
     void Vista1001Click() override;
+    void DuplicarLook1Click() override;
     void Zoom1Click() override;
     void Zoom2Click() override;
     void GradientPanel1Resize();
@@ -291,6 +294,11 @@ public:
         ConsultationCommands::Save(*this);
     }
     void AbrirConsulta1Click() override { ConsultationCommands::Open(*this); }
+
+signals:
+    /** A composition's look changed: an operation on its document, a step
+     *  of its hair's history, or a look put in whole. */
+    void CompositionLookChanged(TF_FILHO *composition);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,8 +1,8 @@
 // What an autosave costs the user-interface thread: the copy of the open
 // compositions into a document (models share their pictures) and the start
 // of the thread that writes it; beside it, the photo comparison a window
-// makes when its model is read (Model() looks for changes made to the photo
-// in place), once per composition; and the whole of it as the program does
+// made when its model was read, before its changes became operations, once
+// per composition; and the whole of it as the program does
 // it, taking the models from four real composition windows of one 24 MP
 // photo (offscreen platform).
 
@@ -105,6 +105,7 @@ struct FourWindows
         Picture24 &shown = F_HAIR->ActiveComposition()->PhotoView()->Bitmap();
         for (int x = 0; x < 500; ++x)
             shown.setPixel(x, 10, 0x8040C0);
+        F_HAIR->ActiveComposition()->TakeColourPanelResult(false, false);
         QCoreApplication::processEvents();
     }
     ~FourWindows() { ProgramWindows::Destroy(); }
@@ -170,6 +171,8 @@ void BM_AutosaveFromFourWindowsOnePhotoChanged24MP(benchmark::State &state)
         for (int y = 100; y < 140; ++y)
             for (int x = 2000; x < 2400; ++x)
                 shown.setPixel(x, y, 0x102030u * std::uint32_t(shade & 7));
+        // As the colour panel tells its window when it is done.
+        c->TakeColourPanelResult(false, false);
         state.ResumeTiming();
         timedSnapshot(state);
     }

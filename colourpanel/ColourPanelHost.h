@@ -31,4 +31,12 @@ public:
     virtual void ClickSlidersTool() = 0;
     /** The close button: hides the panel through the move tool. */
     virtual void ColourPanelCloseClicked() = 0;
+    /** The panel's result is on `composition`'s overlay (`onHair`) or photo;
+     *  `live` while a slider is still held. */
+    virtual void ColourApplied(QObject *composition, bool onHair, bool live)
+    {
+        (void)composition;
+        (void)onHair;
+        (void)live;
+    }
 };

@@ -480,8 +480,10 @@ void TColourPanel::draw(const ColourPanelTarget &t, ColourTargetKind kind)
         break;
     }
     case ColourTargetKind::None:
-        break;
+        return;
     }
+    // What the panel made is the composition's look from now on.
+    m_host->ColourApplied(t.composition, kind == ColourTargetKind::Hair, sliderDragged());
 }
 
 void TColourPanel::BitBtn1Click()

@@ -36,6 +36,9 @@ public:
     virtual void ApplyPreset(TF_FILHO *composition, int number) = 0;
     /** A composition stepped to another hair (Left and Right keys). */
     virtual void HairChanged(TF_FILHO *) {}
+    /** A composition's look changed (an operation, a step back or forward,
+     *  a look put in whole): what keeps it safe takes note. */
+    virtual void LookChanged(TF_FILHO *) {}
     /** Shows a message box; the text is translated first. */
     virtual void ShowMessage(const QString &text, const QString &caption) = 0;
     /** Shows a message about a file: the translated text, then the file's

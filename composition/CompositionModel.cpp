@@ -329,13 +329,18 @@ CompositionModel::PicturePtr CompositionModel::Share(Picture24 picture)
 
 void CompositionModel::SetPhoto(std::string file, PicturePtr original)
 {
-    // Strokes made on another photo mean nothing on this one.
-    if (!samePixels(original, m_original))
+    // Strokes made on another photo mean nothing on this one; strokes that
+    // were waiting for their photo (read before it was decoded) are filled
+    // from it.
+    const bool waiting = !m_original && !m_edited;
+    if (!waiting && !samePixels(original, m_original))
         m_clientHair.Clear();
     m_photoFile = std::move(file);
     m_original = std::move(original);
     m_edited.reset();
     m_photoRecipe = {};
+    if (waiting && !m_clientHair.IsEmpty() && m_original)
+        m_clientHair.Replay(*m_original);
     changed();
 }
 
@@ -642,5 +647,8 @@ std::optional<CompositionModel> CompositionModel::FromJson(const std::string &te
     m->m_retouch = pictures.retouch;
     if (m->m_retouch && m->m_picture && m->m_retouch != m->m_picture && *m->m_retouch == *m->m_picture)
         m->m_picture = m->m_retouch;
+    // The text alone had no photo to fill the strokes from.
+    if (!m->m_clientHair.IsEmpty() && m->CurrentPhoto())
+        m->m_clientHair.Replay(*m->CurrentPhoto());
     return m;
 }

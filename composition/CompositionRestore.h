@@ -29,8 +29,4 @@ public:
                      int presetStep);
     /** Where the window's Up and Down preset round stands. */
     static int PresetStep(const TF_FILHO &composition);
-
-    /** Largest side of an overlay stretched to its place; a hair placed
-     *  larger is shown at its own size there (the model keeps the place). */
-    static constexpr int kMaxOverlaySide = 16384;
 };

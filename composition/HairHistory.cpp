@@ -34,6 +34,15 @@ bool HairHistory::Record(const CompositionModel &model)
     return true;
 }
 
+void HairHistory::Amend(const CompositionModel &model)
+{
+    if (m_states.empty()) {
+        Reset(model);
+        return;
+    }
+    m_states[m_current] = hairOf(model);
+}
+
 const CompositionModel *HairHistory::Undo()
 {
     if (!CanUndo())

@@ -26,6 +26,11 @@ public:
      *  current step's. */
     bool Record(const CompositionModel &model);
 
+    /** The current step becomes `model`'s hair (a gesture going on, the
+     *  photo moved beneath the hair); the steps ahead stay. Before Reset it
+     *  is Reset. */
+    void Amend(const CompositionModel &model);
+
     bool CanUndo() const { return m_current > 0; }
     bool CanRedo() const { return m_current + 1 < m_states.size(); }
     /** The step to go back to, now current; null when there is none. */

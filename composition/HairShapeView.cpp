@@ -47,10 +47,15 @@ bool HairShapeView::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+PhotoRect HairShapeView::placement() const
+{
+    return m_access.placement ? m_access.placement() : m_access.model().Placement();
+}
+
 PhotoRect HairShapeView::frame() const
 {
     const RenderView v = m_access.view();
-    return ShapedHairDrawer::Frame(m_access.model().Placement(), v.left, v.top, v.scale);
+    return ShapedHairDrawer::Frame(placement(), v.left, v.top, v.scale);
 }
 
 void HairShapeView::Refresh()
@@ -65,9 +70,10 @@ void HairShapeView::Refresh()
     } done{m_refreshing};
 
     const CompositionModel &m = m_access.model();
-    const bool visible = !m_overlay->isHidden() && m.HairPicture() && !m.Placement().isEmpty();
-    const Key key{m.Revision(),         m_access.view(), visible,         m_shaping,
-                  m_handle->Attached(), m_area->width(), m_area->height()};
+    const PhotoRect at = placement();
+    const bool visible = !m_overlay->isHidden() && m.HairPicture() && !at.isEmpty();
+    const Key key{m.Revision(),         m_access.view(), visible,          m_shaping,
+                  m_handle->Attached(), m_area->width(), m_area->height(), at};
     if (m_drawn && *m_drawn == key)
         return;
     m_drawn = key;
@@ -147,6 +153,8 @@ void HairShapeView::gripPressed(QPointF at)
 {
     const PhotoRect f = frame();
     const double cx = f.left + f.width / 2, cy = f.top + f.height / 2;
+    if (m_access.dragStarts)
+        m_access.dragStarts();
     m_gripAngle = m_access.model().Geometry().angle;
     m_pointerAngle = std::atan2(at.y() - cy, at.x() - cx) * 180 / std::numbers::pi;
 }

@@ -36,11 +36,17 @@ class HairShapeView : public QObject
 public:
     struct Access
     {
-        /** The model with the overlay's place and pixels taken in. */
+        /** The composition's model. */
         std::function<const CompositionModel &()> model;
         /** The photo's rectangle the view shows. */
         std::function<RenderView()> view;
+        /** A new turn or bend, while a drag goes on. */
         std::function<void(const HairGeometry &)> setGeometry;
+        /** A new drag begins (optional): its changes are a step apart. */
+        std::function<void()> dragStarts;
+        /** Where the hair lies while the overlay is dragged (optional; the
+         *  model's placement otherwise): the layer follows the drag. */
+        std::function<PhotoRect()> placement;
     };
 
     HairShapeView(Access access, TImage *overlay, TResizeHandle *handle, QWidget *area, QObject *parent);
@@ -70,9 +76,11 @@ private:
         bool handle = false;
         int areaWidth = 0;
         int areaHeight = 0;
+        PhotoRect placement;
         bool operator==(const Key &) const = default;
     };
 
+    PhotoRect placement() const;
     PhotoRect frame() const;
     void gripPressed(QPointF at);
     void gripDragged(QPointF at);

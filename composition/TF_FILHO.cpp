@@ -85,16 +85,26 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     connect(Image2, &TImage::MouseUp, this, &TF_FILHO::Image2MouseUp);
     connect(SH1, &TResizeHandle::MouseDown, this, &TF_FILHO::SH1MouseDown);
     connect(SH1, &TResizeHandle::MouseMove, this, &TF_FILHO::SH1MouseMove);
-    connect(SH1, &TResizeHandle::BoundsChanged, this, &TF_FILHO::HairStepDone);
+    // The handle's drags and nudges move and size the overlay itself.
+    connect(SH1, &TResizeHandle::BoundsChanged, this,
+            [this] { apply(placeOfOverlay(CompositionOperation::Kind::Resize)); });
 
     HairShapeView::Access access;
-    access.model = [this]() -> const CompositionModel & {
-        syncPlacement();
-        takeInOverlay();
-        return m_model;
-    };
+    access.model = [this]() -> const CompositionModel & { return Model(); };
     access.view = [this] { return ViewOfPhoto(); };
-    access.setGeometry = [this](const HairGeometry &g) { SetHairGeometry(g); };
+    // A drag of the grip or of a grid point is one step of the history.
+    access.setGeometry = [this](const HairGeometry &g) {
+        constexpr std::uint64_t kShapeGesture = 3;
+        apply(CompositionOperation::Shape(g).InGesture(kShapeGesture));
+        m_shapeView->Refresh();
+    };
+    access.dragStarts = [this] { m_document.EndGesture(); };
+    // The overlay dragged or framed is ahead of the model until it is let go.
+    access.placement = [this] {
+        if (Image2->geometry() == m_placedGeometry && viewState() == m_viewSeen)
+            return m_document.Model().Placement();
+        return placementOf(Image2->geometry());
+    };
     m_shapeView = new HairShapeView(std::move(access), Image2, SH1, Image1->ClientArea(), this);
 
     // Key preview: the composition sees every key release before (and
@@ -108,7 +118,7 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
         Image1->ClientArea(), [this] { return ViewOfPhoto(); },
         [this](const BrushStroke &stroke) { AddClientHairStroke(stroke); });
     m_clientHairBrush->stackUnder(Image2);
-    m_clientHairBrush->SetLayer(m_model.ClientHair());
+    m_clientHairBrush->SetLayer(m_document.Model().ClientHair());
     m_clientHairBar = new ClientHairBrushBar(this);
     connect(m_clientHairBar->SizeSlider(), &QSlider::valueChanged, m_clientHairBrush,
             &ClientHairBrush::SetRadius);
@@ -117,10 +127,14 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     connect(m_clientHairBar->UndoButton(), &QPushButton::clicked, this, [this] { UndoClientHairStroke(); });
     connect(m_clientHairBar->DoneButton(), &QPushButton::clicked, this,
             [this] { SetClientHairBrush(false); });
-    // The history keeps no photo, so a large one still being decoded
-    // does not hold the window back.
-    if (m_built)
-        m_hairHistory.Reset(hairModel());
+    // The look as built is where its history starts; from now on every
+    // change is told to the host (the autosave).
+    m_creating = false;
+    m_document.StartHistory();
+    m_document.SetListener([this](const CompositionDocument &) {
+        if (m_host)
+            m_host->LookChanged(this);
+    });
     // A closer look at the whole composition, apart from the look's zoom.
     m_magnifier = new MagnifierView([this]() -> const CompositionModel & { return Model(); },
                                     [this] { return ViewOfPhoto(); }, this);
@@ -163,6 +177,8 @@ void TF_FILHO::resizeEvent(QResizeEvent *event)
     Image1->setGeometry(rect());
     if (m_magnifier)
         m_magnifier->setGeometry(rect());
+    // A photo smaller than the view is centred again beneath the hair.
+    viewMoved();
 }
 
 QString TF_FILHO::categoryName() const
@@ -324,19 +340,21 @@ void TF_FILHO::FormCreate()
     // An insert or a replay starts from a copy of its source's model; the
     // photo is the one just read from the file, as the window shows it.
     if ((h.InsertPending || h.ReplayPending) && h.SourceModel)
-        m_model = *h.SourceModel;
+        m_document.Reset(*h.SourceModel);
     // A replay or an insert copies the source's colouring onto its hair.
-    const ShadeRecipe shade = m_model.Shade();
+    const ShadeRecipe shade = m_document.Model().Shade();
     h.SourceModel.reset();
     // A photo still being decoded joins the model when it is first asked
     // for (Model()), so opening does not wait for it.
     if (!Image1->PictureDecoding()) {
         const Picture24 &photo = Image1->Bitmap();
-        const CompositionModel::PicturePtr &same = m_model.OriginalPhoto();
-        m_model.SetPhoto(lblFilename.toStdString(),
-                         same && *same == photo ? same : CompositionModel::Share(photo));
+        const CompositionModel::PicturePtr &same = m_document.Model().OriginalPhoto();
+        apply(CompositionOperation::Photo(lblFilename.toStdString(),
+                                          same && *same == photo ? same : CompositionModel::Share(photo)));
+    } else {
+        apply(CompositionOperation::PhotoFile(lblFilename.toStdString()));
     }
-    m_model.SetSoftEdges(m_softEdges);
+    apply(CompositionOperation::SoftEdges(m_softEdges));
 
     const ImageStatus hair = LoadHair(HairFilePath());
     if (!hair) {
@@ -352,7 +370,7 @@ void TF_FILHO::FormCreate()
         ApplyShade(shade);
     L = QString::number(Image2->x());
     T = QString::number(Image2->y());
-    syncPlacement();
+    applyAsShown(placeOfOverlay(CompositionOperation::Kind::Move));
 }
 
 ImageStatus TF_FILHO::LoadHair(const QString &fileName)
@@ -364,10 +382,9 @@ ImageStatus TF_FILHO::LoadHair(const QString &fileName)
         return status;
     ImageAux2->SetBitmap(hair);
     Image2->SetPicture(std::move(hair));
-    m_model.SetHair({Hair.toStdString(), lblTipo.toStdString(), HairNumber,
-                     (resolved.isEmpty() ? fileName : resolved).toStdString()},
-                    CompositionModel::Share(ImageAux2->Bitmap()));
-    overlayKnown();
+    applyAsShown(CompositionOperation::ChangeHair({Hair.toStdString(), lblTipo.toStdString(), HairNumber,
+                                                   (resolved.isEmpty() ? fileName : resolved).toStdString()},
+                                                  CompositionModel::Share(ImageAux2->Bitmap())));
     return status;
 }
 
@@ -379,11 +396,7 @@ ImageStatus TF_FILHO::ReloadOverlayFromFile()
         m_host->LoadHairThroughScratch(resolved.isEmpty() ? HairFilePath() : resolved, hair);
     if (status) {
         Image2->SetPicture(std::move(hair));
-        // The file's picture, which a retouched master no longer is.
-        m_model.ResetHairColours();
-        m_model.SetHairPicture(CompositionModel::Share(Image2->Picture()), 0, {});
-        m_model.SetFlipped(false);
-        overlayKnown();
+        applyAsShown(CompositionOperation::HairFromFile(CompositionModel::Share(Image2->Picture())));
     }
     return status;
 }
@@ -464,19 +477,16 @@ void TF_FILHO::recordPreset(int number)
 {
     // The overlay shows the master recoloured at its natural size: the
     // hair's look from now on, at full resolution.
-    m_model.ResetHairColours();
-    m_model.SetHairPicture(CompositionModel::Share(Image2->Picture()), number, {});
-    m_model.SetFlipped(false);
-    overlayKnown();
+    applyAsShown(CompositionOperation::Preset(number, CompositionModel::Share(Image2->Picture())));
 }
 
 QString TF_FILHO::ApplyShade(const ShadeRecipe &wanted)
 {
-    if (Image2->Picture().isNull() || !m_model.HairMaster())
+    const CompositionModel &m = m_document.Model();
+    if (Image2->Picture().isNull() || !m.HairMaster())
         return {};
     if (SH1->Attached())
         SH1->Detach();
-    takeInOverlay();
     ShadeRecipe recipe = wanted;
     QString problem;
     if (recipe.matchLight && !recipe.light.measured) {
@@ -490,12 +500,10 @@ QString TF_FILHO::ApplyShade(const ShadeRecipe &wanted)
     }
     if (!recipe.matchLight)
         recipe.light = {};
-    Picture24 coloured = HairRecolour::Apply(*m_model.HairMaster(), recipe);
-    const bool flipped = m_model.Flipped();
-    m_model.ResetHairColours();
-    m_model.SetHairPicture(CompositionModel::Share(coloured), 0, {});
-    m_model.SetShade(recipe);
-    m_model.SetFlipped(flipped);
+    Picture24 coloured = HairRecolour::Apply(*m.HairMaster(), recipe);
+    const bool flipped = m.Flipped();
+    const auto step = OneStep();
+    apply(CompositionOperation::Shade(CompositionModel::Share(coloured), recipe));
     if (flipped) {
         Picture24 mirrored = coloured;
         MirrorHair(mirrored);
@@ -504,10 +512,8 @@ QString TF_FILHO::ApplyShade(const ShadeRecipe &wanted)
     }
     if (coloured.width() == Image2->Picture().width() && coloured.height() == Image2->Picture().height()) {
         setOverlayPixelsKeepingGeometry(std::move(coloured));
-        overlayKnown();
     } else {
         // A resized overlay: stretched again from the new picture.
-        overlayKnown();
         SetHairBounds(Image2->geometry());
     }
     Image2->update();
@@ -535,7 +541,6 @@ void TF_FILHO::ApplyPresetNumber(int number)
     default:
         return;
     }
-    HairStepDone();
 }
 
 bool TF_FILHO::FlipHair()
@@ -545,15 +550,12 @@ bool TF_FILHO::FlipHair()
     BusyCursor busy;
     // Hidden while its pixels change, so no half-mirrored frame is shown.
     Image2->hide();
-    takeInOverlay(); // while it is still the right way round
     Picture24 picture = Image2->Picture();
     MirrorHair(picture);
     HairKeyGuard::KeepHairVisible(Image2->Picture(), picture, HairKeyGuard::Mapping::MirroredLeftRight);
     setOverlayPixelsKeepingGeometry(std::move(picture));
     Image2->show();
-    m_model.SetFlipped(!m_model.Flipped());
-    overlayKnown();
-    HairStepDone();
+    apply(CompositionOperation::Flip());
     return true;
 }
 
@@ -574,18 +576,9 @@ void TF_FILHO::stretchOverlay(const QRect &bounds)
 {
     // Only the overlay's size changes: the model keeps the hair at its own
     // resolution and takes the new place.
-    takeInOverlay();
-    struct Known
-    {
-        const TF_FILHO *c;
-        ~Known()
-        {
-            c->overlayKnown();
-            c->syncPlacement();
-        }
-    } known{this};
     Image2->SetPicture(stretchedHair(Image3->Picture(), bounds.size()));
     Image2->setGeometry(bounds);
+    apply(placeOfOverlay(CompositionOperation::Kind::Resize));
 }
 
 Picture24 TF_FILHO::stretchedHair(const Picture24 &source, const QSize &size) const
@@ -610,9 +603,9 @@ void TF_FILHO::SetHairBounds(const QRect &bounds)
         return;
     // Stretched from the hair's own pixels, as the model keeps them: an
     // overlay already reduced by "Foto Inteira" would come back as blocks.
-    takeInOverlay();
-    Picture24 source = m_model.HairPicture() ? *m_model.HairPicture() : Image2->Picture();
-    if (m_model.Flipped())
+    const CompositionModel &m = m_document.Model();
+    Picture24 source = m.HairPicture() ? *m.HairPicture() : Image2->Picture();
+    if (m.Flipped())
         MirrorHair(source);
     Image3->SetPicture(std::move(source));
     Image3->setGeometry(bounds);
@@ -620,15 +613,13 @@ void TF_FILHO::SetHairBounds(const QRect &bounds)
     L = QString::number(Image2->x());
     T = QString::number(Image2->y());
     Image2->update();
-    HairStepDone();
 }
 
 void TF_FILHO::SetSoftEdges(bool on)
 {
     m_softEdges = on;
     Image2->SetSoftEdges(on);
-    m_model.SetSoftEdges(on);
-    HairStepDone();
+    apply(CompositionOperation::SoftEdges(on));
 }
 
 Picture24 TF_FILHO::FullResolution() const
@@ -664,115 +655,104 @@ PhotoRect TF_FILHO::placementOf(const QRect &g) const
     return {(g.x() - v.originX) * k, (g.y() - v.originY) * k, g.width() * k, g.height() * k};
 }
 
-void TF_FILHO::overlayKnown() const
+bool TF_FILHO::apply(const CompositionOperation &op)
 {
-    m_overlaySeen = Image2->Revision();
+    const bool changed = m_document.Apply(op);
+    // Whatever the operation was, the model now places the hair where the
+    // overlay stands over the view as it is.
+    m_placedGeometry = Image2->geometry();
+    m_viewSeen = viewState();
+    return changed;
 }
 
-void TF_FILHO::syncPlacement() const
+CompositionOperation TF_FILHO::placeOfOverlay(CompositionOperation::Kind kind) const
 {
     const QRect g = Image2->geometry();
-    const ViewState v = viewState();
-    if (g == m_syncedGeometry && v == m_syncedView)
+    if (g == m_placedGeometry && viewState() == m_viewSeen)
+        return {kind, {}};
+    const PhotoRect at = placementOf(g);
+    return {kind, [at](CompositionModel &m) { m.SetPlacement(at); }};
+}
+
+bool TF_FILHO::applyAsShown(const CompositionOperation &op)
+{
+    const bool visible = !Image2->isHidden() && !Image2->Picture().isNull();
+    return apply(op.With(placeOfOverlay(op.GetKind())).With(CompositionOperation::Show(visible)));
+}
+
+void TF_FILHO::viewMoved()
+{
+    if (m_creating || !m_built)
         return;
-    const PhotoRect was = m_model.Placement();
-    if (g == m_syncedGeometry && m_syncedView.zoom > 0 && v.zoom > 0 && !was.isEmpty()) {
-        // The overlay stayed in client pixels while the photo moved or was
-        // zoomed beneath it: carry the fractions over rather than round
-        // them to the new client pixels.
-        const double toClient = m_syncedView.zoom / 100.0, toPhoto = 100.0 / v.zoom;
-        m_model.SetPlacement({(was.left * toClient + m_syncedView.originX - v.originX) * toPhoto,
-                              (was.top * toClient + m_syncedView.originY - v.originY) * toPhoto,
-                              was.width * toClient * toPhoto, was.height * toClient * toPhoto});
-    } else {
-        m_model.SetPlacement(placementOf(g));
+    const ViewState v = viewState();
+    if (v == m_viewSeen)
+        return;
+    const PhotoRect was = m_document.Model().Placement();
+    if (Image2->geometry() != m_placedGeometry || m_viewSeen.zoom <= 0 || v.zoom <= 0 || was.isEmpty()) {
+        apply(placeOfOverlay(CompositionOperation::Kind::ViewMoved));
+        return;
     }
-    m_syncedGeometry = g;
-    m_syncedView = v;
+    // The overlay stayed in client pixels while the photo moved or was
+    // zoomed beneath it: the fractions are carried over rather than
+    // rounded to the new client pixels.
+    const double toClient = m_viewSeen.zoom / 100.0, toPhoto = 100.0 / v.zoom;
+    apply(CompositionOperation::ViewMoved({(was.left * toClient + m_viewSeen.originX - v.originX) * toPhoto,
+                                           (was.top * toClient + m_viewSeen.originY - v.originY) * toPhoto,
+                                           was.width * toClient * toPhoto, was.height * toClient * toPhoto}));
 }
 
 const CompositionModel &TF_FILHO::Model() const
 {
-    syncPlacement();
-    m_model.SetHairVisible(!Image2->isHidden() && !Image2->Picture().isNull());
-    m_model.SetSoftEdges(m_softEdges);
-    m_model.SetPhotoFile(lblFilename.toStdString());
-    // The colour panel, the lasso, the retouch editor and Undo change the
-    // photo's pixels in place.
-    const Picture24 &photo = Image1->Bitmap();
-    const CompositionModel::PicturePtr &current = m_model.CurrentPhoto();
-    if (!current) {
+    // A photo still decoded in the background when the window was built
+    // joins the look the first time the look is asked for.
+    if (m_built && !m_document.Model().CurrentPhoto()) {
+        const Picture24 &photo = Image1->Bitmap();
         if (!photo.isNull())
-            m_model.SetPhoto(lblFilename.toStdString(), CompositionModel::Share(photo));
-    } else if (*current == photo) {
-        // The same pixels in a block of the view's own (after an Undo, or a
-        // write that changed nothing): shared again, so the next look at
-        // them, the autosave's every few seconds among others, is free.
-        if (!current->sharesPixelsWith(photo))
-            Image1->Bitmap() = *current;
-    } else {
-        const CompositionModel::PicturePtr &original = m_model.OriginalPhoto();
-        // Unedited, the original is the photo just found different.
-        const bool asOpened = original && original != current && *original == photo;
-        if (asOpened)
-            Image1->Bitmap() = *original;
-        m_model.SetPhotoEdits(asOpened ? nullptr : CompositionModel::Share(photo));
-        // Filled again from the photo as edited.
-        if (m_clientHairBrush && !m_model.ClientHair().IsEmpty())
-            m_clientHairBrush->SetLayer(m_model.ClientHair());
-        const ColourRecipe recipe = m_host ? m_host->ColourPanelRecipe() : ColourRecipe{};
-        if (recipe.target == ColourRecipe::Target::Photograph ||
-            recipe.target == ColourRecipe::Target::Selection)
-            m_model.SetPhotoRecipe(recipe);
+            m_document.Apply(
+                CompositionOperation::Photo(lblFilename.toStdString(), CompositionModel::Share(photo)));
     }
-    takeInOverlay();
-    return m_model;
+    return m_document.Model();
 }
 
-const CompositionModel &TF_FILHO::hairModel() const
+CompositionModel::PicturePtr TF_FILHO::hairOfOverlay() const
 {
-    if (!Image1->PictureDecoding())
-        return Model();
-    syncPlacement();
-    m_model.SetHairVisible(!Image2->isHidden() && !Image2->Picture().isNull());
-    m_model.SetSoftEdges(m_softEdges);
-    m_model.SetPhotoFile(lblFilename.toStdString());
-    takeInOverlay();
-    return m_model;
-}
-
-void TF_FILHO::takeInOverlay() const
-{
-    // The colour panel draws on the overlay: what it shows is the hair's
-    // look now, kept the right way round.
-    if (Image2->Revision() == m_overlaySeen)
-        return;
     Picture24 shown = Image2->Picture();
-    if (m_model.Flipped())
+    if (m_document.Model().Flipped())
         MirrorHair(shown);
-    ColourRecipe recipe = m_host ? m_host->ColourPanelRecipe() : ColourRecipe{};
-    if (recipe.target != ColourRecipe::Target::Hair)
-        recipe = m_model.HairRecipe();
-    m_model.SetHairPicture(CompositionModel::Share(std::move(shown)), m_model.Preset(), recipe);
-    overlayKnown();
+    return CompositionModel::Share(std::move(shown));
+}
+
+void TF_FILHO::TakeColourPanelResult(bool onHair, bool live)
+{
+    // A slider held is one step, from its first result to its last.
+    constexpr std::uint64_t kColourGesture = 2;
+    const ColourRecipe panel = m_host ? m_host->ColourPanelRecipe() : ColourRecipe{};
+    if (onHair) {
+        const ColourRecipe recipe = panel.target == ColourRecipe::Target::Hair ? panel : Model().HairRecipe();
+        apply(CompositionOperation::Colour(hairOfOverlay(), recipe).InGesture(kColourGesture));
+    } else {
+        const bool photoRecipe = panel.target == ColourRecipe::Target::Photograph ||
+                                 panel.target == ColourRecipe::Target::Selection;
+        apply(CompositionOperation::PhotoEdit(CompositionModel::Share(Image1->Bitmap()),
+                                              photoRecipe ? panel : ColourRecipe{})
+                  .InGesture(kColourGesture));
+        // Filled again from the photo as edited.
+        if (m_clientHairBrush)
+            m_clientHairBrush->SetLayer(m_document.Model().ClientHair());
+    }
+    if (!live)
+        m_document.EndGesture();
 }
 
 void TF_FILHO::SetHairPlacement(const PhotoRect &placement)
 {
-    syncPlacement();
-    m_model.SetPlacement(placement);
-    HairStepDone();
+    apply(CompositionOperation::Move(placement));
 }
 
 void TF_FILHO::SetRetouchedHair(Picture24 hair)
 {
-    takeInOverlay();
     Image2->SetPicture(std::move(hair));
-    m_model.SetHairRetouch(CompositionModel::Share(Image2->Picture()));
-    m_model.SetFlipped(false);
-    overlayKnown();
-    syncPlacement();
-    HairStepDone();
+    applyAsShown(CompositionOperation::Retouch(CompositionModel::Share(Image2->Picture())));
 }
 
 Picture24 TF_FILHO::ViewSnapshot() const
@@ -839,7 +819,7 @@ void TF_FILHO::Image1DblClick()
 
 void TF_FILHO::Image1ViewChange(int)
 {
-    syncPlacement();
+    viewMoved();
     m_shapeView->Refresh();
     Image2->update();
 }
@@ -880,8 +860,7 @@ void TF_FILHO::Image2MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
     Dragging = false;
     L = QString::number(Image2->x());
     T = QString::number(Image2->y());
-    syncPlacement();
-    HairStepDone();
+    apply(placeOfOverlay(CompositionOperation::Kind::Move));
 }
 
 void TF_FILHO::SH1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int, int)
@@ -900,23 +879,24 @@ void TF_FILHO::ChangeHair(int newNumber)
     BusyCursor busy;
     if (SH1->Attached())
         SH1->Detach();
+    const auto step = OneStep();
     PresetIndex = 0;
     HairNumber = newNumber;
     if (ExistingHairFile(HairNumber).isEmpty())
         HairNumber = 1;
     setWindowTitle(QString::number(HairNumber));
-    const ShadeRecipe shade = m_model.Shade(); // the next hair takes the same colouring
+    const ShadeRecipe shade = m_document.Model().Shade(); // the next hair takes the same colouring
     const ImageStatus status = LoadHair(HairFilePath());
     if (!status) {
         m_host->ShowFileMessage(QString::fromStdString(status.message), HairFilePath(),
                                 QStringLiteral("QUENDA"));
     }
     Image2->move(L.toInt(), T.toInt());
+    apply(placeOfOverlay(CompositionOperation::Kind::Move));
     if (status && shade.IsActive())
         ApplyShade(shade);
     if (status)
         m_host->HairChanged(this);
-    HairStepDone();
 }
 
 void TF_FILHO::applyPresetKey(int number)
@@ -1040,7 +1020,7 @@ void TF_FILHO::ShowHair(bool shown)
     Image2->setVisible(shown);
     if (shown)
         Image2->update();
-    HairStepDone();
+    apply(CompositionOperation::Show(shown && !Image2->Picture().isNull()));
 }
 
 bool TF_FILHO::ResizeHandleAttached() const
@@ -1077,17 +1057,14 @@ void TF_FILHO::RememberHairPlace()
 
 void TF_FILHO::SetHairGeometry(const HairGeometry &geometry)
 {
-    m_model.SetGeometry(geometry);
+    apply(CompositionOperation::Shape(geometry));
     m_shapeView->Refresh();
 }
 
 void TF_FILHO::TurnHair(double degrees)
 {
-    HairGeometry g = m_model.Geometry();
-    g.angle += degrees;
-    // Sums of whole and tenth degrees stay free of binary crumbs.
-    g.angle = std::round(g.angle * 1e6) / 1e6;
-    SetHairGeometry(g);
+    apply(CompositionOperation::Turn(degrees));
+    m_shapeView->Refresh();
 }
 
 void TF_FILHO::ResetHairShape()
@@ -1107,6 +1084,7 @@ bool TF_FILHO::Shaping() const
 
 void TF_FILHO::StartResizing()
 {
+    const auto step = OneStep();
     if (!Image2->isVisible())
         Image2->show();
     const QSize size = Image2->size();
@@ -1115,12 +1093,16 @@ void TF_FILHO::StartResizing()
         m_host->ShowFileMessage(QString::fromStdString(status.message), HairFilePath(),
                                 QStringLiteral("QUENDA"));
     Image2->resize(size);
+    applyAsShown(placeOfOverlay(CompositionOperation::Kind::Resize));
     SH1->Attach(Image2);
 }
 
 void TF_FILHO::UndoPhoto()
 {
     ImageProc1->Undo();
+    apply(CompositionOperation::PhotoEdit(CompositionModel::Share(Image1->Bitmap())));
+    if (m_clientHairBrush)
+        m_clientHairBrush->SetLayer(m_document.Model().ClientHair());
 }
 
 void TF_FILHO::CopyPhotoToClipboard()
@@ -1176,7 +1158,8 @@ void TF_FILHO::fitWholePhotoInto(const QSize &free, QMdiSubWindow *window)
 {
     // The hair stays on the same part of the photo; the model keeps it
     // there to the fraction, which the small zoom's client pixels cannot.
-    const PhotoRect placed = m_model.Placement();
+    const auto step = OneStep();
+    const PhotoRect placed = m_document.Model().Placement();
     WholePhotoFit::Input in;
     in.photoWidth = Image1->Bitmap().width();
     in.photoHeight = Image1->Bitmap().height();
@@ -1214,6 +1197,7 @@ void TF_FILHO::fitWholePhotoInto(const QSize &free, QMdiSubWindow *window)
 
 void TF_FILHO::ShowOriginalSize()
 {
+    const auto step = OneStep();
     Image1->SetZoom(100);
     Image1->SetViewX(0);
     Image1->SetViewY(0);
@@ -1223,6 +1207,7 @@ void TF_FILHO::ShowOriginalSize()
         m_host->ShowFileMessage(QString::fromStdString(status.message), HairFilePath(),
                                 QStringLiteral("QUENDA"));
     Image2->move(0, 0);
+    apply(placeOfOverlay(CompositionOperation::Kind::Move));
     RememberHairPlace();
 }
 
@@ -1251,6 +1236,10 @@ bool TF_FILHO::TakeRetouchedPhoto(Picture24 &picture)
     if (m_photoOwnFile.isEmpty())
         m_photoOwnFile = lblFilename;
     lblFilename = temp;
+    apply(CompositionOperation::PhotoFile(temp.toStdString())
+              .With(CompositionOperation::PhotoEdit(CompositionModel::Share(Image1->Bitmap()))));
+    if (m_clientHairBrush)
+        m_clientHairBrush->SetLayer(m_document.Model().ClientHair());
     return true;
 }
 
@@ -1284,8 +1273,8 @@ bool TF_FILHO::AddClientHairStroke(const BrushStroke &stroke)
     if (!layer.AddStroke(*m.CurrentPhoto(), stroke))
         return false;
     const bool filled = layer.Patches().back() != nullptr;
-    m_model.SetClientHair(std::move(layer));
-    m_clientHairBrush->SetLayer(m_model.ClientHair());
+    apply(CompositionOperation::ClientHair(std::move(layer)));
+    m_clientHairBrush->SetLayer(m_document.Model().ClientHair());
     return filled;
 }
 
@@ -1294,113 +1283,103 @@ bool TF_FILHO::UndoClientHairStroke()
     ClientHairLayer layer = Model().ClientHair();
     if (!layer.UndoStroke())
         return false;
-    m_model.SetClientHair(std::move(layer));
-    m_clientHairBrush->SetLayer(m_model.ClientHair());
+    apply(CompositionOperation::ClientHair(std::move(layer)));
+    m_clientHairBrush->SetLayer(m_document.Model().ClientHair());
     return true;
 }
 
 // ------------------------------------------------------- the hair's history
 
-void TF_FILHO::HairStepDone()
-{
-    if (m_restoringHair || m_hairStepPending || !m_built)
-        return;
-    m_hairStepPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_hairStepPending)
-            recordHairStep();
-    });
-}
-
-void TF_FILHO::recordHairStep()
-{
-    m_hairStepPending = false;
-    // A resize still framed by its handle is not finished yet: the handle's
-    // own end of drag records it.
-    m_hairHistory.Record(Model());
-}
-
-bool TF_FILHO::CanUndoHair() const
-{
-    if (m_hairHistory.CanUndo())
-        return true;
-    // A change not yet recorded is a step back only if it changed the hair.
-    const CompositionModel *current = m_hairHistory.Current();
-    return m_hairStepPending && current && !current->SameHairAs(Model());
-}
-
 bool TF_FILHO::UndoHair()
 {
-    // A change still waiting to be recorded is the step to go back from.
-    if (m_hairStepPending)
-        recordHairStep();
-    else
-        m_hairHistory.Record(Model());
-    const CompositionModel *state = m_hairHistory.Undo();
-    if (!state)
+    if (!m_document.CanUndo())
         return false;
-    RestoreHair(*state);
+    const bool framed = SH1->Attached();
+    if (framed)
+        SH1->Detach();
+    m_document.Undo();
+    drawHair();
+    if (framed)
+        SH1->Attach(Image2);
     return true;
 }
 
 bool TF_FILHO::RedoHair()
 {
-    if (m_hairStepPending)
-        recordHairStep();
-    const CompositionModel *state = m_hairHistory.Redo();
-    if (!state)
+    if (!m_document.CanRedo())
         return false;
-    RestoreHair(*state);
+    const bool framed = SH1->Attached();
+    if (framed)
+        SH1->Detach();
+    m_document.Redo();
+    drawHair();
+    if (framed)
+        SH1->Attach(Image2);
     return true;
 }
 
 void TF_FILHO::RestoreHair(const CompositionModel &state)
 {
-    m_restoringHair = true;
     const bool framed = SH1->Attached();
     if (framed)
         SH1->Detach();
-    Model(); // whatever is pending is taken in now, not over the restored hair later
-    m_model.TakeHairFrom(state);
+    CompositionModel model = m_document.Model();
+    model.TakeHairFrom(state);
+    m_document.Reset(std::move(model));
+    drawHair();
+    if (framed)
+        SH1->Attach(Image2);
+}
 
-    const HairReference &hair = m_model.Hair();
+Picture24 TF_FILHO::overlayPictureOfModel() const
+{
+    const CompositionModel &m = m_document.Model();
+    Picture24 shown = m.HairPicture() ? *m.HairPicture() : Picture24();
+    if (m.Flipped())
+        MirrorHair(shown);
+    return shown;
+}
+
+void TF_FILHO::drawHair()
+{
+    const CompositionModel &m = m_document.Model();
+    const HairReference &hair = m.Hair();
     Hair = QString::fromStdString(hair.collection);
     lblTipo = QString::fromStdString(hair.category);
     HairNumber = hair.number;
-    PresetIndex = m_model.Preset();
-    if (m_model.HairMaster() && !(ImageAux2->Bitmap() == *m_model.HairMaster()))
-        ImageAux2->SetBitmap(*m_model.HairMaster());
-    m_softEdges = m_model.SoftEdges();
+    PresetIndex = m.Preset();
+    if (m.HairMaster() && !(ImageAux2->Bitmap() == *m.HairMaster()))
+        ImageAux2->SetBitmap(*m.HairMaster());
+    m_softEdges = m.SoftEdges();
     Image2->SetSoftEdges(m_softEdges);
 
     // The overlay shows the hair as the model draws it: the right way
     // round, stretched to its place at the view's zoom.
-    Picture24 shown = m_model.HairPicture() ? *m_model.HairPicture() : Picture24();
-    if (m_model.Flipped())
-        MirrorHair(shown);
-    const TargetRect r = CompositionRenderer::HairRect(m_model.Placement(), ViewOfPhoto());
+    Picture24 shown = overlayPictureOfModel();
+    const TargetRect r = CompositionRenderer::HairRect(m.Placement(), ViewOfPhoto());
     const QRect bounds(r.left, r.top, r.width, r.height);
     const bool autoSize = Image2->AutoSize();
     Image2->SetAutoSize(false);
-    if (bounds.isEmpty()) {
+    if (bounds.isEmpty() || bounds.width() > kMaxOverlaySide || bounds.height() > kMaxOverlaySide) {
         Image2->SetPicture(std::move(shown));
         Image2->resize(Image2->Picture().width(), Image2->Picture().height());
+        if (!bounds.isEmpty())
+            Image2->move(bounds.topLeft());
     } else {
         Image2->SetPicture(stretchedHair(shown, bounds.size()));
         Image2->setGeometry(bounds);
     }
     Image2->SetAutoSize(autoSize);
-    Image2->setVisible(m_model.HairVisible());
+    Image2->setVisible(m.HairVisible());
     Image2->update();
-    overlayKnown();
     // The placement's fractions stay: the overlay is where they put it.
-    m_syncedGeometry = Image2->geometry();
-    m_syncedView = viewState();
+    m_placedGeometry = Image2->geometry();
+    m_viewSeen = viewState();
     L = QString::number(Image2->x());
     T = QString::number(Image2->y());
+    if (m_clientHairBrush)
+        m_clientHairBrush->SetLayer(m.ClientHair());
+    m_shapeView->Refresh();
     setWindowTitle(QString::number(HairNumber));
     FormActivate();
-    if (framed)
-        SH1->Attach(Image2);
-    m_restoringHair = false;
 }

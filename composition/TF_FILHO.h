@@ -1,8 +1,8 @@
 #pragma once
 
+#include "CompositionDocument.h"
 #include "CompositionModel.h"
 #include "CompositionRenderer.h"
-#include "HairHistory.h"
 #include "ImageStatus.h"
 #include "Picture24.h"
 
@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class ClientHairBrush;
 class ClientHairBrushBar;
@@ -46,6 +47,9 @@ class TF_FILHO : public QWidget
 public:
     static constexpr int kClientWidth = 241;
     static constexpr int kClientHeight = 313;
+    /** Largest side of an overlay stretched to its place; a hair placed
+     *  larger is shown at its own size there (the model keeps the place). */
+    static constexpr int kMaxOverlaySide = 16384;
 
     TF_FILHO(CompositionHost *host, QWidget *parent = nullptr);
     ~TF_FILHO() override;
@@ -146,10 +150,21 @@ public:
      *  visible hair, the photo alone. */
     Picture24 FullResolution() const;
     /** The composition as a model (photo as opened and its edits, hair,
-     *  its place on the photo, colours), kept in step with the window:
-     *  changes made to the photo or to the overlay's pixels from outside
-     *  are taken in when it is read. */
+     *  its place on the photo, colours): the document's, changed only by
+     *  operations. A photo still decoded in the background joins it when
+     *  it is first asked for. */
     const CompositionModel &Model() const;
+    const CompositionDocument &Document() const { return m_document; }
+    /** The changes made until the returned step ends are one step of the
+     *  hair's history (a command made of several changes). */
+    [[nodiscard]] std::unique_ptr<CompositionDocument::Step> OneStep()
+    {
+        return std::make_unique<CompositionDocument::Step>(m_document);
+    }
+    /** The colour panel drew its result on the overlay (`onHair`) or on
+     *  the photo: it becomes an operation with the panel's recipe. `live`
+     *  while a slider is still held: the drag is one step. */
+    void TakeColourPanelResult(bool onHair, bool live);
     /** Puts the hair at `placement` (photo pixels) in the model, the
      *  overlay staying where it is: for places computed on the photo, which
      *  the view's whole client pixels would round. */
@@ -202,7 +217,7 @@ public:
     void SH1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void SH1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
     /** The hair's turn and bend (identity while upright and plain). */
-    const HairGeometry &HairShape() const { return m_model.Geometry(); }
+    const HairGeometry &HairShape() const { return m_document.Model().Geometry(); }
     /** Turns and bends the hair; the screen follows at once. */
     void SetHairGeometry(const HairGeometry &geometry);
     /** Turns the hair by `degrees` more, clockwise on the screen. */
@@ -235,26 +250,18 @@ public:
     bool AddClientHairStroke(const BrushStroke &stroke);
     /** Takes the layer's last stroke back; false when there is none. */
     bool UndoClientHairStroke();
-    /** A change of the hair has ended: it becomes a step of the hair's
-     *  history once the event that made it is done, so a command made of
-     *  several changes is one step. */
-    void HairStepDone();
     /** "Desfazer no Cabelo" and "Refazer no Cabelo": the hair back or
      *  forward one step, the photo as it is. False when there is none. */
     bool UndoHair();
     bool RedoHair();
-    bool CanUndoHair() const;
-    bool CanRedoHair() const { return m_hairHistory.CanRedo(); }
+    bool CanUndoHair() const { return m_document.CanUndo(); }
+    bool CanRedoHair() const { return m_document.CanRedo(); }
     /** Shows `state`'s hair (everything but the photo) as the overlay, at
      *  its place, and makes it the model's. */
     void RestoreHair(const CompositionModel &state);
     /** The hair as it is becomes where its history starts, with no step
      *  to go back to (a composition built from a saved one). */
-    void StartHairHistory()
-    {
-        m_hairStepPending = false;
-        m_hairHistory.Reset(Model());
-    }
+    void StartHairHistory() { m_document.StartHistory(); }
 
     /** Client area size (the photo view fills it). */
     void SetClientSize(int width, int height);
@@ -302,20 +309,28 @@ private:
     void fail(const QString &message, const QString &fileName = QString());
     /** The photo could not be decoded whole after its preview was shown. */
     void photoLost(const QString &message);
-    /** Model() for what concerns the hair alone: a photo still being
-     *  decoded is not waited for. */
-    const CompositionModel &hairModel() const;
     QString categoryName() const;
     void applyPresetKey(int number);
     void stretchOverlay(const QRect &bounds);
     void showMasterInOverlay();
     void setOverlayPixelsKeepingGeometry(Picture24 picture);
     void recordPreset(int number);
-    /** The overlay's pixels changed as the model already knows. */
-    void overlayKnown() const;
-    /** Takes in what others drew on the overlay (the colour panel). */
-    void takeInOverlay() const;
-    void syncPlacement() const;
+    /** Applies `op` to the document; the window already shows it. */
+    bool apply(const CompositionOperation &op);
+    /** `op` with the place and visibility the overlay shows: for changes
+     *  made on the overlay itself (a drag, a preset at natural size). */
+    bool applyAsShown(const CompositionOperation &op);
+    /** The overlay's place as an operation of `kind`'s name; nothing when
+     *  the overlay is where the model already puts it. */
+    CompositionOperation placeOfOverlay(CompositionOperation::Kind kind) const;
+    /** The photo zoomed, scrolled or laid out again under the hair. */
+    void viewMoved();
+    /** Draws the overlay from the model: its picture, place and visibility. */
+    void drawHair();
+    /** The hair's picture as the overlay shows it: right way round. */
+    Picture24 overlayPictureOfModel() const;
+    /** The overlay's pixels, the right way round, as the model keeps them. */
+    CompositionModel::PicturePtr hairOfOverlay() const;
     PhotoRect placementOf(const QRect &overlay) const;
 
     struct ViewState
@@ -335,20 +350,18 @@ private:
     bool m_softEdges = false;
     QSize m_clientSize{kClientWidth, kClientHeight};
     QHash<int, QPointer<QObject>> m_keyDownAt; // key -> first receiver of its press
-    // Brought up to date when read; see Model().
-    mutable CompositionModel m_model;
-    mutable std::uint64_t m_overlaySeen = 0;
-    mutable QRect m_syncedGeometry;
-    mutable ViewState m_syncedView;
+    // The look. Mutable only so that a photo decoded in the background
+    // joins it when first read.
+    mutable CompositionDocument m_document;
+    // Where the overlay stood, and the view, when the model's placement
+    // was last matched to it: a change of either is a change of place.
+    QRect m_placedGeometry;
+    ViewState m_viewSeen;
     HairShapeView *m_shapeView = nullptr;
     ClientHairBrush *m_clientHairBrush = nullptr;
     ClientHairBrushBar *m_clientHairBar = nullptr;
 
-    // The hair's steps, recorded when a change has ended.
-    void recordHairStep();
     Picture24 stretchedHair(const Picture24 &source, const QSize &size) const;
     QString m_photoOwnFile; ///< empty: lblFilename
-    HairHistory m_hairHistory;
-    bool m_hairStepPending = false;
-    bool m_restoringHair = false;
+    bool m_creating = true;
 };

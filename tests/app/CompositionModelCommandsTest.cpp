@@ -215,6 +215,7 @@ private slots:
         parts(c)->Image1->SetViewX(13);
         parts(c)->Image1->SetViewY(7);
         parts(c)->Image2->move(31, 42);
+        c->Image2MouseUp(Qt::LeftButton, {}, 0, 0); // the drag's end
         for (const bool resized : {false, true}) {
             if (resized)
                 c->SetHairBounds(QRect(35, 40, 93, 71));
@@ -321,11 +322,11 @@ private slots:
         QVERIFY(c->Model().Flipped());
         QCOMPARE(*c->Model().HairPicture(), coloured);
 
-        // Drawing on the overlay from outside (the colour panel) is taken in,
-        // unflipped.
+        // What the colour panel draws on the overlay is taken in, unflipped.
         Picture24 painted = parts(c)->Image2->Picture();
         painted.setPixel(20, 10, 0x123456);
         parts(c)->Image2->SetPicture(painted);
+        c->TakeColourPanelResult(true, false); // as the panel tells its window
         QCOMPARE(c->Model().HairPicture()->pixel(painted.width() - 1 - 20, 10), 0x123456u);
 
         // Resizing keeps the hair's own pixels; the resize tool reloads the file.
@@ -439,6 +440,7 @@ private slots:
         QVERIFY(c);
         F_HAIR->MenuItem(QStringLiteral("BordasSuaves1"))->trigger();
         parts(c)->Image2->move(60, 70);
+        c->Image2MouseUp(Qt::LeftButton, {}, 0, 0); // the drag's end
         const CompositionModel source = c->Model();
 
         QTest::keyClick(F_HAIR, Qt::Key_R, Qt::ControlModifier);

@@ -144,7 +144,7 @@ private slots:
     {
         TF_FILHO *c = openWithHair(m_portrait);
         QVERIFY(c);
-        parts(c)->Image2->setGeometry(120, 90, 200, 150);
+        c->SetHairBounds(QRect(120, 90, 200, 150));
         QApplication::processEvents();
         QVERIFY(parts(c)->Image2->Painted());
         QVERIFY(layer(c)->isHidden());
@@ -190,7 +190,7 @@ private slots:
     {
         TF_FILHO *c = openWithHair(m_portrait);
         QVERIFY(c);
-        parts(c)->Image2->setGeometry(150, 200, 200, 100);
+        c->SetHairBounds(QRect(150, 200, 200, 100));
         F_HAIR->BT_MOVEClick(); // the resize tool
         QApplication::processEvents();
         QVERIFY(parts(c)->SH1->Attached());
@@ -227,7 +227,7 @@ private slots:
     {
         TF_FILHO *c = openWithHair(m_portrait);
         QVERIFY(c);
-        parts(c)->Image2->setGeometry(100, 100, 300, 300);
+        c->SetHairBounds(QRect(100, 100, 300, 300));
         QTest::keyClick(F_HAIR, Qt::Key_M, Qt::ControlModifier);
         QApplication::processEvents();
         QVERIFY(c->Shaping());

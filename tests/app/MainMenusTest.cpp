@@ -133,6 +133,7 @@ public:
     RECORDED(AmpliarVista1Click)
     RECORDED(ReduzirVista1Click)
     RECORDED(Vista1001Click)
+    RECORDED(DuplicarLook1Click)
 #undef RECORDED
 };
 
@@ -172,7 +173,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 64);
+        QCOMPARE(entries, 65);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
@@ -209,15 +210,16 @@ private slots:
         MainMenus::Build(host);
         QCOMPARE(host.switchedByRule,
                  (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "DesfazerCabelo1",
-                              "RefazerCabelo1", "AjustarRosto1", "AjusteAutomatico1", "GravarAjuste1",
-                              "FotoInteira1", "FolhaConsulta1"}));
+                              "RefazerCabelo1", "DuplicarLook1", "AjustarRosto1", "AjusteAutomatico1",
+                              "GravarAjuste1", "FotoInteira1", "FolhaConsulta1"}));
         QStringList added;
         for (auto it = host.menuItems.cbegin(); it != host.menuItems.cend(); ++it)
             if (it.value()->property("quendaAddedEntry").toBool())
                 added << it.key();
         added.sort();
-        QCOMPARE(added, (QStringList{"BordasSuaves1", "Coloracao1", "DesfazerCabelo1", "FolhaConsulta1",
-                                     "RefazerCabelo1", "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
+        QCOMPARE(added, (QStringList{"BordasSuaves1", "Coloracao1", "DesfazerCabelo1", "DuplicarLook1",
+                                     "FolhaConsulta1", "RefazerCabelo1", "SalvarAltaResolucao1",
+                                     "SalvarAntesDepois1"}));
         // The window list follows the menu's own entries.
         QVERIFY(host.windowMenu);
         QCOMPARE(host.windowMenu->objectName(), QStringLiteral("Janela1Menu"));

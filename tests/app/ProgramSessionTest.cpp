@@ -488,6 +488,10 @@ private slots:
         }
         QVERIFY(restored[1]->Model().Flipped());
         QCOMPARE(restored[1]->Model().Placement(), (PhotoRect{33.25, 41.5, 120.75, 80.125}));
+        // The brushed-away hair comes back, filled as it was (the renders
+        // above are equal).
+        QCOMPARE(restored[1]->Model().ClientHair().Strokes().size(), std::size_t(1));
+        QVERIFY(restored[1]->Model().ClientHair().Patches().front());
         QCOMPARE(restored[2]->Model().Preset(), 3);
         // The window shows the hair where the model has it.
         const TargetRect shown =

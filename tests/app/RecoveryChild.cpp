@@ -4,6 +4,7 @@
 // renders of its compositions, then a "pronto" file once the consultation
 // as rendered has been autosaved).
 #include "Autosave.h"
+#include "BrushStroke.h"
 #include "CompositionRenderer.h"
 #include "ImageFile.h"
 #include "ProgramSession.h"
@@ -54,6 +55,9 @@ int main(int argc, char **argv)
     F_HAIR->InsertHair(QStringLiteral("2"));
     F_HAIR->MenuItem(QStringLiteral("Flip1"))->trigger();
     F_HAIR->ActiveComposition()->SetHairPlacement({33.25, 41.5, 120.75, 80.125});
+    // Some of the client's own hair brushed away.
+    if (!F_HAIR->ActiveComposition()->AddClientHairStroke(BrushStroke{{{250, 120}, {260, 220}}, 9}))
+        return 6;
     F_HAIR->MenuItem(QStringLiteral("Replay1"))->trigger();
     F_HAIR->MenuItem(QStringLiteral("Vermelho1"))->trigger();
     // The third one's photo retouched: stored as a temporary photo.

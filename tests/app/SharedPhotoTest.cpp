@@ -94,6 +94,7 @@ private slots:
             for (int x = 5; x < 60; ++x)
                 parts(w[0])->Image1->Bitmap().setPixel(x, y, 0x2040F0);
         parts(w[0])->Image1->Refresh();
+        w[0]->TakeColourPanelResult(false, false); // as the panel tells its window
         QCOMPARE(photoOf(w[0]).pixel(10, 10), 0x2040F0u);
         for (TF_FILHO *c : w.mid(1)) {
             QCOMPARE(photoOf(c), original);
@@ -135,38 +136,33 @@ private slots:
         QVERIFY(m_messages.isEmpty());
     }
 
-    // The autosave reads every window's model every few seconds: a photo
-    // whose pixels are back as they were must not be compared at each read.
-    void readingTheModelSharesPixelsThatAreBackAsTheyWere()
+    // The autosave reads every window's model every few seconds: reading it
+    // never looks at the view's pixels; what the colour panel leaves in them
+    // is the look's once it is told as an operation, and pixels put back as
+    // they were drop the edits.
+    void readingTheModelNeverComparesThePhoto()
     {
         TF_FILHO *c = open(m_salon->PhotoPath());
         QVERIFY(c);
         const Picture24 original = TestSalon::Photo();
         Picture24 &shown = parts(c)->Image1->Bitmap();
 
-        // The same pixels in a block of the view's own: the model is left
-        // as it was, and the view takes its pixels again.
         const std::uint64_t revision = c->Model().Revision();
         const CompositionModel::PicturePtr opened = c->Model().CurrentPhoto();
-        Picture24 same = shown;
-        same.detach();
-        shown = std::move(same);
-        QVERIFY(!shown.sharesPixelsWith(*opened));
+        shown.setPixel(7, 37, 0x123456);
         QCOMPARE(c->Model().Revision(), revision);
         QCOMPARE(c->Model().CurrentPhoto(), opened);
-        QVERIFY(!c->Model().EditedPhoto());
-        QVERIFY(photoOf(c).sharesPixelsWith(*c->Model().OriginalPhoto()));
-        QCOMPARE(photoOf(c), original);
+        QCOMPARE(opened->pixel(7, 37), original.pixel(7, 37));
 
-        // Changed in place on a row between those compared first, then put
-        // back by hand: edits come and go with the pixels.
-        shown.setPixel(7, 37, 0x123456);
+        c->TakeColourPanelResult(false, false);
         QVERIFY(c->Model().EditedPhoto());
         QCOMPARE(c->Model().EditedPhoto()->pixel(7, 37), 0x123456u);
         QVERIFY(c->Model().Revision() != revision);
+        QVERIFY(c->Model().EditedPhoto()->sharesPixelsWith(photoOf(c)));
         shown.setPixel(7, 37, original.pixel(7, 37));
+        c->TakeColourPanelResult(false, false);
         QVERIFY(!c->Model().EditedPhoto());
-        QVERIFY(photoOf(c).sharesPixelsWith(*c->Model().OriginalPhoto()));
+        QCOMPARE(*c->Model().CurrentPhoto(), original);
         QCOMPARE(photoOf(c), original);
         QVERIFY(m_messages.isEmpty());
     }

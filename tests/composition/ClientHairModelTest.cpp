@@ -133,6 +133,41 @@ TEST(ClientHairModel, TextFormKeepsTheStrokesAndMakesTheFillsAgain)
     EXPECT_TRUE(bareBack->ClientHair().IsEmpty());
 }
 
+// Consultation and recovery files keep the pictures apart from the text:
+// the strokes are filled once the photo is put back in, not left empty.
+TEST(ClientHairModel, TextWithoutPicturesFillsTheStrokesFromThePicturesPutBack)
+{
+    const Picture24 photo = portrait(120, 90);
+    const CompositionModel m = brushed(photo);
+    std::string error;
+    const std::optional<CompositionModel> back =
+        CompositionModel::FromJson(m.ToJsonWithoutPictures(), m.HeldPictures(), error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->ClientHair().Patches().size(), 1u);
+    EXPECT_TRUE(back->ClientHair().Patches().front());
+    const RenderView whole = CompositionRenderer::WholePhoto(m);
+    EXPECT_EQ(CompositionRenderer::Render(*back, whole), CompositionRenderer::Render(m, whole));
+}
+
+// A model whose strokes were read before its photo was decoded fills them
+// from the photo when it arrives, rather than dropping them as strokes of
+// another photo.
+TEST(ClientHairModel, StrokesWaitingForTheirPhotoAreFilledFromIt)
+{
+    const Picture24 photo = portrait(120, 90);
+    const CompositionModel brushedModel = brushed(photo);
+    CompositionModel waiting;
+    waiting.TakeHairFrom(brushedModel);
+    ASSERT_FALSE(waiting.ClientHair().IsEmpty());
+    waiting.SetPhoto("foto.jpg", CompositionModel::Share(photo));
+    ASSERT_EQ(waiting.ClientHair().Strokes().size(), 1u);
+    const RenderView whole = CompositionRenderer::WholePhoto(brushedModel);
+    EXPECT_EQ(CompositionRenderer::Render(waiting, whole), CompositionRenderer::Render(brushedModel, whole));
+    // Another photo after that one still drops them.
+    waiting.SetPhoto("outra.jpg", CompositionModel::Share(portrait(100, 80)));
+    EXPECT_TRUE(waiting.ClientHair().IsEmpty());
+}
+
 // A stroke that spares the hair beside it must fill the same way after a
 // consultation is opened again; strokes without it are written as before.
 TEST(ClientHairModel, TextFormKeepsWhetherAStrokeSparesTheHairBeside)

@@ -1,0 +1,231 @@
+// The composition window as a view of its document, through real windows:
+// colour steps come back exactly, every change of a look is told once,
+// brushed-away hair comes back with a consultation, and "Duplicar Look"
+// opens a copy of the look.
+#include "BrushStroke.h"
+#include "CompositionRenderer.h"
+#include "CompositionTestAccess.h"
+#include "ConsultationCommands.h"
+#include "ImageFile.h"
+#include "MainWindowFixture.h"
+#include "TColourPanel.h"
+#include "TF_FILHO.h"
+#include "TF_HAIR.h"
+#include "TGradientPanel.h"
+#include "TImage.h"
+#include "TMenuItem.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+constexpr int kStrandX = 300; // photo column of the client's own strand
+
+Picture24 render(const TF_FILHO *c)
+{
+    const CompositionModel &m = c->Model();
+    return CompositionRenderer::Render(m, CompositionRenderer::WholePhoto(m));
+}
+
+// The largest difference of one channel between two pictures of one size.
+int largestDifference(const Picture24 &a, const Picture24 &b)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return 256;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            for (int shift : {0, 8, 16})
+                worst = std::max(
+                    worst, std::abs(int(a.pixel(x, y) >> shift & 0xFF) - int(b.pixel(x, y) >> shift & 0xFF)));
+    return worst;
+}
+
+void run(const char *entry)
+{
+    TMenuItem *item = F_HAIR->MenuItem(QString::fromLatin1(entry));
+    QVERIFY2(item && item->isEnabled(), entry);
+    item->trigger();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class LookDocumentTest : public QObject, protected MainWindowFixture
+{
+    Q_OBJECT
+
+    QString m_photo;
+
+    TF_FILHO *openWithHair()
+    {
+        F_HAIR->OpenPhotoFile(m_photo);
+        if (!F_HAIR->ActiveComposition())
+            return nullptr;
+        F_HAIR->InsertHair(QStringLiteral("1"));
+        TF_FILHO *c = F_HAIR->ActiveComposition();
+        if (c)
+            c->SetClientSize(500, 400);
+        return c;
+    }
+
+    static void settle() { QTRY_VERIFY(!F_HAIR->ColourPanel->RecomputePending()); }
+
+private slots:
+    void initTestCase() { qRegisterMetaType<TF_FILHO *>(); }
+
+    void init()
+    {
+        StartProgram(3, QSize(1100, 800));
+        m_photo = m_salon->AppDir() + QStringLiteral("Cliente.bmp");
+        Picture24 p(640, 480);
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x)
+                p.setPixel(x, y,
+                           std::abs(x - kStrandX) < 5
+                               ? 0x302010u
+                               : std::uint32_t(210 - x / 20) << 16 | std::uint32_t(160 - y / 20) << 8 | 130u);
+        QVERIFY(ImageFile::save(m_photo.toStdString(), p));
+    }
+
+    void cleanup()
+    {
+        ConsultationCommands::SetRunner({});
+        CloseProgram();
+    }
+
+    void colourStepsUndoneAndRedoneDrawTheHairExactly()
+    {
+        TF_FILHO *c = openWithHair();
+        QVERIFY(c);
+        run("Amarelo1");
+        std::vector<Picture24> looks{render(c)};
+        F_HAIR->ClickSlidersTool();
+        TColourPanel *panel = F_HAIR->ColourPanel;
+        QVERIFY(panel->GradientPanel1->isVisible());
+        for (auto [bar, value] : {std::pair{panel->sRed, 60},
+                                  {panel->sGreen, -45},
+                                  {panel->sContrast, 30},
+                                  {panel->sRed, -70},
+                                  {panel->sSaturation, 80}}) {
+            bar->setValue(value);
+            settle();
+            QCoreApplication::processEvents();
+            looks.push_back(render(c));
+            QVERIFY(!(looks.back() == looks[looks.size() - 2]));
+        }
+        // Back through every colour step, the preset, and forward again:
+        // each one as it was drawn when it was made.
+        for (std::size_t i = looks.size() - 1; i-- > 0;) {
+            run("DesfazerCabelo1");
+            QCOMPARE(largestDifference(render(c), looks[i]), 0);
+        }
+        for (std::size_t i = 1; i < looks.size(); ++i) {
+            run("RefazerCabelo1");
+            QCOMPARE(largestDifference(render(c), looks[i]), 0);
+        }
+        QVERIFY(!c->CanRedoHair());
+    }
+
+    void everyChangeOfALookIsToldOnceAndNothingElse()
+    {
+        TF_FILHO *c = openWithHair();
+        QVERIFY(c);
+        QCoreApplication::processEvents();
+        QSignalSpy told(F_HAIR, &TF_HAIR::CompositionLookChanged);
+        run("Flip1");
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.first().first().value<TF_FILHO *>(), c);
+        // A click on the hair that does not move it, keys and menus that
+        // change nothing: no change to tell.
+        c->Image2MouseDown(Qt::LeftButton, {}, 5, 5);
+        c->Image2MouseUp(Qt::LeftButton, {}, 5, 5);
+        QTest::keyClick(F_HAIR, Qt::Key_Shift);
+        run("Copiar1");
+        QCOMPARE(told.count(), 1);
+        // A drag is one change, told when it ends.
+        c->Image2MouseDown(Qt::LeftButton, {}, 5, 5);
+        c->Image2MouseMove(Qt::LeftButton, {}, 25, 15);
+        QCOMPARE(told.count(), 1);
+        c->Image2MouseUp(Qt::LeftButton, {}, 25, 15);
+        QCOMPARE(told.count(), 2);
+        run("DesfazerCabelo1");
+        QCOMPARE(told.count(), 3);
+    }
+
+    void strokesComeBackWithTheConsultationOnScreenAndInTheLook()
+    {
+        TF_FILHO *c = openWithHair();
+        QVERIFY(c);
+        // The hair away from the strand, which a stroke then brushes away.
+        c->SetHairBounds(QRect(0, 0, 60, 40));
+        QVERIFY(c->AddClientHairStroke(BrushStroke{{{kStrandX + 0.0, 60}, {kStrandX + 0.0, 300}}, 12}));
+        const Picture24 look = render(c);
+        const Picture24 screen = c->ViewSnapshot();
+        QCOMPARE(c->Model().ClientHair().Strokes().size(), std::size_t(1));
+
+        const QString file = m_salon->AppDir() + QStringLiteral("Consulta.quenda");
+        ConsultationCommands::SetRunner([file](bool) { return file; });
+        run("SalvarConsulta1");
+        F_HAIR->FecharTudo1Click();
+        QTRY_COMPARE(F_HAIR->CompositionCount(), 0);
+        run("AbrirConsulta1");
+        // The photo's own window and the one with the hair.
+        QTRY_COMPARE(F_HAIR->CompositionCount(), 2);
+        TF_FILHO *again = F_HAIR->ActiveComposition();
+        QVERIFY(again);
+        QCOMPARE(again->Model().ClientHair().Strokes().size(), std::size_t(1));
+        QCOMPARE(largestDifference(render(again), look), 0);
+        // What the window shows: the strand gone there too.
+        QCOMPARE(largestDifference(again->ViewSnapshot(), screen), 0);
+    }
+
+    void duplicarLookOpensACopyOfTheLookWithAHistoryOfItsOwn()
+    {
+        TMenuItem *item = F_HAIR->MenuItem(QStringLiteral("DuplicarLook1"));
+        QVERIFY(item);
+        QCOMPARE(item->text(), QStringLiteral("D&uplicar Look"));
+        QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+        QVERIFY(F_HAIR->MenuItem(QStringLiteral("Editar1"))->menu()->actions().contains(item));
+        QVERIFY(!item->isEnabled());
+
+        TF_FILHO *source = openWithHair();
+        QVERIFY(source);
+        run("Flip1");
+        run("Marrom1");
+        source->Image2MouseDown(Qt::LeftButton, {}, 5, 5);
+        source->Image2MouseMove(Qt::LeftButton, {}, 37, 21);
+        source->Image2MouseUp(Qt::LeftButton, {}, 37, 21);
+        QVERIFY(source->AddClientHairStroke(BrushStroke{{{kStrandX + 0.0, 60}, {kStrandX + 0.0, 300}}, 12}));
+        const Picture24 look = render(source);
+        const std::size_t steps = source->Document().UndoCount();
+        const int count = F_HAIR->CompositionCount();
+
+        run("DuplicarLook1");
+        QCOMPARE(F_HAIR->CompositionCount(), count + 1);
+        TF_FILHO *copy = F_HAIR->ActiveComposition();
+        QVERIFY(copy && copy != source);
+        QCOMPARE(largestDifference(render(copy), look), 0);
+        QVERIFY(copy->Model().SameHairAs(source->Model()));
+        QCOMPARE(copy->PhotoFile(), source->PhotoFile());
+        QCOMPARE(copy->CurrentHairNumber(), source->CurrentHairNumber());
+        QCOMPARE(parts(copy)->Image2->geometry(), parts(source)->Image2->geometry());
+        QVERIFY(!copy->CanUndoHair());
+
+        // Each goes its own way.
+        run("Vermelho1");
+        QVERIFY(!(render(copy) == look));
+        QCOMPARE(largestDifference(render(source), look), 0);
+        QCOMPARE(source->Document().UndoCount(), steps);
+        run("DesfazerCabelo1");
+        QCOMPARE(largestDifference(render(copy), look), 0);
+    }
+};
+
+QTEST_MAIN(LookDocumentTest)
+#include "LookDocumentTest.moc"
