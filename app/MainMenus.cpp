@@ -92,6 +92,14 @@ void MainMenus::Build(MainFrameHost &host)
           QKeySequence(Qt::CTRL | Qt::Key_K), &MainCommands::AbrirConsulta1Click);
     entry(arquivo, QStringLiteral("Clientes1"), QStringLiteral("C&lientes..."),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &MainCommands::Clientes1Click);
+    entry(arquivo, QStringLiteral("RegistroAcessos1"), QStringLiteral("Re&gistro de Acessos..."),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), &MainCommands::RegistroAcessos1Click);
+    entry(arquivo, QStringLiteral("ConfigurarBanco1"), QStringLiteral("Configurar &Banco de Dados..."),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), &MainCommands::ConfigurarBanco1Click);
+    entry(arquivo, QStringLiteral("CopiaSeguranca1"), QStringLiteral("Cópia de Seg&urança..."),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), &MainCommands::CopiaSeguranca1Click);
+    entry(arquivo, QStringLiteral("RestaurarCopia1"), QStringLiteral("Restaurar Có&pia..."), {},
+          &MainCommands::RestaurarCopia1Click);
 
     QMenu *editar = menuFor(QStringLiteral("Editar1"), QStringLiteral("&Editar"));
     entry(editar, QStringLiteral("Undo1"), QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),

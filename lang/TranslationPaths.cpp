@@ -199,6 +199,10 @@ const QStringList &TranslationPaths::added(const QString &windowName)
         QStringLiteral("F_HAIR.Moldar1.CAPTION"),
         QStringLiteral("F_HAIR.RestaurarForma1.CAPTION"),
         QStringLiteral("F_HAIR.Clientes1.CAPTION"),
+        QStringLiteral("F_HAIR.RegistroAcessos1.CAPTION"),
+        QStringLiteral("F_HAIR.ConfigurarBanco1.CAPTION"),
+        QStringLiteral("F_HAIR.CopiaSeguranca1.CAPTION"),
+        QStringLiteral("F_HAIR.RestaurarCopia1.CAPTION"),
     };
     static const QStringList qstartAdded{QStringLiteral("F_QSTART.Label25.Caption"),
                                          QStringLiteral("F_QSTART.Label26.Caption")};
