@@ -64,9 +64,16 @@ void ClientCommands::ConfigureDatabase(MainWindowHost &host)
 {
     QSettings stored(QStringLiteral("Quenda"), QStringLiteral("Quenda"));
     MainWindowHost *h = &host;
+    DatabaseSettings settings = DatabaseSettings::Load(stored);
+    // The records in use this run are the ones the dialog starts from.
+    const QString given = databaseOption().trimmed();
+    if (!given.isEmpty()) {
+        settings.postgres = DatabaseAddress::Parse(given).driver == DatabaseAddress::Driver::PostgreSQL;
+        (settings.postgres ? settings.address : settings.file) = given;
+    }
     TF_BANCO dialog(
-        DatabaseSettings::Load(stored), host.HandOff().AppDir,
-        [h](const QString &text) { return h->TranslateText(text); }, &host.Frame());
+        settings, host.HandOff().AppDir, [h](const QString &text) { return h->TranslateText(text); },
+        &host.Frame());
     if (dialogRunner() ? !dialogRunner()(dialog) : dialog.exec() != QDialog::Accepted)
         return;
     dialog.Settings().Save(stored);

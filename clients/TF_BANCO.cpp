@@ -57,6 +57,8 @@ TF_BANCO::TF_BANCO(const DatabaseSettings &settings, const QString &salonDir, Tr
     ED_ENDERECO = new QLineEdit(settings.address, this);
     ED_ENDERECO->setObjectName(QStringLiteral("ED_ENDERECO"));
     ED_ENDERECO->setPlaceholderText(QStringLiteral("postgresql://maria@servidor.rede.local/rede"));
+    // Room for a whole address and a certificate's path.
+    ED_ENDERECO->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);
     ED_CA = new QLineEdit(settings.caFile, this);
     ED_CA->setObjectName(QStringLiteral("ED_CA"));
     BT_CA = new QPushButton(caption(W::kChoose), this);
@@ -89,8 +91,10 @@ TF_BANCO::TF_BANCO(const DatabaseSettings &settings, const QString &salonDir, Tr
     caRow->addWidget(ED_CA, 1);
     caRow->addWidget(BT_CA);
     auto *one = new QFormLayout;
+    one->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     one->addRow(caption(W::kFileLabel), fileRow);
     auto *chain = new QFormLayout;
+    chain->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     chain->addRow(caption(W::kAddressLabel), ED_ENDERECO);
     chain->addRow(caption(W::kCaLabel), caRow);
     auto *passwordNote = new QLabel(caption(W::kPasswordNote), this);

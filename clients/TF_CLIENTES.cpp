@@ -609,6 +609,11 @@ void TF_CLIENTES::eraseClicked()
 {
     if (!m_book.HasClient())
         return;
+    // Refused before the question: nobody is asked to confirm what they may not do.
+    if (!m_store.Access().MayErase()) {
+        report(ClientStatus::Error(ClientStatus::Code::Refused, ClientMessages::kRefusedErase));
+        return;
+    }
     const QString question = caption(W::kEraseQuestion);
     const bool yes = questionSink()
                          ? questionSink()(question)
@@ -624,6 +629,10 @@ void TF_CLIENTES::exportClicked()
 {
     if (!m_book.HasClient())
         return;
+    if (!m_store.Access().MayExport()) {
+        report(ClientStatus::Error(ClientStatus::Code::Refused, ClientMessages::kRefusedExport));
+        return;
+    }
     QString suggested = m_book.Current().name.left(60);
     suggested.replace(QRegularExpression(QStringLiteral("[^\\w -]")), QStringLiteral("_"));
     suggested = QDir::home().filePath(suggested + QStringLiteral(".zip"));

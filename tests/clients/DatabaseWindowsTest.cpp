@@ -166,7 +166,8 @@ TEST(ChainWindows, ReceptionIsToldWhatItMayNotDo)
     ClientEraser eraser(store);
     QStringList told;
     TF_CLIENTES window(store, eraser, nullptr, [&told](const QString &text) { told << text; });
-    TF_CLIENTES::SetQuestionSink([](const QString &) { return true; });
+    int asked = 0;
+    TF_CLIENTES::SetQuestionSink([&asked](const QString &) { return ++asked > 0; });
     window.Reload();
     EXPECT_TRUE(window.LB_ACESSO->text().contains(QStringLiteral("janela_recepcao (recepção, Centro)")))
         << window.LB_ACESSO->text().toStdString();
@@ -182,6 +183,7 @@ TEST(ChainWindows, ReceptionIsToldWhatItMayNotDo)
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].startsWith(words(ClientMessages::kRefusedErase))) << told[0].toStdString();
     EXPECT_TRUE(told[0].contains(words(ClientMessages::kReceptionMay)));
+    EXPECT_EQ(asked, 0) << "asked to confirm an erasure she may not make";
     told.clear();
     window.ShowAccessLog();
     ASSERT_EQ(told.size(), 1);
