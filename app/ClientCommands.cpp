@@ -8,6 +8,7 @@
 #include "ConsultationCommands.h"
 #include "ConsultationFile.h"
 #include "DatabaseSettings.h"
+#include "KeyringPasswords.h"
 #include "MainWindowHost.h"
 #include "MessageBoxes.h"
 #include "RecoveryStore.h"
@@ -18,6 +19,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QSettings>
 
@@ -32,6 +35,12 @@ ClientCommands::CopyFileChooser &copyChooser()
 {
     static ClientCommands::CopyFileChooser choose;
     return choose;
+}
+
+ClientCommands::PasswordAsker &passwordAsker()
+{
+    static ClientCommands::PasswordAsker ask;
+    return ask;
 }
 
 ClientCommands::DialogRunner &dialogRunner()
@@ -168,6 +177,11 @@ void ClientCommands::RestoreBackup(MainWindowHost &host)
     host.ShowFileMessage(QString::fromUtf8(ClientWindowMessages::kRestored), aside, QStringLiteral("QUENDA"));
 }
 
+void ClientCommands::SetPasswordAsker(PasswordAsker ask)
+{
+    passwordAsker() = std::move(ask);
+}
+
 void ClientCommands::SetDialogRunner(DialogRunner run)
 {
     dialogRunner() = std::move(run);
@@ -203,8 +217,39 @@ bool ClientCommands::open()
 {
     if (m_store.IsOpen())
         return true;
-    BusyCursor busy;
-    const ClientStatus status = m_store.Open(AddressFor(m_host.HandOff().AppDir));
+    const DatabaseAddress address = AddressFor(m_host.HandOff().AppDir);
+    const bool server = address.valid() && address.driver == DatabaseAddress::Driver::PostgreSQL;
+    const QString key = server ? address.Describe() : QString();
+    ClientStatus status;
+    {
+        BusyCursor busy;
+        if (server)
+            m_store.SetPassword(KeyringPasswords::Read(key));
+        status = m_store.Open(address);
+    }
+    // No password in ~/.pgpass or the keyring, or the one kept was refused:
+    // asked once, and kept in the keyring when it lets the person in.
+    const bool needsPassword = status.message == QString::fromUtf8(ClientMessages::kNoPassword) ||
+                               status.detail.contains(QLatin1String("password authentication failed"));
+    if (server && needsPassword) {
+        const QString prompt =
+            m_host.TranslateText(QString::fromUtf8(ClientWindowMessages::kPasswordPrompt)) +
+            QLatin1Char('\n') + key;
+        bool given = false;
+        const QString password = passwordAsker()
+                                     ? passwordAsker()(prompt)
+                                     : QInputDialog::getText(&m_host.Frame(), QStringLiteral("QUENDA"),
+                                                             prompt, QLineEdit::Password, {}, &given);
+        if (!password.isEmpty()) {
+            BusyCursor busy;
+            m_store.SetPassword(password);
+            status = m_store.Open(address);
+            if (status)
+                KeyringPasswords::Write(key, password);
+        }
+        if (!status)
+            KeyringPasswords::Forget(key);
+    }
     if (status)
         return true;
     // The driver's own words stay out of the box (they are half English);

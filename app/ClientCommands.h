@@ -36,6 +36,9 @@ public:
     /** "Configurar Banco de Dados": where the records are; kept in the
      *  settings and used from the next "Clientes" on. */
     static void ConfigureDatabase(MainWindowHost &host);
+    /** Asks for a database password in place of the dialog (tests); empty: cancelled. */
+    using PasswordAsker = std::function<QString(const QString &prompt)>;
+    static void SetPasswordAsker(PasswordAsker ask);
     /** Runs the settings dialog in place of exec (tests); true: accepted. */
     using DialogRunner = std::function<bool(QDialog &dialog)>;
     static void SetDialogRunner(DialogRunner run);

@@ -174,6 +174,8 @@ ClientStatus ClientStore::attach(const DatabaseAddress &address)
             if (address.port >= 0)
                 db.setPort(address.port);
             db.setUserName(address.user);
+            if (!m_password.isEmpty())
+                db.setPassword(m_password);
             db.setDatabaseName(address.database);
             db.setConnectOptions(QStringLiteral("connect_timeout=5") + address.TlsOptions());
         }

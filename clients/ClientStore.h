@@ -102,6 +102,10 @@ public:
      *  break a save halfway (or the server under it). */
     using StatementHook = std::function<bool(int statement)>;
     void SetStatementHook(StatementHook hook) { m_hook = std::move(hook); }
+    /** A PostgreSQL password typed by the person or read from the
+     *  desktop's keyring, used from the next Open; kept in memory only.
+     *  Without one, libpq looks in ~/.pgpass. */
+    void SetPassword(const QString &password) { m_password = password; }
     /** How long a SQLite write waits for another program's lock, in
      *  milliseconds; takes effect at the next Open. */
     void SetBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
@@ -147,4 +151,5 @@ private:
     int m_busyTimeoutMs = 3000;
     StatementHook m_hook;
     ClientAccess m_access;
+    QString m_password;
 };

@@ -82,4 +82,6 @@ inline constexpr const char *kRestoreQuestion =
     "A cópia está inteira e tem %1 clientes. Restaurá-la substitui os clientes atuais; o banco atual fica "
     "guardado ao lado de %2. Continuar?";
 inline constexpr const char *kRestored = "Cópia restaurada. O banco de dados anterior ficou guardado em";
+inline constexpr const char *kPasswordPrompt =
+    "Senha do banco de dados de clientes (fica guardada no chaveiro da sua sessão, nunca num arquivo):";
 } // namespace ClientWindowMessages

@@ -122,6 +122,17 @@ CREATE TABLE IF NOT EXISTS salon_people (
     salon_id BIGINT NOT NULL REFERENCES salons(id) ON DELETE CASCADE,
     PRIMARY KEY (login, salon_id));
 
+-- The salons the signed-in person sees: every salon for the owner. PL/pgSQL,
+-- so the policy that calls it once per statement is planned as one call
+-- rather than as the subqueries it holds.
+CREATE OR REPLACE FUNCTION quenda_saloes_visiveis() RETURNS BIGINT[] LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    IF pg_has_role(current_user, 'dono', 'MEMBER') THEN
+        RETURN ARRAY(SELECT s.id FROM salons s);
+    END IF;
+    RETURN ARRAY(SELECT p.salon_id FROM salon_people p WHERE p.login = current_user);
+END
+$$;
 -- A new client belongs to the first salon of whoever registers them.
 CREATE OR REPLACE FUNCTION quenda_salao_de_quem_cadastra() RETURNS BIGINT
     LANGUAGE sql STABLE AS $$
@@ -165,6 +176,7 @@ ALTER TABLE salons OWNER TO quenda_tabelas;
 ALTER TABLE salon_people OWNER TO quenda_tabelas;
 ALTER TABLE access_log OWNER TO quenda_tabelas;
 ALTER FUNCTION quenda_salao_de_quem_cadastra() OWNER TO quenda_tabelas;
+ALTER FUNCTION quenda_saloes_visiveis() OWNER TO quenda_tabelas;
 ALTER FUNCTION quenda_registro_carimbo() OWNER TO quenda_tabelas;
 ALTER FUNCTION quenda_registro_imutavel() OWNER TO quenda_tabelas;
 
@@ -191,8 +203,8 @@ GRANT SELECT (id, salon_id, name, phone, name_key, consent, consent_date, versio
 GRANT SELECT (id, client_id, taken_at) ON consultations TO "recepção";
 GRANT INSERT (at, who, client_id, action) ON access_log TO dono, profissional, "recepção";
 GRANT SELECT ON access_log TO dono;
-REVOKE ALL ON FUNCTION quenda_salao_de_quem_cadastra() FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION quenda_salao_de_quem_cadastra() TO dono, profissional, "recepção";
+REVOKE ALL ON FUNCTION quenda_salao_de_quem_cadastra(), quenda_saloes_visiveis() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION quenda_salao_de_quem_cadastra(), quenda_saloes_visiveis() TO dono, profissional, "recepção";
 
 -- Row policies: each person sees the rows of their salons' clients only.
 ALTER TABLE clients ENABLE ROW LEVEL SECURITY;
@@ -202,13 +214,11 @@ ALTER TABLE colour_formulas ENABLE ROW LEVEL SECURITY;
 ALTER TABLE formula_shades ENABLE ROW LEVEL SECURITY;
 ALTER TABLE access_log ENABLE ROW LEVEL SECURITY;
 ALTER TABLE access_log FORCE ROW LEVEL SECURITY;
--- Both tests are subqueries that do not depend on the row, so the server
--- works each out once per statement rather than once per client (on 10,000
+-- The salons are a subquery that does not depend on the row, so the server
+-- works them out once per statement rather than once per client (on 10,000
 -- clients a search costs 10 times as much with a test made per row).
 DROP POLICY IF EXISTS salao ON clients;
-CREATE POLICY salao ON clients
-    USING ((SELECT pg_has_role(current_user, 'dono', 'MEMBER'))
-           OR salon_id = ANY (ARRAY(SELECT p.salon_id FROM salon_people p WHERE p.login = current_user)));
+CREATE POLICY salao ON clients USING (salon_id = ANY ((SELECT quenda_saloes_visiveis())::BIGINT[]));
 -- The rows below a client follow the client: a subquery on clients is held
 -- by the clients' own policy.
 DROP POLICY IF EXISTS salao ON consultations;
