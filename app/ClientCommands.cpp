@@ -3,13 +3,24 @@
 #include "Autosave.h"
 #include "BusyCursor.h"
 #include "ClientConsultation.h"
+#include "ClientMessages.h"
+#include "ClientWindowMessages.h"
 #include "ConsultationCommands.h"
 #include "ConsultationFile.h"
+#include "DatabaseSettings.h"
+#include "KeyringPasswords.h"
 #include "MainWindowHost.h"
+#include "MessageBoxes.h"
 #include "RecoveryStore.h"
+#include "SalonBackup.h"
+#include "TF_BANCO.h"
 #include "TF_CLIENTES.h"
 #include "TempPhotos.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QSettings>
 
@@ -18,6 +29,24 @@ QString &databaseOption()
 {
     static QString text;
     return text;
+}
+
+ClientCommands::CopyFileChooser &copyChooser()
+{
+    static ClientCommands::CopyFileChooser choose;
+    return choose;
+}
+
+ClientCommands::PasswordAsker &passwordAsker()
+{
+    static ClientCommands::PasswordAsker ask;
+    return ask;
+}
+
+ClientCommands::DialogRunner &dialogRunner()
+{
+    static ClientCommands::DialogRunner run;
+    return run;
 }
 } // namespace
 
@@ -28,14 +57,134 @@ void ClientCommands::SetDatabaseOption(const QString &text)
 
 DatabaseAddress ClientCommands::AddressFor(const QString &salonDir)
 {
+    const DatabaseSettings settings =
+        DatabaseSettings::Load(QSettings(QStringLiteral("Quenda"), QStringLiteral("Quenda")));
+    if (databaseOption().trimmed().isEmpty())
+        return settings.Address(salonDir);
+    DatabaseAddress a = DatabaseAddress::Parse(databaseOption());
+    // The chain's certificate authority is the settings' even for an
+    // address given on the command line.
+    if (a.driver == DatabaseAddress::Driver::PostgreSQL && a.caFile.isEmpty())
+        a.caFile = settings.caFile;
+    return a;
+}
+
+void ClientCommands::ConfigureDatabase(MainWindowHost &host)
+{
+    QSettings stored(QStringLiteral("Quenda"), QStringLiteral("Quenda"));
+    MainWindowHost *h = &host;
+    DatabaseSettings settings = DatabaseSettings::Load(stored);
+    // The records in use this run are the ones the dialog starts from.
+    const QString given = databaseOption().trimmed();
+    if (!given.isEmpty()) {
+        settings.postgres = DatabaseAddress::Parse(given).driver == DatabaseAddress::Driver::PostgreSQL;
+        (settings.postgres ? settings.address : settings.file) = given;
+    }
+    TF_BANCO dialog(
+        settings, host.HandOff().AppDir, [h](const QString &text) { return h->TranslateText(text); },
+        &host.Frame());
+    if (dialogRunner() ? !dialogRunner()(dialog) : dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.Settings().Save(stored);
+    stored.sync();
+    // The next "Clientes" opens the records where they now are.
+    if (ClientCommands *commands = Of(host)) {
+        if (commands->m_window)
+            commands->m_window->close();
+        commands->m_store.Close();
+    }
     if (!databaseOption().trimmed().isEmpty())
-        return DatabaseAddress::Parse(databaseOption());
-    const QString setting = QSettings(QStringLiteral("Quenda"), QStringLiteral("Quenda"))
-                                .value(QStringLiteral("clientes/banco"))
-                                .toString();
-    if (!setting.trimmed().isEmpty())
-        return DatabaseAddress::Parse(setting);
-    return DatabaseAddress::InSalon(salonDir);
+        host.ShowMessage(QString::fromUtf8(ClientWindowMessages::kCommandLineWins), QStringLiteral("QUENDA"));
+}
+
+void ClientCommands::SetCopyFileChooser(CopyFileChooser choose)
+{
+    copyChooser() = std::move(choose);
+}
+
+void ClientCommands::Backup(MainWindowHost &host)
+{
+    ClientCommands *commands = For(host);
+    if (!commands->open())
+        return;
+    if (commands->m_store.Address().driver != DatabaseAddress::Driver::SQLite) {
+        host.ShowMessage(QString::fromUtf8(ClientMessages::kBackupServer), QStringLiteral("QUENDA"));
+        return;
+    }
+    const QString suggested =
+        QDir::home().filePath(QStringLiteral("Clientes-copia-%1.db")
+                                  .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    const QString path =
+        copyChooser()
+            ? copyChooser()(true, suggested)
+            : QFileDialog::getSaveFileName(
+                  &host.Frame(), host.TranslateText(QString::fromUtf8(ClientWindowMessages::kBackupTitle)),
+                  suggested, QStringLiteral("SQLite (*.db)"));
+    if (path.isEmpty())
+        return;
+    ClientStatus status;
+    {
+        BusyCursor busy;
+        status = SalonBackup::Write(commands->m_store, path);
+    }
+    if (!status) {
+        host.ShowMessage(status.message, QStringLiteral("QUENDA"));
+        return;
+    }
+    host.ShowFileMessage(QString::fromUtf8(ClientWindowMessages::kBackupWritten), path,
+                         QStringLiteral("QUENDA"));
+}
+
+void ClientCommands::RestoreBackup(MainWindowHost &host)
+{
+    ClientCommands *commands = For(host);
+    if (!commands->open())
+        return;
+    if (commands->m_store.Address().driver != DatabaseAddress::Driver::SQLite) {
+        host.ShowMessage(QString::fromUtf8(ClientMessages::kBackupServer), QStringLiteral("QUENDA"));
+        return;
+    }
+    const QString path =
+        copyChooser()
+            ? copyChooser()(false, QDir::homePath())
+            : QFileDialog::getOpenFileName(
+                  &host.Frame(), host.TranslateText(QString::fromUtf8(ClientWindowMessages::kRestoreTitle)),
+                  QDir::homePath(), QStringLiteral("SQLite (*.db);;* (*)"));
+    if (path.isEmpty())
+        return;
+    qint64 clients = 0;
+    if (const ClientStatus s = SalonBackup::Check(path, &clients); !s) {
+        host.ShowMessage(s.message, QStringLiteral("QUENDA"));
+        return;
+    }
+    const QString question = host.TranslateText(QString::fromUtf8(ClientWindowMessages::kRestoreQuestion))
+                                 .arg(clients)
+                                 .arg(QDir::toNativeSeparators(commands->m_store.Address().file));
+    if (!MessageBoxes::Question(&host.Frame(), question, QStringLiteral("QUENDA")))
+        return;
+    if (commands->m_window)
+        commands->m_window->close();
+    QString aside;
+    ClientStatus status;
+    {
+        BusyCursor busy;
+        status = SalonBackup::Restore(commands->m_store, path, &aside);
+    }
+    if (!status) {
+        host.ShowMessage(status.message, QStringLiteral("QUENDA"));
+        return;
+    }
+    host.ShowFileMessage(QString::fromUtf8(ClientWindowMessages::kRestored), aside, QStringLiteral("QUENDA"));
+}
+
+void ClientCommands::SetPasswordAsker(PasswordAsker ask)
+{
+    passwordAsker() = std::move(ask);
+}
+
+void ClientCommands::SetDialogRunner(DialogRunner run)
+{
+    dialogRunner() = std::move(run);
 }
 
 ClientCommands::ClientCommands(MainWindowHost &host) : QObject(&host.Frame()), m_host(host)
@@ -68,23 +217,71 @@ bool ClientCommands::open()
 {
     if (m_store.IsOpen())
         return true;
-    BusyCursor busy;
-    const ClientStatus status = m_store.Open(AddressFor(m_host.HandOff().AppDir));
+    const DatabaseAddress address = AddressFor(m_host.HandOff().AppDir);
+    const bool server = address.valid() && address.driver == DatabaseAddress::Driver::PostgreSQL;
+    const QString key = server ? address.Describe() : QString();
+    ClientStatus status;
+    {
+        BusyCursor busy;
+        if (server)
+            m_store.SetPassword(KeyringPasswords::Read(key));
+        status = m_store.Open(address);
+    }
+    // No password in ~/.pgpass or the keyring, or the one kept was refused:
+    // asked once, and kept in the keyring when it lets the person in.
+    const bool needsPassword = status.message == QString::fromUtf8(ClientMessages::kNoPassword) ||
+                               status.detail.contains(QLatin1String("password authentication failed"));
+    if (server && needsPassword) {
+        const QString prompt =
+            m_host.TranslateText(QString::fromUtf8(ClientWindowMessages::kPasswordPrompt)) +
+            QLatin1Char('\n') + key;
+        bool given = false;
+        const QString password = passwordAsker()
+                                     ? passwordAsker()(prompt)
+                                     : QInputDialog::getText(&m_host.Frame(), QStringLiteral("QUENDA"),
+                                                             prompt, QLineEdit::Password, {}, &given);
+        if (!password.isEmpty()) {
+            BusyCursor busy;
+            m_store.SetPassword(password);
+            status = m_store.Open(address);
+            if (status)
+                KeyringPasswords::Write(key, password);
+        }
+        if (!status)
+            KeyringPasswords::Forget(key);
+    }
     if (status)
         return true;
-    QString text = m_host.TranslateText(status.message);
+    // The driver's own words stay out of the box (they are half English);
+    // "Testar Conexão" in the settings shows them folded away.
     if (!status.detail.isEmpty())
-        text += QStringLiteral("\n\n") + status.detail.left(500);
+        qWarning("client records: %s", qPrintable(status.detail.left(2000)));
+    QString text = m_host.TranslateText(status.message);
+    if (status.code == ClientStatus::Code::NoServer || status.code == ClientStatus::Code::Invalid)
+        text += QStringLiteral("\n\n") +
+                m_host.TranslateText(QString::fromUtf8(ClientWindowMessages::kSeeSettings));
     // Already translated; the box passes it through once more unchanged.
     m_host.ShowMessage(text, QStringLiteral("QUENDA"));
     return false;
 }
 
-void ClientCommands::Show(MainWindowHost &host)
+ClientCommands *ClientCommands::For(MainWindowHost &host)
 {
     ClientCommands *commands = Of(host);
-    if (!commands)
-        commands = new ClientCommands(host);
+    return commands ? commands : new ClientCommands(host);
+}
+
+void ClientCommands::ShowAccessLog(MainWindowHost &host)
+{
+    Show(host);
+    ClientCommands *commands = Of(host);
+    if (commands && commands->m_window && commands->m_store.IsOpen())
+        commands->m_window->ShowAccessLog();
+}
+
+void ClientCommands::Show(MainWindowHost &host)
+{
+    ClientCommands *commands = For(host);
     if (!commands->open())
         return;
     if (!commands->m_window) {
@@ -94,6 +291,12 @@ void ClientCommands::Show(MainWindowHost &host)
             [h](const QString &text) { return h->TranslateText(text); },
             [h](const QString &text) { h->ShowMessage(text, QStringLiteral("QUENDA")); }, &host.Frame());
         commands->m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        // Queued: the settings close this window, which must not happen
+        // inside its own button's click.
+        commands->m_window->SetDatabaseConfigurer([h] {
+            QMetaObject::invokeMethod(
+                &h->Frame(), [h] { ConfigureDatabase(*h); }, Qt::QueuedConnection);
+        });
         commands->m_window->SetKeeper([h](ConsultationRecord &consultation) {
             return ClientConsultation::FromWindows(*h, consultation);
         });

@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class MainWindowHost;
+class QDialog;
 
 /**
  * The main window's client records: the database, opened on the first
@@ -30,6 +33,24 @@ public:
 
     /** "Clientes": opens the database if needed and shows the window. */
     static void Show(MainWindowHost &host);
+    /** "Configurar Banco de Dados": where the records are; kept in the
+     *  settings and used from the next "Clientes" on. */
+    static void ConfigureDatabase(MainWindowHost &host);
+    /** Asks for a database password in place of the dialog (tests); empty: cancelled. */
+    using PasswordAsker = std::function<QString(const QString &prompt)>;
+    static void SetPasswordAsker(PasswordAsker ask);
+    /** Runs the settings dialog in place of exec (tests); true: accepted. */
+    using DialogRunner = std::function<bool(QDialog &dialog)>;
+    static void SetDialogRunner(DialogRunner run);
+    /** "Cópia de Segurança": a consistent copy of a salon's SQLite file. */
+    static void Backup(MainWindowHost &host);
+    /** "Restaurar Cópia": a checked copy replaces the records; the old file is kept aside. */
+    static void RestoreBackup(MainWindowHost &host);
+    /** Chooses the copy's file in place of the file dialogs (tests). */
+    using CopyFileChooser = std::function<QString(bool saving, const QString &suggested)>;
+    static void SetCopyFileChooser(CopyFileChooser choose);
+    /** "Registro de Acessos": the owner's listing of the access log. */
+    static void ShowAccessLog(MainWindowHost &host);
     /** The main window's client commands, nullptr before the first Show. */
     static ClientCommands *Of(MainWindowHost &host);
 
@@ -45,6 +66,7 @@ public:
 
 private:
     explicit ClientCommands(MainWindowHost &host);
+    static ClientCommands *For(MainWindowHost &host);
     bool open();
 
     MainWindowHost &m_host;

@@ -102,7 +102,7 @@ CommandLine::Action CommandLine::InfoRequested(const QStringList &arguments)
 
 QString CommandLine::Usage()
 {
-    return QStringLiteral("Uso: quenda [--home PASTA] [foto ...]");
+    return QStringLiteral("Uso: quenda [--home PASTA] [--database ENDERECO] [foto ...]");
 }
 
 QString CommandLine::HelpText()

@@ -151,6 +151,15 @@ constexpr Row kMenuRows[] = {
           &C::FolhaConsulta1Click, "saida", kUncounted),
     separator("N_CLIENTES"),
     entry("Clientes1", "C&lientes...", "Ctrl+Shift+L", E::Always, &C::Clientes1Click, "clientes"),
+    // The client records' own settings and care: the log for the owner, the
+    // database chosen, and a single salon's copy of its file.
+    entry("RegistroAcessos1", "Re&gistro de Acessos...", "Ctrl+Shift+G", E::Always, &C::RegistroAcessos1Click,
+          "clientes"),
+    entry("ConfigurarBanco1", "Configurar &Banco de Dados...", "Ctrl+Shift+B", E::Always,
+          &C::ConfigurarBanco1Click, "clientes"),
+    entry("CopiaSeguranca1", "Cópia de Seg&urança...", "Ctrl+Shift+U", E::Always, &C::CopiaSeguranca1Click,
+          "clientes"),
+    entry("RestaurarCopia1", "Restaurar Có&pia...", "", E::Always, &C::RestaurarCopia1Click, "clientes"),
 
     // The list of open compositions follows its entries, filled as windows
     // come and go.

@@ -100,6 +100,10 @@ public:
     virtual void AbrirConsulta1Click() = 0;
     // Clientes
     virtual void Clientes1Click() = 0;
+    virtual void RegistroAcessos1Click() = 0;
+    virtual void ConfigurarBanco1Click() = 0;
+    virtual void CopiaSeguranca1Click() = 0;
+    virtual void RestaurarCopia1Click() = 0;
     // Imagem, added: the brush that hides the client's own hair.
     virtual void ApagarCabeloCliente1Click() = 0;
     // Editar, added: the hair's own history beside the photo's Undo.

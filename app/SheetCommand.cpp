@@ -82,8 +82,18 @@ void SheetCommand::Run(MainWindowHost &window, const CategoryName &categoryName)
     TF_CONSULTA sheet(
         std::move(looks), [host](const QString &text) { return host->TranslateText(text); }, &window.Frame());
     sheet.SetMessenger([host](const QString &text) { host->ShowMessage(text, QStringLiteral("QUENDA")); });
-    if (const std::optional<SheetClient> client = SelectedClient(window))
+    if (const std::optional<SheetClient> client = SelectedClient(window)) {
         sheet.SetClient(*client);
+        // A client's sheet leaves the program: recorded each time, or not made.
+        ClientCommands *commands = ClientCommands::Of(window);
+        const qint64 id = commands->SelectedClient();
+        sheet.SetOutputGate([host, commands, id] {
+            const ClientStatus s = commands->Store().RecordAccess(id, AccessEntry::Action::Print);
+            if (!s)
+                host->ShowMessage(host->TranslateText(s.message), QStringLiteral("QUENDA"));
+            return s.ok();
+        });
+    }
     if (runner())
         runner()(sheet);
     else

@@ -179,6 +179,12 @@ public:
     void SobreoPrograma1Click() override;
     /** "Clientes": the client records and their history. */
     void Clientes1Click() override { ClientCommands::Show(*this); }
+    /** "Registro de Acessos": who saw which client, for the owner. */
+    void RegistroAcessos1Click() override { ClientCommands::ShowAccessLog(*this); }
+    /** "Configurar Banco de Dados": a salon's file or a chain's server. */
+    void ConfigurarBanco1Click() override { ClientCommands::ConfigureDatabase(*this); }
+    void CopiaSeguranca1Click() override { ClientCommands::Backup(*this); }
+    void RestaurarCopia1Click() override { ClientCommands::RestoreBackup(*this); }
     void ConfigurarImpressora1Click() override;
     void CapturaTWAIN1Click() override { PhotoCommands::Capture(*this); }
     void SelecionarCapturaTWAIN1Click() override;

@@ -20,6 +20,11 @@
 // per iteration) is the counter server_cpu_ms: the CPU column holds only
 // this program's.
 //
+// Argument 2 is the same PostgreSQL database set up as a chain's (the
+// shipped quenda-rede.sql): the store signs in as a stylist of the salon all
+// clients belong to, so every row passes through the row policies that a
+// superuser (arguments 1) skips; the two compare the policies' cost.
+//
 // With QUENDA_BENCH_CLIENTS set to a folder, the generated databases (and
 // the PostgreSQL cluster) are kept there and reused by later runs, which
 // then start measuring within seconds.
@@ -37,6 +42,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -92,7 +98,9 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
 struct Data
 {
     std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<PostgresServer> server;
+    std::unique_ptr<PostgresServer> ownServer;
+    /** The server measured: its own, or the one of the chain's database. */
+    PostgresServer *server = nullptr;
     DatabaseAddress address;
     std::unique_ptr<ClientStore> store;
     QString connection; // the benchmark's own, for filling and cleaning up
@@ -224,19 +232,60 @@ QString keptFolder()
     return qEnvironmentVariable("QUENDA_BENCH_CLIENTS");
 }
 
-std::map<DatabaseAddress::Driver, Data> &fixtures()
+constexpr int kChain = 2;
+const char *const kStylist = "bench_profissional";
+
+std::map<int, Data> &fixtures()
 {
-    static std::map<DatabaseAddress::Driver, Data> all;
+    static std::map<int, Data> all;
     return all;
 }
 
-Data &dataFor(DatabaseAddress::Driver driver)
+Data &dataFor(int variant);
+
+/** The PostgreSQL fixture made a chain's database, entered as a stylist. */
+Data &chainData(Data &d)
 {
-    std::map<DatabaseAddress::Driver, Data> &all = fixtures();
-    auto found = all.find(driver);
+    Data &base = dataFor(1);
+    if (!base.skip.isEmpty()) {
+        d.skip = base.skip;
+        return d;
+    }
+    d.server = base.server;
+    d.measuredClient = base.measuredClient;
+    d.address = base.address;
+    d.address.user = QString::fromLatin1(kStylist);
+    QProcess psql;
+    psql.setProcessChannelMode(QProcess::MergedChannels);
+    psql.start(PostgresServer::BinDir() + QStringLiteral("/psql"),
+               {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), base.address.host,
+                QStringLiteral("-U"), base.address.user, QStringLiteral("-d"), base.address.database,
+                QStringLiteral("-f"), QStringLiteral(QUENDA_CHAIN_SCRIPT), QStringLiteral("-v"),
+                QStringLiteral("salao=Salão principal"), QStringLiteral("-v"),
+                QStringLiteral("pessoa=") + QString::fromLatin1(kStylist), QStringLiteral("-v"),
+                QStringLiteral("papel=profissional")});
+    if (!psql.waitForFinished(300000) || psql.exitCode() != 0) {
+        d.skip = QStringLiteral("the chain script failed: ") + QString::fromLocal8Bit(psql.readAll());
+        return d;
+    }
+    // Statistics for the planner after the script's new index.
+    QSqlQuery(QSqlDatabase::database(base.connection, false)).exec(QStringLiteral("ANALYZE"));
+    d.store = std::make_unique<ClientStore>();
+    if (!d.store->Open(d.address) || d.store->Access().role != ClientAccess::Role::Professional)
+        d.skip = QStringLiteral("the stylist could not sign in");
+    return d;
+}
+
+Data &dataFor(int variant)
+{
+    std::map<int, Data> &all = fixtures();
+    auto found = all.find(variant);
     if (found != all.end())
         return found->second;
-    Data &d = all[driver];
+    Data &d = all[variant];
+    if (variant == kChain)
+        return chainData(d);
+    const auto driver = variant == 0 ? DatabaseAddress::Driver::SQLite : DatabaseAddress::Driver::PostgreSQL;
     d.store = std::make_unique<ClientStore>();
     const QString kept = keptFolder();
     const bool sqlite = driver == DatabaseAddress::Driver::SQLite;
@@ -252,8 +301,9 @@ Data &dataFor(DatabaseAddress::Driver driver)
         d.address = DatabaseAddress::InSalon(folder);
     } else {
         QString why;
-        d.server = kept.isEmpty() ? std::make_unique<PostgresServer>()
-                                  : std::make_unique<PostgresServer>(kept + QStringLiteral("/postgres"));
+        d.ownServer = kept.isEmpty() ? std::make_unique<PostgresServer>()
+                                     : std::make_unique<PostgresServer>(kept + QStringLiteral("/postgres"));
+        d.server = d.ownServer.get();
         d.server->SetDurable(true);
         if (!d.server->Start(&why)) {
             d.skip = why;
@@ -288,19 +338,26 @@ Data &dataFor(DatabaseAddress::Driver driver)
 
 void closeAll()
 {
-    for (auto &[driver, d] : fixtures()) {
+    // The chain's store first: its server belongs to the PostgreSQL fixture.
+    for (auto it = fixtures().rbegin(); it != fixtures().rend(); ++it) {
+        Data &d = it->second;
         d.store.reset();
         if (!d.connection.isEmpty()) {
             QSqlDatabase::database(d.connection, false).close();
             QSqlDatabase::removeDatabase(d.connection);
         }
-        d.server.reset();
+        d.ownServer.reset();
     }
 }
 
 DatabaseAddress::Driver driverOf(const benchmark::State &state)
 {
     return state.range(0) == 0 ? DatabaseAddress::Driver::SQLite : DatabaseAddress::Driver::PostgreSQL;
+}
+
+int variantOf(const benchmark::State &state)
+{
+    return int(state.range(0));
 }
 
 /** CPU seconds used so far by the server's processes (the postmaster and
@@ -336,7 +393,9 @@ double serverCpuSeconds(const Data &d)
 void label(benchmark::State &state, const Data &d, double serverStart)
 {
     const bool sqlite = driverOf(state) == DatabaseAddress::Driver::SQLite;
-    state.SetLabel(sqlite ? "SQLite" : "PostgreSQL");
+    state.SetLabel(sqlite                       ? "SQLite"
+                   : variantOf(state) == kChain ? "PostgreSQL, chain policies"
+                                                : "PostgreSQL");
     if (!sqlite && state.iterations() > 0)
         state.counters["server_cpu_ms"] =
             1000.0 * (serverCpuSeconds(d) - serverStart) / double(state.iterations());
@@ -344,7 +403,7 @@ void label(benchmark::State &state, const Data &d, double serverStart)
 
 void BM_SearchPerKeystroke(benchmark::State &state)
 {
-    Data &d = dataFor(driverOf(state));
+    Data &d = dataFor(variantOf(state));
     if (!d.skip.isEmpty()) {
         state.SkipWithError(d.skip.toUtf8().constData());
         return;
@@ -371,7 +430,7 @@ void BM_SearchPerKeystroke(benchmark::State &state)
 
 void BM_HistoryWithLooks(benchmark::State &state)
 {
-    Data &d = dataFor(driverOf(state));
+    Data &d = dataFor(variantOf(state));
     if (!d.skip.isEmpty()) {
         state.SkipWithError(d.skip.toUtf8().constData());
         return;
@@ -434,7 +493,7 @@ QByteArray consultationFile24MP()
 
 void BM_StoreConsultation24MP(benchmark::State &state)
 {
-    Data &d = dataFor(driverOf(state));
+    Data &d = dataFor(variantOf(state));
     if (!d.skip.isEmpty()) {
         state.SkipWithError(d.skip.toUtf8().constData());
         return;
@@ -483,8 +542,8 @@ void BM_StoreConsultation24MP(benchmark::State &state)
 }
 } // namespace
 
-BENCHMARK(BM_SearchPerKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistoryWithLooks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchPerKeystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryWithLooks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreConsultation24MP)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)

@@ -65,6 +65,9 @@ QByteArray ClientArchive::RecordsJson(const ClientRecord &client, const QList<Co
 
 ClientStatus ClientArchive::Write(ClientStore &store, qint64 clientId, const QString &zipPath)
 {
+    if (!store.Access().MayExport())
+        return ClientStatus::Error(ClientStatus::Code::Refused, ClientMessages::kRefusedExport,
+                                   store.Access().Describe());
     ClientRecord client;
     if (ClientStatus s = store.FindClient(clientId, client); !s)
         return s;
@@ -102,6 +105,12 @@ ClientStatus ClientArchive::Write(ClientStore &store, qint64 clientId, const QSt
             zip_discard(zip);
             return ClientStatus::Error(ClientStatus::Code::Failed, ClientMessages::kExportFailed, why);
         }
+    }
+    // Recorded before the archive appears: an export that could not be
+    // recorded is not made, and the file there stays as it was.
+    if (ClientStatus s = store.RecordAccess(clientId, AccessEntry::Action::Export); !s) {
+        zip_discard(zip);
+        return s;
     }
     if (zip_close(zip) != 0) {
         const QString why = QString::fromUtf8(zip_strerror(zip));

@@ -23,9 +23,16 @@ ClientStatus ClientBook::Select(qint64 id)
     ClientRecord client;
     if (ClientStatus s = m_store.FindClient(id, client); !s)
         return s;
+    QList<ConsultationRecord> history;
+    if (ClientStatus s = m_store.History(id, history); !s)
+        return s;
+    // Shown only once recorded.
+    if (ClientStatus s = m_store.RecordAccess(id, AccessEntry::Action::History); !s)
+        return s;
     m_current = client;
     m_theirs = {};
-    return loadHistory();
+    m_history = history;
+    return ClientStatus::Success();
 }
 
 ClientStatus ClientBook::loadHistory()
@@ -111,7 +118,13 @@ ClientStatus ClientBook::ConsultationFile(int index, QByteArray &file)
 {
     if (index < 0 || index >= m_history.size())
         return noClient();
-    return m_store.ConsultationFile(m_history[index].id, file);
+    if (ClientStatus s = m_store.ConsultationFile(m_history[index].id, file); !s)
+        return s;
+    if (ClientStatus s = m_store.RecordAccess(m_current.id, AccessEntry::Action::Consultation); !s) {
+        file.clear();
+        return s;
+    }
+    return ClientStatus::Success();
 }
 
 ClientStatus ClientBook::Erase(ClientEraser &eraser)

@@ -37,4 +37,54 @@ inline constexpr const char *kPasswordInAddress =
 inline constexpr const char *kExportFailed = "Não foi possível gravar o arquivo de exportação.";
 inline constexpr const char *kEraseFileFailed = "Não foi possível apagar um arquivo deste cliente:";
 inline constexpr const char *kNoClient = "Escolha um cliente primeiro.";
+inline constexpr const char *kRefused = "Você não tem permissão para isso neste banco de dados de clientes.";
+inline constexpr const char *kRefusedPhotos =
+    "A recepção não vê fotos nem fórmulas de coloração. Peça a um profissional do salão.";
+inline constexpr const char *kRefusedEdit = "A recepção não pode alterar os dados dos clientes.";
+inline constexpr const char *kRefusedErase = "Só o dono do salão pode excluir um cliente.";
+inline constexpr const char *kRefusedExport = "Só o dono do salão pode exportar os dados de um cliente.";
+inline constexpr const char *kRefusedLog = "Só o dono do salão pode ver o registro de acessos.";
+inline constexpr const char *kNotRecorded =
+    "Não foi possível registrar este acesso no banco de dados de clientes, por isso ele não foi feito.";
+inline constexpr const char *kWrongHostName =
+    "O certificado do servidor não é do endereço informado. Confira o nome do servidor nas configurações do "
+    "banco de dados; a conexão não foi feita.";
+inline constexpr const char *kNoCaFile =
+    "Falta o certificado da rede (arquivo da autoridade certificadora). Escolha-o em \"Configurar Banco de "
+    "Dados\".";
+inline constexpr const char *kUntrustedCertificate =
+    "O certificado do servidor não foi assinado pela autoridade certificadora da rede. A conexão não foi "
+    "feita, "
+    "para que ninguém no caminho leia os dados dos clientes.";
+inline constexpr const char *kNoTlsOnServer =
+    "O servidor do banco de dados não aceita conexões criptografadas. Peça ao responsável que ative o SSL.";
+inline constexpr const char *kNoPassword = "Falta a senha para entrar no banco de dados de clientes.";
+inline constexpr const char *kLoginRefused =
+    "O servidor recusou a entrada: confira o usuário e a senha do banco de dados de clientes.";
+inline constexpr const char *kNoDatabaseThere = "O banco de dados informado não existe neste servidor.";
+inline constexpr const char *kNotYetMade =
+    "O arquivo de clientes ainda não existe; ele será criado quando a janela Clientes for aberta.";
+inline constexpr const char *kConnected = "Conexão bem-sucedida. Entraria como";
+inline constexpr const char *kEmptyDatabase =
+    "O banco ainda está vazio: as tabelas serão criadas quando a janela Clientes for aberta.";
+inline constexpr const char *kEncrypted =
+    "A conexão é criptografada e o certificado do servidor foi conferido.";
+inline constexpr const char *kBackupServer =
+    "A cópia de segurança de um servidor PostgreSQL é feita no servidor, com pg_dump (veja o README).";
+inline constexpr const char *kBackupOverItself =
+    "A cópia não pode ser gravada sobre o próprio banco de dados.";
+inline constexpr const char *kBackupFailed = "Não foi possível gravar a cópia de segurança.";
+inline constexpr const char *kNotACopy =
+    "Este arquivo não é uma cópia de segurança inteira dos clientes. Nada foi alterado.";
+inline constexpr const char *kRestoreFailed =
+    "Não foi possível restaurar a cópia. O banco de dados de clientes continua como estava.";
+inline constexpr const char *kEverySalon = "todos os salões";
+inline constexpr const char *kSingleMay = "Pode ver, alterar, exportar e excluir todos os clientes.";
+inline constexpr const char *kOwnerMay = "Dono: vê os clientes de todos os salões, com fotos e fórmulas; "
+                                         "exporta, exclui e vê o registro de acessos.";
+inline constexpr const char *kProfessionalMay =
+    "Profissional: vê e altera os clientes dos seus salões, com fotos e fórmulas; não exporta nem exclui.";
+inline constexpr const char *kReceptionMay =
+    "Recepção: vê nomes, telefones e datas das consultas dos clientes dos seus salões; "
+    "não vê fotos nem fórmulas e não altera nada.";
 } // namespace ClientMessages

@@ -20,6 +20,7 @@ struct ClientStatus
         Corrupt,     ///< not a database, or damaged
         NewerSchema, ///< written by a newer program
         NoServer,    ///< the server cannot be reached or went away
+        Refused,     ///< the signed-in person may not do this
         Failed,      ///< anything else the database refused
     };
 

@@ -3,6 +3,7 @@
 #include "BinaryStatement.h"
 #include "ClientMessages.h"
 #include "ClientSchema.h"
+#include "ConnectionFailure.h"
 #include "SearchKey.h"
 
 #include <QAtomicInteger>
@@ -119,6 +120,18 @@ ClientRecord clientFrom(const QSqlQuery &q)
 }
 
 const char *const kClientColumns = "id, name, phone, email, notes, consent, consent_date, version";
+// Reception reads no e-mail and no notes; the server grants it no more.
+const char *const kReceptionColumns = "id, name, phone, '', '', consent, consent_date, version";
+
+QString systemUser()
+{
+    for (const char *name : {"USER", "LOGNAME", "USERNAME"}) {
+        const QString user = qEnvironmentVariable(name);
+        if (!user.isEmpty())
+            return user;
+    }
+    return QStringLiteral("?");
+}
 } // namespace
 
 ClientStore::ClientStore() : m_connection(nextConnectionName())
@@ -135,7 +148,7 @@ QSqlDatabase ClientStore::database() const
     return QSqlDatabase::database(m_connection, false);
 }
 
-ClientStatus ClientStore::Open(const DatabaseAddress &address)
+ClientStatus ClientStore::attach(const DatabaseAddress &address)
 {
     Close();
     if (!address.valid())
@@ -161,15 +174,42 @@ ClientStatus ClientStore::Open(const DatabaseAddress &address)
             if (address.port >= 0)
                 db.setPort(address.port);
             db.setUserName(address.user);
+            if (!m_password.isEmpty())
+                db.setPassword(m_password);
             db.setDatabaseName(address.database);
-            db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+            db.setConnectOptions(QStringLiteral("connect_timeout=5") + address.TlsOptions());
         }
     }
     m_open = true;
-    ClientStatus status = connect();
+    return ClientStatus::Success();
+}
+
+ClientStatus ClientStore::Open(const DatabaseAddress &address)
+{
+    ClientStatus status = attach(address);
+    if (status)
+        status = connect();
     if (status)
         status = migrate();
     if (!status)
+        Close();
+    return status;
+}
+
+ClientStatus ClientStore::Probe(const DatabaseAddress &address)
+{
+    if (address.valid() && address.driver == DatabaseAddress::Driver::SQLite &&
+        !QFileInfo::exists(address.file))
+        return ClientStatus::Error(Code::NotFound, ClientMessages::kNotYetMade, address.file);
+    ClientStatus status = attach(address);
+    if (status)
+        status = connect();
+    int version = 0;
+    if (status)
+        status = readVersion(version);
+    if (status)
+        m_schemaVersion = version;
+    else
         Close();
     return status;
 }
@@ -182,20 +222,69 @@ ClientStatus ClientStore::connect()
     if (!db.open()) {
         const QSqlError e = db.lastError();
         return sqlite() ? failure(e, false)
-                        : ClientStatus::Error(Code::NoServer, ClientMessages::kNoServer, e.text());
+                        : ClientStatus::Error(Code::NoServer, ConnectionFailure::Message(e.text()), e.text());
     }
     m_broken = false;
     m_inTransaction = false;
-    if (sqlite()) {
-        // Per connection: without it SQLite ignores the cascades that
-        // erase a client's consultations with the client.
-        for (const char *pragma : {"PRAGMA foreign_keys = ON", "PRAGMA secure_delete = ON",
-                                   "PRAGMA journal_mode = DELETE", "PRAGMA temp_store = MEMORY"}) {
-            if (ClientStatus s = plain(QString::fromLatin1(pragma), false); !s)
-                return s;
-        }
+    if (!sqlite())
+        return readAccess();
+    m_access = ClientAccess{};
+    m_access.person = systemUser();
+    // Per connection: without it SQLite ignores the cascades that erase a
+    // client's consultations with the client.
+    for (const char *pragma : {"PRAGMA foreign_keys = ON", "PRAGMA secure_delete = ON",
+                               "PRAGMA journal_mode = DELETE", "PRAGMA temp_store = MEMORY"}) {
+        if (ClientStatus s = plain(QString::fromLatin1(pragma), false); !s)
+            return s;
     }
     return ClientStatus::Success();
+}
+
+ClientStatus ClientStore::readAccess()
+{
+    m_access = ClientAccess{};
+    // A chain's database has the people table; any other is one salon's,
+    // whoever signs in to it.
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("SELECT current_user::text, to_regclass('salon_people') IS NOT NULL,"
+                             " (SELECT rolsuper FROM pg_roles WHERE rolname = current_user),"
+                             " (SELECT string_agg(r.rolname::text, ',') FROM pg_roles r"
+                             "  WHERE r.rolname IN ('dono', 'profissional', 'recepção') AND "
+                             "pg_has_role(current_user, r.oid, 'MEMBER'))"));
+    if (ClientStatus s = run(q, false); !s)
+        return s;
+    if (!q.next())
+        return failure(q.lastError(), false);
+    m_access.person = q.value(0).toString();
+    if (!q.value(1).toBool())
+        return ClientStatus::Success();
+    const QStringList groups = q.value(3).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // The least a person of the chain may do unless a group gives more.
+    m_access.role = ClientAccess::Role::Reception;
+    if (q.value(2).toBool() || groups.contains(QLatin1String("dono")))
+        m_access.role = ClientAccess::Role::Owner;
+    else if (groups.contains(QLatin1String("profissional")))
+        m_access.role = ClientAccess::Role::Professional;
+    if (m_access.role == ClientAccess::Role::Owner)
+        return ClientStatus::Success();
+    QSqlQuery salons(database());
+    salons.prepare(QStringLiteral("SELECT s.name FROM salons s JOIN salon_people p ON p.salon_id = s.id"
+                                  " WHERE p.login = current_user ORDER BY s.name"));
+    if (ClientStatus s = run(salons, false); !s)
+        return s;
+    while (salons.next())
+        m_access.salons << salons.value(0).toString();
+    return ClientStatus::Success();
+}
+
+ClientStatus ClientStore::refused(const char *message) const
+{
+    return ClientStatus::Error(Code::Refused, message, m_access.Describe());
+}
+
+QString ClientStore::clientColumns() const
+{
+    return QString::fromLatin1(m_access.SeesContact() ? kClientColumns : kReceptionColumns);
 }
 
 ClientStatus ClientStore::ensureConnected()
@@ -221,6 +310,7 @@ void ClientStore::Close()
     m_broken = false;
     m_inTransaction = false;
     m_schemaVersion = 0;
+    m_access = ClientAccess{};
 }
 
 ClientStatus ClientStore::failure(const QSqlError &error, bool writing)
@@ -250,6 +340,9 @@ ClientStatus ClientStore::failure(const QSqlError &error, bool writing)
             m_broken = true;
             return ClientStatus::Error(Code::NoServer, ClientMessages::kNoServer, detail);
         }
+        // A privilege or a row policy of the chain's database said no.
+        if (state == QLatin1String("42501"))
+            return ClientStatus::Error(Code::Refused, ClientMessages::kRefused, detail);
         if (state == QLatin1String("25006"))
             return ClientStatus::Error(Code::ReadOnly, ClientMessages::kReadOnly, detail);
         if (state == QLatin1String("40001") || state == QLatin1String("40P01") ||
@@ -388,6 +481,8 @@ ClientStatus ClientStore::migrate()
 
 ClientStatus ClientStore::AddClient(ClientRecord &client)
 {
+    if (!m_access.MayEdit())
+        return refused(ClientMessages::kRefusedEdit);
     dropNuls(client);
     if (ClientStatus s = checkClient(client); !s)
         return s;
@@ -423,6 +518,8 @@ ClientStatus ClientStore::AddClient(ClientRecord &client)
 
 ClientStatus ClientStore::UpdateClient(ClientRecord &client)
 {
+    if (!m_access.MayEdit())
+        return refused(ClientMessages::kRefusedEdit);
     dropNuls(client);
     if (ClientStatus s = checkClient(client); !s)
         return s;
@@ -477,7 +574,7 @@ ClientStatus ClientStore::FindClient(qint64 id, ClientRecord &client)
     if (ClientStatus s = ensureConnected(); !s)
         return s;
     QSqlQuery q(database());
-    q.prepare(QStringLiteral("SELECT %1 FROM clients WHERE id = ?").arg(QLatin1String(kClientColumns)));
+    q.prepare(QStringLiteral("SELECT %1 FROM clients WHERE id = ?").arg(clientColumns()));
     q.addBindValue(id);
     if (ClientStatus s = run(q, false); !s)
         return s;
@@ -494,10 +591,12 @@ ClientStatus ClientStore::Search(const QString &typed, int limit, QList<ClientRe
         return s;
     // More words than anyone types are not worth a longer statement.
     const QStringList words = SearchKey::Words(typed.left(kMaxShortText)).mid(0, 8);
-    QString sql = QStringLiteral("SELECT %1 FROM clients").arg(QLatin1String(kClientColumns));
+    QString sql = QStringLiteral("SELECT %1 FROM clients").arg(clientColumns());
+    // Reception searches names only: the full key holds the e-mail address.
+    const QString key = m_access.SeesContact() ? QStringLiteral("search_key") : QStringLiteral("name_key");
     for (qsizetype i = 0; i < words.size(); ++i)
-        sql += (i == 0 ? QStringLiteral(" WHERE") : QStringLiteral(" AND")) +
-               QStringLiteral(" search_key LIKE ? ESCAPE '!'");
+        sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + key +
+               QStringLiteral(" LIKE ? ESCAPE '!'");
     sql += QStringLiteral(" ORDER BY name_key, id LIMIT ?");
     QSqlQuery q(database());
     q.setForwardOnly(true);
@@ -568,6 +667,8 @@ ClientStatus ClientStore::insertLooksAndFormulas(ConsultationRecord &c)
 
 ClientStatus ClientStore::StoreConsultation(ConsultationRecord &consultation)
 {
+    if (!m_access.MayEdit())
+        return refused(ClientMessages::kRefusedEdit);
     dropNuls(consultation);
     if (ClientStatus s = checkConsultation(consultation); !s)
         return s;
@@ -608,6 +709,8 @@ ClientStatus ClientStore::StoreConsultation(ConsultationRecord &consultation)
 
 ClientStatus ClientStore::UpdateConsultation(ConsultationRecord &consultation)
 {
+    if (!m_access.MayEdit())
+        return refused(ClientMessages::kRefusedEdit);
     dropNuls(consultation);
     if (ClientStatus s = checkConsultation(consultation); !s)
         return s;
@@ -654,23 +757,27 @@ ClientStatus ClientStore::History(qint64 clientId, QList<ConsultationRecord> &hi
     if (ClientStatus s = ensureConnected(); !s)
         return s;
     QHash<qint64, qsizetype> at;
-    // The file's size without reading the file.
-    ClientStatus status =
-        eachRow(QStringLiteral("SELECT id, taken_at, notes, chosen_look, %1(file) FROM consultations"
-                               " WHERE client_id = ? ORDER BY taken_at DESC, id DESC")
-                    .arg(sqlite() ? QLatin1String("length") : QLatin1String("octet_length")),
-                clientId, [&](const QSqlQuery &q) {
-                    ConsultationRecord c;
-                    c.id = q.value(0).toLongLong();
-                    c.clientId = clientId;
-                    c.takenAt = timeFrom(q.value(1).toString());
-                    c.notes = q.value(2).toString();
-                    c.chosenLook = q.value(3).toInt();
-                    c.fileSize = q.value(4).toLongLong();
-                    at.insert(c.id, history.size());
-                    history << c;
-                });
-    if (!status || history.isEmpty())
+    // The file's size without reading the file. Reception sees the dates
+    // alone: no notes, looks, formulas or file.
+    const bool whole = m_access.SeesPhotos();
+    const QString columns = !whole     ? QStringLiteral("'', -1, 0")
+                            : sqlite() ? QStringLiteral("notes, chosen_look, length(file)")
+                                       : QStringLiteral("notes, chosen_look, octet_length(file)");
+    ClientStatus status = eachRow(QStringLiteral("SELECT id, taken_at, %1 FROM consultations"
+                                                 " WHERE client_id = ? ORDER BY taken_at DESC, id DESC")
+                                      .arg(columns),
+                                  clientId, [&](const QSqlQuery &q) {
+                                      ConsultationRecord c;
+                                      c.id = q.value(0).toLongLong();
+                                      c.clientId = clientId;
+                                      c.takenAt = timeFrom(q.value(1).toString());
+                                      c.notes = q.value(2).toString();
+                                      c.chosenLook = q.value(3).toInt();
+                                      c.fileSize = q.value(4).toLongLong();
+                                      at.insert(c.id, history.size());
+                                      history << c;
+                                  });
+    if (!status || history.isEmpty() || !whole)
         return status;
     {
         BinaryStatement looks(database(), QStringLiteral("SELECT l.consultation_id, l.thumbnail FROM looks l"
@@ -720,6 +827,8 @@ ClientStatus ClientStore::History(qint64 clientId, QList<ConsultationRecord> &hi
 ClientStatus ClientStore::ConsultationFile(qint64 consultationId, QByteArray &file)
 {
     file.clear();
+    if (!m_access.SeesPhotos())
+        return refused(ClientMessages::kRefusedPhotos);
     if (ClientStatus s = ensureConnected(); !s)
         return s;
     BinaryStatement q(database(), QStringLiteral("SELECT file FROM consultations WHERE id = ?"));
@@ -734,7 +843,12 @@ ClientStatus ClientStore::ConsultationFile(qint64 consultationId, QByteArray &fi
 
 ClientStatus ClientStore::EraseClient(qint64 clientId)
 {
+    if (!m_access.MayErase())
+        return refused(ClientMessages::kRefusedErase);
     ClientStatus status = write([&]() -> ClientStatus {
+        // Recorded with the erasure itself: either both happen or neither.
+        if (ClientStatus s = insertAccess(clientId, AccessEntry::Action::Erasure); !s)
+            return s;
         QSqlQuery q(database());
         q.prepare(QStringLiteral("DELETE FROM clients WHERE id = ?"));
         q.addBindValue(clientId);
@@ -753,4 +867,95 @@ ClientStatus ClientStore::EraseClient(qint64 clientId)
         sqlite() ? QStringLiteral("VACUUM")
                  : QStringLiteral("VACUUM formula_shades, colour_formulas, looks, consultations, clients"),
         true);
+}
+
+ClientStatus ClientStore::insertAccess(qint64 clientId, AccessEntry::Action action)
+{
+    // A chain's server sets the time and the person itself (its trigger),
+    // whatever a program sends.
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("INSERT INTO access_log (at, who, client_id, action) VALUES (?, ?, ?, ?)"));
+    q.addBindValue(timeText(QDateTime::currentDateTimeUtc()));
+    q.addBindValue(text(m_access.person));
+    q.addBindValue(clientId);
+    q.addBindValue(QString::fromLatin1(AccessEntry::Code(action)));
+    return run(q, true);
+}
+
+ClientStatus ClientStore::RecordAccess(qint64 clientId, AccessEntry::Action action)
+{
+    const ClientStatus status = write([&] { return insertAccess(clientId, action); });
+    // A read-only copy of a salon's file (a backup on a disc) cannot record
+    // anything, and whoever holds it can read it with any tool: the log
+    // would protect nothing by refusing.
+    if (!status && sqlite() && status.code == Code::ReadOnly)
+        return ClientStatus::Success();
+    if (!status && status.code != Code::NoServer && status.code != Code::Busy)
+        return ClientStatus::Error(status.code, ClientMessages::kNotRecorded, status.detail);
+    return status;
+}
+
+ClientStatus ClientStore::AccessLog(const AccessEntry::Filter &filter, QList<AccessEntry> &entries)
+{
+    entries.clear();
+    if (!m_access.MayReadLog())
+        return refused(ClientMessages::kRefusedLog);
+    if (ClientStatus s = ensureConnected(); !s)
+        return s;
+    QString sql = QStringLiteral("SELECT a.id, a.at, a.who, a.client_id, a.action, c.name FROM access_log a"
+                                 " LEFT JOIN clients c ON c.id = a.client_id WHERE 1 = 1");
+    QVariantList values;
+    // Days are the salon's own; the log keeps universal time.
+    if (filter.from.isValid()) {
+        sql += QStringLiteral(" AND a.at >= ?");
+        values << timeText(filter.from.startOfDay());
+    }
+    if (filter.to.isValid()) {
+        sql += QStringLiteral(" AND a.at < ?");
+        values << timeText(filter.to.addDays(1).startOfDay());
+    }
+    const QString client = filter.client.trimmed().left(kMaxShortText);
+    bool number = false;
+    const qint64 clientId = client.toLongLong(&number);
+    if (number) {
+        sql += QStringLiteral(" AND a.client_id = ?");
+        values << clientId;
+    } else {
+        for (const QString &word : SearchKey::Words(client).mid(0, 8)) {
+            sql += QStringLiteral(" AND c.name_key LIKE ? ESCAPE '!'");
+            values << SearchKey::ContainsPattern(word);
+        }
+    }
+    sql += QStringLiteral(" ORDER BY a.at DESC, a.id DESC LIMIT ?");
+    values << qMax(1, filter.limit);
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (ClientStatus s = run(q, false); !s)
+        return s;
+    while (q.next()) {
+        AccessEntry e;
+        e.id = q.value(0).toLongLong();
+        e.at = timeFrom(q.value(1).toString());
+        e.who = q.value(2).toString();
+        e.clientId = q.value(3).toLongLong();
+        AccessEntry::FromCode(q.value(4).toString(), e.action);
+        e.clientName = q.value(5).toString();
+        entries << e;
+    }
+    return ClientStatus::Success();
+}
+
+ClientStatus ClientStore::CopyInto(const QString &path)
+{
+    if (!sqlite())
+        return ClientStatus::Error(Code::Invalid, ClientMessages::kBackupServer);
+    if (ClientStatus s = ensureConnected(); !s)
+        return s;
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("VACUUM INTO ?"));
+    q.addBindValue(path);
+    return run(q, false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AccessEntry.h"
+#include "ClientAccess.h"
 #include "ClientRecord.h"
 #include "ClientStatus.h"
 #include "ConsultationRecord.h"
@@ -46,11 +48,20 @@ public:
     /** Opens the database, creating or updating its tables; a database of
      *  a newer program is refused and left untouched. */
     ClientStatus Open(const DatabaseAddress &address);
+    /** Connects without making or changing anything, to say who would be
+     *  signed in (Access) and at which version (SchemaVersion, 0 for an
+     *  empty database); stays open for reading until Close. A SQLite file
+     *  that does not exist is not made: NotFound. */
+    ClientStatus Probe(const DatabaseAddress &address);
     void Close();
     bool IsOpen() const { return m_open; }
     const DatabaseAddress &Address() const { return m_address; }
     /** The version the open database is at. */
     int SchemaVersion() const { return m_schemaVersion; }
+    /** Who is signed in and what they may do; read again on every
+     *  connection. What they may not do is refused here with Refused
+     *  before the server is asked (which would refuse it as well). */
+    const ClientAccess &Access() const { return m_access; }
 
     /** Stores a new client; sets its id and version. */
     ClientStatus AddClient(ClientRecord &client);
@@ -76,21 +87,42 @@ public:
      *  so no freed page keeps their bytes. */
     ClientStatus EraseClient(qint64 clientId);
 
+    /** SQLite: writes a consistent copy of the whole database to `path`,
+     *  which must not exist (VACUUM INTO, one read transaction). */
+    ClientStatus CopyInto(const QString &path);
+    /** Writes one row of the access log: now, the signed-in person,
+     *  `clientId` and `action`. An access that cannot be recorded must not
+     *  be made: callers stop when this fails. Erasure records itself. */
+    ClientStatus RecordAccess(qint64 clientId, AccessEntry::Action action);
+    /** The access log, newest first; the owner's only. */
+    ClientStatus AccessLog(const AccessEntry::Filter &filter, QList<AccessEntry> &entries);
+
     /** Called after each statement of a write succeeds, with its number in
      *  the transaction; returning false fails the write there. Lets a test
      *  break a save halfway (or the server under it). */
     using StatementHook = std::function<bool(int statement)>;
     void SetStatementHook(StatementHook hook) { m_hook = std::move(hook); }
+    /** A PostgreSQL password typed by the person or read from the
+     *  desktop's keyring, used from the next Open; kept in memory only.
+     *  Without one, libpq looks in ~/.pgpass. */
+    void SetPassword(const QString &password) { m_password = password; }
     /** How long a SQLite write waits for another program's lock, in
      *  milliseconds; takes effect at the next Open. */
     void SetBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
 
 private:
     QSqlDatabase database() const;
+    /** Names the connection for `address`; nothing is opened yet. */
+    ClientStatus attach(const DatabaseAddress &address);
     ClientStatus connect();
     ClientStatus ensureConnected();
     ClientStatus migrate();
     ClientStatus readVersion(int &version);
+    /** Finds who is signed in: the login, a chain's group role and salons. */
+    ClientStatus readAccess();
+    ClientStatus refused(const char *message) const;
+    /** The client columns the signed-in person may read, in clientFrom's order. */
+    QString clientColumns() const;
     /** Runs `work` in one transaction; rolls back when it fails. */
     ClientStatus write(const std::function<ClientStatus()> &work);
     /** Executes a prepared query, classifying a failure. */
@@ -104,6 +136,7 @@ private:
      *  one value) and hands each row to `row`. */
     ClientStatus eachRow(const QString &sql, qint64 clientId,
                          const std::function<void(const QSqlQuery &)> &row);
+    ClientStatus insertAccess(qint64 clientId, AccessEntry::Action action);
     ClientStatus insertLooksAndFormulas(ConsultationRecord &consultation);
     ClientStatus insertFormulas(qint64 consultationId, QList<ColourFormula> &formulas);
     bool sqlite() const { return m_address.driver == DatabaseAddress::Driver::SQLite; }
@@ -117,4 +150,6 @@ private:
     int m_schemaVersion = 0;
     int m_busyTimeoutMs = 3000;
     StatementHook m_hook;
+    ClientAccess m_access;
+    QString m_password;
 };

@@ -43,4 +43,45 @@ inline constexpr const char *kExportTitle = "Exportar Dados do Cliente";
 inline constexpr const char *kExported = "Dados do cliente exportados em";
 inline constexpr const char *kLooksCount = "visuais";
 inline constexpr const char *kNoConsultations = "Nenhuma consulta guardada.";
+inline constexpr const char *kSignedIn = "Conectado como";
+inline constexpr const char *kAccessLog = "&Registro de Acessos...";
+inline constexpr const char *kLogTitle = "Registro de Acessos";
+inline constexpr const char *kLogClientHint = "nome ou número do cliente";
+inline constexpr const char *kLogFrom = "De";
+inline constexpr const char *kLogTo = "Até";
+inline constexpr const char *kLogFilter = "&Filtrar";
+inline constexpr const char *kLogWhen = "Data e hora";
+inline constexpr const char *kLogWho = "Pessoa";
+inline constexpr const char *kLogClient = "Cliente";
+inline constexpr const char *kLogWhat = "Acesso";
+inline constexpr const char *kLogErased = "(excluído)";
+inline constexpr const char *kLogCount = "acessos listados";
+inline constexpr const char *kDatabaseTitle = "Configurar Banco de Dados";
+inline constexpr const char *kDatabaseButton = "Configurar &Banco de Dados...";
+inline constexpr const char *kOneSalon = "Um salão: arquivo SQLite neste computador ou numa pasta da rede";
+inline constexpr const char *kChain = "Rede de salões: servidor PostgreSQL";
+inline constexpr const char *kFileLabel = "Arquivo (vazio: Clientes.db na pasta do salão):";
+inline constexpr const char *kAddressLabel = "Endereço (postgresql://usuario@servidor/banco):";
+inline constexpr const char *kCaLabel = "Certificado da rede (autoridade certificadora, .crt ou .pem):";
+inline constexpr const char *kChoose = "Escolher...";
+inline constexpr const char *kTest = "&Testar Conexão";
+inline constexpr const char *kDetails = "Detalhes";
+inline constexpr const char *kPasswordNote =
+    "A senha não fica aqui: use o arquivo ~/.pgpass do PostgreSQL (veja o README).";
+inline constexpr const char *kChooseDatabase = "Arquivo de clientes";
+inline constexpr const char *kChooseCa = "Certificado da rede";
+inline constexpr const char *kCommandLineWins = "O programa foi aberto com --database: esta configuração "
+                                                "vale a partir da próxima vez que ele for aberto sem "
+                                                "essa opção.";
+inline constexpr const char *kSeeSettings = "Confira o endereço em Arquivo > Configurar Banco de Dados e use "
+                                            "\"Testar Conexão\" para ver os detalhes.";
+inline constexpr const char *kBackupTitle = "Cópia de Segurança dos Clientes";
+inline constexpr const char *kRestoreTitle = "Restaurar Cópia dos Clientes";
+inline constexpr const char *kBackupWritten = "Cópia de segurança dos clientes gravada em";
+inline constexpr const char *kRestoreQuestion =
+    "A cópia está inteira e tem %1 clientes. Restaurá-la substitui os clientes atuais; o banco atual fica "
+    "guardado ao lado de %2. Continuar?";
+inline constexpr const char *kRestored = "Cópia restaurada. O banco de dados anterior ficou guardado em";
+inline constexpr const char *kPasswordPrompt =
+    "Senha do banco de dados de clientes (fica guardada no chaveiro da sua sessão, nunca num arquivo):";
 } // namespace ClientWindowMessages

@@ -49,6 +49,12 @@ DatabaseAddress DatabaseAddress::Parse(const QString &text)
     if (query.hasQueryItem(QStringLiteral("host")))
         a.host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
     a.port = url.port(-1);
+    a.sslMode = query.queryItemValue(QStringLiteral("sslmode"), QUrl::FullyDecoded);
+    a.caFile = query.queryItemValue(QStringLiteral("sslrootcert"), QUrl::FullyDecoded);
+    // Client photos crossing a network travel encrypted, to a server whose
+    // certificate the chain's own authority signed for that very name.
+    if (a.sslMode.isEmpty() && !a.IsLocal())
+        a.sslMode = QStringLiteral("verify-full");
     a.database = url.path(QUrl::FullyDecoded).mid(1);
     if (a.database.isEmpty() || a.database.contains(QLatin1Char('/')))
         a.error = ClientMessages::kBadAddress;
@@ -66,4 +72,27 @@ QString DatabaseAddress::Describe() const
     if (port >= 0)
         text += QLatin1Char(':') + QString::number(port);
     return text + QLatin1Char('/') + database;
+}
+
+bool DatabaseAddress::IsLocal() const
+{
+    return host.isEmpty() || host.startsWith(QLatin1Char('/')) ||
+           host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+           host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
+}
+
+QString DatabaseAddress::TlsOptions() const
+{
+    // libpq's quoting: single quotes, with backslash before ' and \.
+    auto quoted = [](QString value) {
+        value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+        return QLatin1Char('\'') + value + QLatin1Char('\'');
+    };
+    QString options;
+    if (!sslMode.isEmpty())
+        options += QStringLiteral(" sslmode=") + quoted(sslMode);
+    if (!caFile.isEmpty())
+        options += QStringLiteral(" sslrootcert=") + quoted(caFile);
+    return options;
 }

@@ -20,6 +20,12 @@ struct DatabaseAddress
     QString host;     ///< PostgreSQL: name, address or socket folder
     int port = -1;    ///< PostgreSQL: -1 for the default
     QString database; ///< PostgreSQL
+    /** PostgreSQL: libpq's sslmode; empty for libpq's own default. Parse
+     *  makes it verify-full for a host that is not this computer. */
+    QString sslMode;
+    /** PostgreSQL: the chain's certificate authority (PEM file) that the
+     *  server's certificate must be signed by. */
+    QString caFile;
     /** Set when the text could not be understood; a ClientMessages text. */
     const char *error = nullptr;
 
@@ -27,7 +33,7 @@ struct DatabaseAddress
     bool operator==(const DatabaseAddress &o) const
     {
         return driver == o.driver && file == o.file && user == o.user && host == o.host && port == o.port &&
-               database == o.database && error == o.error;
+               database == o.database && sslMode == o.sslMode && caFile == o.caFile && error == o.error;
     }
 
     /** The salon's own SQLite file. */
@@ -37,4 +43,9 @@ struct DatabaseAddress
     static DatabaseAddress Parse(const QString &text);
     /** For messages and the window title; never holds a password. */
     QString Describe() const;
+    /** A Unix socket or this computer's own name or address. */
+    bool IsLocal() const;
+    /** The encryption part of the connection options, " sslmode=..."
+     *  and the certificate authority, each value quoted; empty when none. */
+    QString TlsOptions() const;
 };

@@ -1,7 +1,9 @@
 #include "TF_CLIENTES.h"
 
 #include "ClientMessages.h"
+#include "ClientStore.h"
 #include "ClientWindowMessages.h"
+#include "TF_ACESSOS.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,8 +65,8 @@ QString TF_CLIENTES::caption(const char *text) const
 
 TF_CLIENTES::TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate translate, Tell tell,
                          QWidget *parent)
-    : QWidget(parent, Qt::Window), m_book(store), m_eraser(eraser), m_translate(std::move(translate)),
-      m_tell(std::move(tell))
+    : QWidget(parent, Qt::Window), m_store(store), m_book(store), m_eraser(eraser),
+      m_translate(std::move(translate)), m_tell(std::move(tell))
 {
     setObjectName(QStringLiteral("F_CLIENTES"));
     setWindowTitle(caption(W::kTitle));
@@ -78,12 +80,23 @@ TF_CLIENTES::TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate tra
     LB_CLIENTES->setObjectName(QStringLiteral("LB_CLIENTES"));
     BT_NOVO = new QPushButton(caption(W::kNew), this);
     BT_NOVO->setObjectName(QStringLiteral("BT_NOVO"));
+    LB_ACESSO = new QLabel(this);
+    LB_ACESSO->setObjectName(QStringLiteral("LB_ACESSO"));
+    LB_ACESSO->setWordWrap(true);
+    BT_REGISTRO = new QPushButton(caption(W::kAccessLog), this);
+    BT_REGISTRO->setObjectName(QStringLiteral("BT_REGISTRO"));
+    BT_BANCO = new QPushButton(caption(W::kDatabaseButton), this);
+    BT_BANCO->setObjectName(QStringLiteral("BT_BANCO"));
+    BT_BANCO->setEnabled(false);
     auto *left = new QWidget(this);
     auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->addWidget(LB_ACESSO);
     leftLayout->addWidget(new QLabel(caption(W::kSearch), left));
     leftLayout->addWidget(ED_BUSCA);
     leftLayout->addWidget(LB_CLIENTES, 1);
     leftLayout->addWidget(BT_NOVO);
+    leftLayout->addWidget(BT_REGISTRO);
+    leftLayout->addWidget(BT_BANCO);
 
     // Right, top: the client's form and the consent.
     ED_NOME = new QLineEdit(this);
@@ -292,6 +305,11 @@ TF_CLIENTES::TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate tra
     connect(BT_ABRIR_CONSULTA, &QPushButton::clicked, this, [this] { openConsultationClicked(); });
     connect(LB_HISTORICO, &QListWidget::itemDoubleClicked, this, [this] { openConsultationClicked(); });
     connect(BT_GUARDAR, &QPushButton::clicked, this, [this] { keepClicked(); });
+    connect(BT_REGISTRO, &QPushButton::clicked, this, [this] { ShowAccessLog(); });
+    connect(BT_BANCO, &QPushButton::clicked, this, [this] {
+        if (m_configure)
+            m_configure();
+    });
 
     m_book.StartNew();
     fillForm();
@@ -301,6 +319,12 @@ void TF_CLIENTES::SetOpener(Opener opener)
 {
     m_opener = std::move(opener);
     updateEnabled();
+}
+
+void TF_CLIENTES::SetDatabaseConfigurer(std::function<void()> configure)
+{
+    m_configure = std::move(configure);
+    BT_BANCO->setEnabled(bool(m_configure));
 }
 
 void TF_CLIENTES::SetKeeper(Keeper keeper)
@@ -316,6 +340,9 @@ bool TF_CLIENTES::report(const ClientStatus &status)
     QString text = m_translate ? m_translate(status.message) : status.message;
     if (status.code == ClientStatus::Code::Conflict)
         text += QLatin1Char('\n') + caption(ClientMessages::kConflictKept);
+    else if (status.code == ClientStatus::Code::Refused)
+        text += QStringLiteral("\n\n") + caption(W::kSignedIn) + QStringLiteral(": ") +
+                m_store.Access().Describe() + QStringLiteral("\n") + caption(m_store.Access().Summary());
     else if (!status.detail.isEmpty() && status.code != ClientStatus::Code::Invalid &&
              status.code != ClientStatus::Code::NoConsent)
         text += QStringLiteral("\n\n") + status.detail.left(500);
@@ -324,8 +351,28 @@ bool TF_CLIENTES::report(const ClientStatus &status)
     return false;
 }
 
+void TF_CLIENTES::showAccess()
+{
+    const ClientAccess &access = m_store.Access();
+    LB_ACESSO->setText(caption(W::kSignedIn) + QStringLiteral(": ") + access.Describe());
+    LB_ACESSO->setToolTip(caption(access.Summary()));
+    BT_REGISTRO->setVisible(access.MayReadLog());
+}
+
+void TF_CLIENTES::ShowAccessLog()
+{
+    if (!m_store.Access().MayReadLog()) {
+        report(ClientStatus::Error(ClientStatus::Code::Refused, ClientMessages::kRefusedLog));
+        return;
+    }
+    TF_ACESSOS log(m_store, m_translate, m_tell, this);
+    if (log.Refresh())
+        log.exec();
+}
+
 void TF_CLIENTES::Reload()
 {
+    showAccess();
     report(m_book.Refresh());
     fillList();
     if (m_book.HasClient())
@@ -530,7 +577,7 @@ void TF_CLIENTES::updateEnabled()
                                                        ED_MARCA, TB_TONALIDADES, BT_TONALIDADE, SE_VOLUME,
                                                        SE_OXIDANTE, ED_PROPORCAO, SE_TEMPO, SE_INICIAL,
                                                        SE_DESEJADA, ED_NOTA_FORMULA, BT_SALVAR_CONSULTA})
-        w->setEnabled(visit);
+        w->setEnabled(visit && m_store.Access().SeesFormulas());
     BT_ABRIR_CONSULTA->setEnabled(visit && m_opener);
     // Consent is checked again by the store; a client without it is told why.
     BT_GUARDAR->setEnabled(client && m_keeper);
@@ -562,6 +609,11 @@ void TF_CLIENTES::eraseClicked()
 {
     if (!m_book.HasClient())
         return;
+    // Refused before the question: nobody is asked to confirm what they may not do.
+    if (!m_store.Access().MayErase()) {
+        report(ClientStatus::Error(ClientStatus::Code::Refused, ClientMessages::kRefusedErase));
+        return;
+    }
     const QString question = caption(W::kEraseQuestion);
     const bool yes = questionSink()
                          ? questionSink()(question)
@@ -577,6 +629,10 @@ void TF_CLIENTES::exportClicked()
 {
     if (!m_book.HasClient())
         return;
+    if (!m_store.Access().MayExport()) {
+        report(ClientStatus::Error(ClientStatus::Code::Refused, ClientMessages::kRefusedExport));
+        return;
+    }
     QString suggested = m_book.Current().name.left(60);
     suggested.replace(QRegularExpression(QStringLiteral("[^\\w -]")), QStringLiteral("_"));
     suggested = QDir::home().filePath(suggested + QStringLiteral(".zip"));

@@ -48,6 +48,8 @@ public:
     ClientBook &Book() { return m_book; }
     void SetOpener(Opener opener);
     void SetKeeper(Keeper keeper);
+    /** "Configurar Banco de Dados" from this window. */
+    void SetDatabaseConfigurer(std::function<void()> configure);
     static void SetQuestionSink(Question question);
     static void SetExportFileSink(ChooseFile choose);
     /** Runs the search again and refills the form from the database. */
@@ -56,6 +58,8 @@ public:
     void KeepOpenCompositions() { keepClicked(); }
     /** The history entry shown, -1 when none. */
     int ShownConsultation() const;
+    /** "Registro de Acessos": the owner's listing (others are told why not). */
+    void ShowAccessLog();
 
     // Controls by their designed names (tests reach them here).
     QLineEdit *ED_BUSCA = nullptr;
@@ -89,6 +93,9 @@ public:
     QPushButton *BT_SALVAR_CONSULTA = nullptr;
     QPushButton *BT_ABRIR_CONSULTA = nullptr;
     QPushButton *BT_GUARDAR = nullptr;
+    QLabel *LB_ACESSO = nullptr;
+    QPushButton *BT_REGISTRO = nullptr;
+    QPushButton *BT_BANCO = nullptr;
 
 private:
     QString caption(const char *text) const;
@@ -114,12 +121,17 @@ private:
     void openConsultationClicked();
     void keepClicked();
 
+    /** Who is signed in, in the window's top line. */
+    void showAccess();
+
+    ClientStore &m_store;
     ClientBook m_book;
     ClientEraser &m_eraser;
     Translate m_translate;
     Tell m_tell;
     Opener m_opener;
     Keeper m_keeper;
+    std::function<void()> m_configure;
     QList<ColourFormula> m_formulas;
     int m_formula = -1;
     bool m_filling = false;

@@ -279,6 +279,8 @@ bool TF_CONSULTA::SavePdf(const QString &fileName)
     const SheetRequest request = Request();
     if (request.looks.empty())
         return false;
+    if (m_outputGate && !m_outputGate())
+        return false;
     QString error;
     bool ok = false;
     {
@@ -315,6 +317,8 @@ void TF_CONSULTA::printSheet()
     printer.setDocName(QString::fromStdString(request.text.title));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (m_outputGate && !m_outputGate())
         return;
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -36,6 +36,9 @@ public:
     /** Where the window's messages go (the program's message box); a plain
      *  box when not set. The text is given untranslated. */
     void SetMessenger(std::function<void(const QString &)> messenger) { m_messenger = std::move(messenger); }
+    /** Asked before each print or PDF: false stops it (a client's sheet
+     *  whose access could not be recorded is not made). */
+    void SetOutputGate(std::function<bool()> gate) { m_outputGate = std::move(gate); }
     /** A client chosen elsewhere: fills the name and the colour formula. */
     void SetClient(const SheetClient &client);
     /** The sheet as the window's fields make it now. */
@@ -79,6 +82,7 @@ private:
     std::vector<SheetLook> m_looks;
     Translate m_translate;
     std::function<void(const QString &)> m_messenger;
+    std::function<bool()> m_outputGate;
     SheetClient m_client;
     QString m_logoFile;
     QImage m_logo;

@@ -22,6 +22,8 @@ packages=(
 packages+=(libqt6sql6-sqlite libqt6sql6-psql libzip-dev postgresql)
 # PostgreSQL's client library, for sending photos and files as binary values.
 packages+=(libpq-dev)
+# A chain's database password in the desktop's keyring.
+packages+=(qtkeychain-qt6-dev)
 # Qt's own dialog texts in Brazilian Portuguese.
 packages+=(qt6-translations-l10n)
 # The consultation file (.quenda) is a ZIP archive.

@@ -55,6 +55,7 @@ for size in 16 22 24 32 48 64 128 256; do
   [[ -f /usr/share/icons/hicolor/${size}x${size}/apps/quenda.png ]] || fail "${size}px icon missing"
 done
 [[ -f /usr/share/man/man1/quenda.1.gz ]] || fail "manual page missing"
+[[ -f /usr/share/quenda/quenda-rede.sql ]] || fail "the chain set-up script is missing"
 
 echo "== first start with a fresh HOME"
 # A client photo outside the salon, with a blank in its name, as a file

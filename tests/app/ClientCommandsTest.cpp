@@ -8,7 +8,10 @@
 #include "ConsultationFile.h"
 #include "MainWindowFixture.h"
 #include "ProgramWindows.h"
+#include "SalonBackup.h"
+#include "SheetCommand.h"
 #include "TF_CLIENTES.h"
+#include "TF_CONSULTA.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
 #include "TMenuItem.h"
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 class ClientCommandsTest : public QObject, protected MainWindowFixture
@@ -187,6 +191,72 @@ private slots:
         // The compositions do not depend on it.
         F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
         QCOMPARE(F_HAIR->CompositionCount(), 1);
+    }
+
+    void aClientsSheetIsRecordedEachTimeItLeavesTheProgram()
+    {
+        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        F_HAIR->Clientes1Click();
+        TF_CLIENTES *window = ClientCommands::Of(*F_HAIR)->Window();
+        QTest::mouseClick(window->BT_NOVO, Qt::LeftButton);
+        window->ED_NOME->setText(QStringLiteral("Folha Registrada"));
+        QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+        const qint64 client = window->Book().Current().id;
+        QVERIFY(client != 0);
+        QTemporaryDir out;
+        SheetCommand::SetRunner([&out](TF_CONSULTA &sheet) {
+            QVERIFY(sheet.SavePdf(out.filePath(QStringLiteral("1.pdf"))));
+            QVERIFY(sheet.SavePdf(out.filePath(QStringLiteral("2.pdf"))));
+        });
+        F_HAIR->FolhaConsulta1Click();
+        SheetCommand::SetRunner({});
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QList<AccessEntry> log;
+        QVERIFY(ClientCommands::Of(*F_HAIR)->Store().AccessLog({}, log).ok());
+        QCOMPARE(log.size(), 2);
+        for (const AccessEntry &e : log) {
+            QCOMPARE(e.action, AccessEntry::Action::Print);
+            QCOMPARE(e.clientId, client);
+        }
+    }
+
+    void aBackupIsMadeAndRestoredFromTheMenu()
+    {
+        F_HAIR->Clientes1Click();
+        TF_CLIENTES *window = ClientCommands::Of(*F_HAIR)->Window();
+        QTest::mouseClick(window->BT_NOVO, Qt::LeftButton);
+        window->ED_NOME->setText(QStringLiteral("Antes da Cópia"));
+        QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+        QTemporaryDir out;
+        const QString copy = out.filePath(QStringLiteral("copia.db"));
+        ClientCommands::SetCopyFileChooser([&copy](bool, const QString &) { return copy; });
+        F_HAIR->MenuItem(QStringLiteral("CopiaSeguranca1"))->trigger();
+        QCOMPARE(m_messages.size(), 1);
+        qint64 clients = 0;
+        QVERIFY(SalonBackup::Check(copy, &clients).ok());
+        QCOMPARE(clients, 1);
+        // Later work, then the copy back: asked first, then the old file kept aside.
+        QTest::mouseClick(window->BT_NOVO, Qt::LeftButton);
+        window->ED_NOME->setText(QStringLiteral("Depois da Cópia"));
+        QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+        m_messages.clear();
+        QStringList asked;
+        TF_HAIR::SetQuestionSink([&asked](const QString &text, const QString &) {
+            asked << text;
+            return true;
+        });
+        F_HAIR->MenuItem(QStringLiteral("RestaurarCopia1"))->trigger();
+        TF_HAIR::SetQuestionSink({});
+        ClientCommands::SetCopyFileChooser({});
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked[0].contains(QStringLiteral("tem 1 clientes")));
+        QCOMPARE(m_messages.size(), 1);
+        QList<ClientRecord> found;
+        QVERIFY(ClientCommands::Of(*F_HAIR)->Store().Search(QString(), 10, found).ok());
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].name, QStringLiteral("Antes da Cópia"));
+        QStringList aside = QDir(F_HAIR->AppDir()).entryList({QStringLiteral("Clientes.db.anterior-*")});
+        QCOMPARE(aside.size(), 1);
     }
 
     void aServerThatCannotBeReachedIsReported()

@@ -45,6 +45,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowInPortuguese)
     EXPECT_TRUE(unknown.error.startsWith(QStringLiteral("Opção desconhecida: --bogus")))
         << unknown.error.toStdString();
     EXPECT_TRUE(unknown.error.contains(CommandLine::Usage()));
+    // The usage line names every option a salon needs, the database's too.
+    EXPECT_TRUE(CommandLine::Usage().contains(QLatin1String("[--database ENDERECO]")));
     EXPECT_TRUE(unknown.photos.isEmpty()) << "nothing opens from a line that was not understood";
 
     EXPECT_EQ(CommandLine::Parse({"quenda", "--home"}, "/opt/q").error,

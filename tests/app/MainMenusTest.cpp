@@ -104,6 +104,10 @@ public:
     RECORDED(Cascata1Click)
     RECORDED(Ajuda2Click)
     RECORDED(Clientes1Click)
+    RECORDED(RegistroAcessos1Click)
+    RECORDED(ConfigurarBanco1Click)
+    RECORDED(CopiaSeguranca1Click)
+    RECORDED(RestaurarCopia1Click)
     RECORDED(QuickStartClick)
     RECORDED(SobreoPrograma1Click)
     RECORDED(BT_SCROLLClick)
@@ -173,7 +177,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 65);
+        QCOMPARE(entries, 69);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));

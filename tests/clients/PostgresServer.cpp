@@ -161,11 +161,31 @@ bool PostgresServer::Start(QString *why)
             return false;
         m_initialised = true;
     }
+    QString options = QStringLiteral("-k %1 -c listen_addresses=%2")
+                          .arg(m_socket, m_durable ? QLatin1String("") : QLatin1String(" -F"));
+    if (!m_tlsCertificate.isEmpty()) {
+        // The server reads its key only when it belongs to it and nobody else may read it.
+        for (const auto &[from, to] : {std::pair{m_tlsCertificate, QStringLiteral("server.crt")},
+                                       std::pair{m_tlsKey, QStringLiteral("server.key")}}) {
+            const QString target = m_data + QLatin1Char('/') + to;
+            QFile::remove(target);
+            if (!QFile::copy(from, target) || ::chmod(QFile::encodeName(target).constData(), 0600) != 0 ||
+                (asRoot() && !giveToNobody(target))) {
+                if (why)
+                    *why = QStringLiteral("cannot install %1").arg(to);
+                return false;
+            }
+        }
+        options =
+            QStringLiteral("-k %1 -c listen_addresses=127.0.0.1 -p %2 -c ssl=on -c ssl_cert_file=server.crt"
+                           " -c ssl_key_file=server.key%3")
+                .arg(m_socket)
+                .arg(m_tlsPort)
+                .arg(m_durable ? QLatin1String("") : QLatin1String(" -F"));
+    }
     if (!runAsOwner({bin + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), m_data, QStringLiteral("-l"),
                      m_root + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("-o"),
-                     QStringLiteral("-k %1 -c listen_addresses=%2")
-                         .arg(m_socket, m_durable ? QLatin1String("") : QLatin1String(" -F")),
-                     QStringLiteral("start")},
+                     options, QStringLiteral("start")},
                     why))
         return false;
     m_running = true;
@@ -175,6 +195,8 @@ bool PostgresServer::Start(QString *why)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setHostName(m_socket);
+        if (m_tlsPort > 0)
+            db.setPort(m_tlsPort); // the socket's name carries the port
         db.setUserName(QString::fromLatin1(kUser));
         db.setDatabaseName(QStringLiteral("postgres"));
         if (db.open()) {
@@ -196,6 +218,13 @@ bool PostgresServer::Start(QString *why)
     return made;
 }
 
+void PostgresServer::SetTls(const QString &certificateFile, const QString &keyFile, int port)
+{
+    m_tlsCertificate = certificateFile;
+    m_tlsKey = keyFile;
+    m_tlsPort = port;
+}
+
 void PostgresServer::Stop(const char *mode)
 {
     if (!m_running)
@@ -211,6 +240,8 @@ DatabaseAddress PostgresServer::Address() const
     DatabaseAddress a;
     a.driver = DatabaseAddress::Driver::PostgreSQL;
     a.host = m_socket;
+    if (m_tlsPort > 0)
+        a.port = m_tlsPort;
     a.user = QString::fromLatin1(kUser);
     a.database = QString::fromLatin1(kDatabase);
     return a;
@@ -223,6 +254,8 @@ bool PostgresServer::Reset(QString *why)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setHostName(m_socket);
+        if (m_tlsPort > 0)
+            db.setPort(m_tlsPort); // the socket's name carries the port
         db.setUserName(QString::fromLatin1(kUser));
         db.setDatabaseName(QString::fromLatin1(kDatabase));
         if (db.open()) {

@@ -36,6 +36,10 @@ public:
      *  tests want; with it, it commits the way a salon's server does. Takes
      *  effect at the next Start. */
     void SetDurable(bool durable) { m_durable = durable; }
+    /** Serves TLS on 127.0.0.1:`port` (beside the socket) with this
+     *  certificate and key (PEM files, copied into the cluster). Takes
+     *  effect at the next Start. */
+    void SetTls(const QString &certificateFile, const QString &keyFile, int port);
     bool Start(QString *why);
     /** `mode` as pg_ctl takes it: "fast", or "immediate" for a crash. */
     void Stop(const char *mode = "fast");
@@ -56,4 +60,7 @@ private:
     bool m_initialised = false;
     bool m_running = false;
     bool m_durable = false;
+    QString m_tlsCertificate;
+    QString m_tlsKey;
+    int m_tlsPort = 0;
 };
