@@ -183,6 +183,7 @@ const QStringList &TranslationPaths::added(const QString &windowName)
     static const QStringList none;
     static const QStringList hairAdded{
         QStringLiteral("F_HAIR.FotoInteira1.CAPTION"),
+        QStringLiteral("F_HAIR.AbrirFotoInteira1.CAPTION"),
         QStringLiteral("F_HAIR.LadoALado1.CAPTION"),
         QStringLiteral("F_HAIR.Cascata1.CAPTION"),
         QStringLiteral("F_HAIR.AjustarRosto1.CAPTION"),
