@@ -395,15 +395,28 @@ private slots:
         const Picture24 p = picture(file);
         QCOMPARE(p.width(), 3200);
         QCOMPARE(p.height(), 1400);
-        // Before: the grey photo alone; after: the hair on it.
+        // Before: the grey photo alone; after: the hair on it. Their words
+        // stand on a band at the foot of each half.
+        const int band = p.height() * 4 / 5;
         bool hairLeft = false, hairRight = false;
-        for (int y = 0; y < p.height(); y += 2)
+        for (int y = 0; y < band; y += 2)
             for (int x = 0; x < 1600; x += 2) {
                 hairLeft |= p.pixel(x, y) != kGrey;
                 hairRight |= p.pixel(1600 + x, y) == hairColour();
             }
         QVERIFY(!hairLeft);
         QVERIFY(hairRight);
+        for (int half : {0, 1600}) {
+            int dark = 0, white = 0;
+            for (int x = half; x < half + 1600; x += 2) {
+                const std::uint32_t q = p.pixel(x, p.height() - 5);
+                dark += (q & 0xFF) < 0x60 ? 1 : 0;
+                for (int y = band; y < p.height(); y += 3)
+                    white += (p.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+            }
+            QVERIFY2(dark > 600, qPrintable(QString::number(dark)));
+            QVERIFY2(white > 50, qPrintable(QString::number(white))); // the word, in white
+        }
     }
 
     void replayAndNewWindowsKeepTheOption()
