@@ -1,16 +1,21 @@
 #include "ClientCommands.h"
 
 #include "Autosave.h"
+#include "BesidePlace.h"
 #include "BusyCursor.h"
 #include "ClientConsultation.h"
 #include "ConsultationCommands.h"
 #include "ConsultationFile.h"
 #include "MainWindowHost.h"
+#include "MessageBoxes.h"
 #include "RecoveryStore.h"
+#include "ShadeChart.h"
 #include "TF_CLIENTES.h"
 #include "TempPhotos.h"
 
+#include <QDir>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSettings>
 
 namespace {
@@ -18,6 +23,34 @@ QString &databaseOption()
 {
     static QString text;
     return text;
+}
+
+// The salon's shade chart for the formula's shade cells; its faults are
+// told by "Coloração", so none here.
+QStringList chartShades(MainWindowHost &host)
+{
+    const QString path = QDir(host.HandOff().AppDir).filePath(QString::fromLatin1(ShadeChart::kFileName));
+    std::vector<std::string> errors;
+    const ShadeChart chart = ShadeChart::Load(path.toStdString(), errors);
+    QStringList shades;
+    for (const HairShade &s : chart.Shades())
+        shades << QString::fromStdString(s.Caption());
+    return shades;
+}
+
+// The records open beside the program's windows, not over the compositions.
+void placeBesideFrame(QWidget &window, QWidget &frame)
+{
+    const QScreen *screen = frame.screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect f = frame.frameGeometry();
+    const QSize outer = window.frameGeometry().size();
+    const BesidePlace::Point p =
+        BesidePlace::Compute({f.left(), f.top(), f.width(), f.height()}, outer.width(), outer.height(),
+                             {room.left(), room.top(), room.width(), room.height()}, 0);
+    window.move(p.x, p.y);
 }
 } // namespace
 
@@ -72,6 +105,8 @@ bool ClientCommands::open()
     const ClientStatus status = m_store.Open(AddressFor(m_host.HandOff().AppDir));
     if (status)
         return true;
+    if (!status.driver.isEmpty())
+        qWarning("Clientes: %s", qUtf8Printable(status.driver));
     QString text = m_host.TranslateText(status.message);
     if (!status.detail.isEmpty())
         text += QStringLiteral("\n\n") + status.detail.left(500);
@@ -89,11 +124,24 @@ void ClientCommands::Show(MainWindowHost &host)
         return;
     if (!commands->m_window) {
         MainWindowHost *h = &host;
+        QPointer<TF_CLIENTES> *window = &commands->m_window;
         commands->m_window = new TF_CLIENTES(
             commands->m_store, commands->m_eraser,
             [h](const QString &text) { return h->TranslateText(text); },
-            [h](const QString &text) { h->ShowMessage(text, QStringLiteral("QUENDA")); }, &host.Frame());
+            [h, window](const QString &text) {
+                // Over the records, and the records in front again after it:
+                // a box of the main window would leave them behind it.
+                QWidget *over =
+                    *window && (*window)->isVisible() ? static_cast<QWidget *>(window->data()) : &h->Frame();
+                MessageBoxes::Information(over, h->TranslateText(text), QStringLiteral("QUENDA"));
+                if (*window && (*window)->isVisible()) {
+                    (*window)->raise();
+                    (*window)->activateWindow();
+                }
+            },
+            &host.Frame());
         commands->m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        commands->m_window->SetShades(chartShades(host));
         commands->m_window->SetKeeper([h](ConsultationRecord &consultation) {
             return ClientConsultation::FromWindows(*h, consultation);
         });
@@ -115,7 +163,10 @@ void ClientCommands::Show(MainWindowHost &host)
         });
     }
     commands->m_window->Reload();
+    const bool placed = commands->m_window->isVisible();
     commands->m_window->show();
+    if (!placed)
+        placeBesideFrame(*commands->m_window, host.Frame());
     commands->m_window->raise();
     commands->m_window->activateWindow();
 }

@@ -4,6 +4,7 @@
 #include "ClientMessages.h"
 #include "ClientSchema.h"
 #include "SearchKey.h"
+#include "ServerRefusal.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -139,7 +140,7 @@ ClientStatus ClientStore::Open(const DatabaseAddress &address)
 {
     Close();
     if (!address.valid())
-        return {Code::Invalid, QString::fromUtf8(address.error), {}};
+        return {Code::Invalid, QString::fromUtf8(address.error), {}, {}};
     m_address = address;
     const QString driver = sqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
     if (!QSqlDatabase::isDriverAvailable(driver))
@@ -181,8 +182,12 @@ ClientStatus ClientStore::connect()
         return ClientStatus::Error(Code::Failed, ClientMessages::kCannotOpen, m_address.file);
     if (!db.open()) {
         const QSqlError e = db.lastError();
-        return sqlite() ? failure(e, false)
-                        : ClientStatus::Error(Code::NoServer, ClientMessages::kNoServer, e.text());
+        if (sqlite())
+            return failure(e, false);
+        // A server that answered and said no is not one that was not found.
+        if (const char *refusal = ServerRefusal::MessageFor(e.text().toStdString()))
+            return ClientStatus::ByDriver(Code::Failed, refusal, e.text());
+        return ClientStatus::ByDriver(Code::NoServer, ClientMessages::kNoServer, e.text());
     }
     m_broken = false;
     m_inTransaction = false;
@@ -225,19 +230,19 @@ void ClientStore::Close()
 
 ClientStatus ClientStore::failure(const QSqlError &error, bool writing)
 {
-    const QString detail = error.text();
+    const QString driver = error.text();
     if (sqlite()) {
         switch (error.nativeErrorCode().toInt() & 0xff) {
         case 5: // SQLITE_BUSY
         case 6: // SQLITE_LOCKED
-            return ClientStatus::Error(Code::Busy, ClientMessages::kBusy, detail);
+            return ClientStatus::ByDriver(Code::Busy, ClientMessages::kBusy, driver);
         case 8: // SQLITE_READONLY
-            return ClientStatus::Error(Code::ReadOnly, ClientMessages::kReadOnly, detail);
+            return ClientStatus::ByDriver(Code::ReadOnly, ClientMessages::kReadOnly, driver);
         case 11: // SQLITE_CORRUPT
         case 26: // SQLITE_NOTADB
-            return ClientStatus::Error(Code::Corrupt, ClientMessages::kCorrupt, detail);
+            return ClientStatus::ByDriver(Code::Corrupt, ClientMessages::kCorrupt, driver);
         case 14: // SQLITE_CANTOPEN
-            return ClientStatus::Error(Code::Failed, ClientMessages::kCannotOpen, detail);
+            return ClientStatus::ByDriver(Code::Failed, ClientMessages::kCannotOpen, driver);
         default:
             break;
         }
@@ -248,16 +253,16 @@ ClientStatus ClientStore::failure(const QSqlError &error, bool writing)
         if (error.type() == QSqlError::ConnectionError || state.isEmpty() ||
             state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))) {
             m_broken = true;
-            return ClientStatus::Error(Code::NoServer, ClientMessages::kNoServer, detail);
+            return ClientStatus::ByDriver(Code::NoServer, ClientMessages::kNoServer, driver);
         }
         if (state == QLatin1String("25006"))
-            return ClientStatus::Error(Code::ReadOnly, ClientMessages::kReadOnly, detail);
+            return ClientStatus::ByDriver(Code::ReadOnly, ClientMessages::kReadOnly, driver);
         if (state == QLatin1String("40001") || state == QLatin1String("40P01") ||
             state == QLatin1String("55P03"))
-            return ClientStatus::Error(Code::Busy, ClientMessages::kBusy, detail);
+            return ClientStatus::ByDriver(Code::Busy, ClientMessages::kBusy, driver);
     }
-    return ClientStatus::Error(Code::Failed,
-                               writing ? ClientMessages::kWriteFailed : ClientMessages::kReadFailed, detail);
+    return ClientStatus::ByDriver(
+        Code::Failed, writing ? ClientMessages::kWriteFailed : ClientMessages::kReadFailed, driver);
 }
 
 ClientStatus ClientStore::run(QSqlQuery &query, bool writing)

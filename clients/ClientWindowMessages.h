@@ -43,4 +43,8 @@ inline constexpr const char *kExportTitle = "Exportar Dados do Cliente";
 inline constexpr const char *kExported = "Dados do cliente exportados em";
 inline constexpr const char *kLooksCount = "visuais";
 inline constexpr const char *kNoConsultations = "Nenhuma consulta guardada.";
+inline constexpr const char *kSaved = "Cliente salvo:";
+inline constexpr const char *kDiscardQuestion = "As alterações deste cliente não foram salvas. Descartar?";
+inline constexpr const char *kBadGrams =
+    "As gramas da tonalidade precisam ser um número, como 15,5 ou 15.5. Corrija a linha:";
 } // namespace ClientWindowMessages

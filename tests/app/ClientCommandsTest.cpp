@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "ConsultationCommands.h"
 #include "ConsultationFile.h"
+#include "FormulaShadeDelegate.h"
 #include "MainWindowFixture.h"
 #include "ProgramWindows.h"
 #include "TF_CLIENTES.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 class ClientCommandsTest : public QObject, protected MainWindowFixture
@@ -85,6 +87,23 @@ private slots:
         QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
         QCOMPARE(F_HAIR->CompositionCount(), 0);
         QVERIFY(entry->isEnabled());
+    }
+
+    void theRecordsComeBackInFrontAfterAMessage()
+    {
+        F_HAIR->Clientes1Click();
+        TF_CLIENTES *window = ClientCommands::Of(*F_HAIR)->Window();
+        QVERIFY(window && window->isVisible());
+        // What closing a message box does: its owner becomes active.
+        F_HAIR->activateWindow();
+        QTRY_VERIFY(F_HAIR->isActiveWindow());
+        QTest::mouseClick(window->BT_NOVO, Qt::LeftButton);
+        QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton); // no name: told
+        QCOMPARE(m_messages.size(), 1);
+        QTRY_VERIFY(window->isActiveWindow());
+        // The formula's shade cells offer the salon's chart.
+        auto *editors = qobject_cast<FormulaShadeDelegate *>(window->TB_TONALIDADES->itemDelegate());
+        QVERIFY(editors);
     }
 
     void theOpenCompositionsGoIntoTheSelectedClientsHistory()
