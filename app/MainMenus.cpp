@@ -161,16 +161,16 @@ void MainMenus::Build(MainFrameHost &host)
     separator(imagem, QStringLiteral("N7"));
     entry(imagem, QStringLiteral("FotoInteira1"), QStringLiteral("Foto &Inteira"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &MainCommands::FotoInteira1Click, NeedsComposition);
-    // A setting: new windows show their whole photo. Read where windows open.
-    TMenuItem *openWhole = entry(imagem, QStringLiteral("AbrirFotoInteira1"),
-                                 QStringLiteral("A&brir Foto Inteira"), {}, nullptr, Added);
-    openWhole->setCheckable(true);
-    openWhole->setChecked(false);
     // Hiding the client's own hair where the new one does not cover it:
     // beside the other photo commands, after the entries the enabling rule
     // counts; without a photo it says one is needed.
     entry(imagem, QStringLiteral("ApagarCabeloCliente1"), QStringLiteral("Apagar Cabelo da &Cliente"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &MainCommands::ApagarCabeloCliente1Click);
+    // A setting: new windows show their whole photo. Read where windows open.
+    TMenuItem *openWhole = entry(imagem, QStringLiteral("AbrirFotoInteira1"),
+                                 QStringLiteral("A&brir Foto Inteira"), {}, nullptr, Added);
+    openWhole->setCheckable(true);
+    openWhole->setChecked(false);
     // Growing the catalogue needs no photo open, so it is never disabled.
     separator(imagem, QStringLiteral("N_IMPORTAR"));
     entry(imagem, QStringLiteral("ImportarCabelo1"), QStringLiteral("&Importar Cabelo..."), {},

@@ -121,6 +121,8 @@ private slots:
         shippedChart();
         TF_FILHO *c = start();
         QVERIFY(c);
+        // The test screen is small: the program at its left leaves room.
+        F_HAIR->move(0, 0);
         F_HAIR->MenuItem(QStringLiteral("Coloracao1"))->trigger();
         QVERIFY(panel() && panel()->isVisible());
         const QRect composition(c->mapToGlobal(QPoint(0, 0)), c->size());
