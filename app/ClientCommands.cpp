@@ -45,7 +45,8 @@ void placeBesideFrame(QWidget &window, QWidget &frame)
     if (!screen)
         return;
     const QRect room = screen->availableGeometry();
-    const QRect f = frame.frameGeometry();
+    // The main window's own area: its title stays above the records'.
+    const QRect f = frame.geometry();
     const QSize outer = window.frameGeometry().size();
     const BesidePlace::Point p =
         BesidePlace::Compute({f.left(), f.top(), f.width(), f.height()}, outer.width(), outer.height(),

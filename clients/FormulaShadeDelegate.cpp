@@ -29,7 +29,9 @@ QString codeOf(const QString &entry)
 
 } // namespace
 
-FormulaShadeDelegate::FormulaShadeDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+FormulaShadeDelegate::FormulaShadeDelegate(QObject *parent) : QStyledItemDelegate(parent)
+{
+}
 
 QWidget *FormulaShadeDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                             const QModelIndex &index) const

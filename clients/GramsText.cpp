@@ -11,13 +11,15 @@ std::optional<double> GramsText::Parse(const std::string &text)
         ++begin;
     while (end > begin && blank(text[end - 1]))
         --end;
-    if (end > begin && (text[end - 1] == 'g' || text[end - 1] == 'G')) {
+    if (begin == end)
+        return 0.0;
+    if (text[end - 1] == 'g' || text[end - 1] == 'G') {
         --end;
         while (end > begin && blank(text[end - 1]))
             --end;
+        if (begin == end)
+            return std::nullopt; // a unit without its number
     }
-    if (begin == end)
-        return 0.0;
     double whole = 0, fraction = 0, scale = 1;
     bool separator = false, digits = false;
     for (std::size_t i = begin; i < end; ++i) {

@@ -10,7 +10,8 @@ namespace {
 std::string lower(const std::string &text)
 {
     std::string out = text;
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return out;
 }
 
@@ -35,11 +36,12 @@ const char *ServerRefusal::MessageFor(const std::string &driverText)
     if ((has(t, "database \"") && has(t, "does not exist")) ||
         (has(t, "banco de dados \"") && has(t, "não existe")))
         return ClientMessages::kLoginNoDatabase;
-    if (has(t, "pg_hba.conf") || has(t, "is not permitted to log in") || has(t, "permission denied for database") ||
-        has(t, "não tem permissão para entrar") || has(t, "permissão negada para banco de dados"))
+    if (has(t, "pg_hba.conf") || has(t, "is not permitted to log in") ||
+        has(t, "permission denied for database") || has(t, "não tem permissão para entrar") ||
+        has(t, "permissão negada para banco de dados"))
         return ClientMessages::kLoginNotAllowed;
-    if (has(t, "too many clients") || has(t, "too many connections") || has(t, "remaining connection slots") ||
-        has(t, "muitos clientes"))
+    if (has(t, "too many clients") || has(t, "too many connections") ||
+        has(t, "remaining connection slots") || has(t, "muitos clientes"))
         return ClientMessages::kLoginNoSlot;
     if (has(t, "the database system is starting up") || has(t, "the database system is shutting down") ||
         has(t, "o sistema de banco de dados está iniciando"))

@@ -4,6 +4,7 @@
 #include "ClientWindowMessages.h"
 #include "FormulaShadeDelegate.h"
 #include "GramsText.h"
+#include "TGramsSpinBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -181,7 +182,7 @@ TF_CLIENTES::TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate tra
     SE_VOLUME->setObjectName(QStringLiteral("SE_VOLUME"));
     SE_VOLUME->setRange(0, 40);
     SE_VOLUME->setSingleStep(10);
-    SE_OXIDANTE = new QDoubleSpinBox(this);
+    SE_OXIDANTE = new TGramsSpinBox(this);
     SE_OXIDANTE->setObjectName(QStringLiteral("SE_OXIDANTE"));
     SE_OXIDANTE->setRange(0, 2000);
     SE_OXIDANTE->setSuffix(QStringLiteral(" g"));

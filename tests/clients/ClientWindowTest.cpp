@@ -21,6 +21,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
+#include <QValidator>
 
 namespace {
 QByteArray jpeg(QColor colour)
@@ -262,6 +263,11 @@ TEST_P(ClientWindowTest, GramsTakeACommaOrAPointInAnyLanguageAndAnythingElseIsTo
 
     told.clear();
     table->item(2, 1)->setText(QStringLiteral(" 5 g"));
+    // The developer's grams take a comma too.
+    window->SE_OXIDANTE->findChild<QLineEdit *>()->setText(QStringLiteral("67,5"));
+    window->SE_OXIDANTE->interpretText();
+    EXPECT_EQ(window->SE_OXIDANTE->text(), QStringLiteral("67,5 g"));
+    EXPECT_DOUBLE_EQ(window->SE_OXIDANTE->value(), 67.5);
     QTest::mouseClick(window->BT_SALVAR_CONSULTA, Qt::LeftButton);
     ASSERT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
     ASSERT_STORED(store.History(window->Book().Current().id, history));
@@ -271,6 +277,7 @@ TEST_P(ClientWindowTest, GramsTakeACommaOrAPointInAnyLanguageAndAnythingElseIsTo
     EXPECT_EQ(shades[0], (FormulaShade{QStringLiteral("7.1"), 15.5}));
     EXPECT_EQ(shades[1], (FormulaShade{QStringLiteral("8.0"), 20.25}));
     EXPECT_EQ(shades[2], (FormulaShade{QStringLiteral("6.66"), 5}));
+    EXPECT_DOUBLE_EQ(history[0].formulas[0].developerGrams, 67.5);
     // Shown back in Brazilian decimals, and read back the same.
     window->Reload();
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("15,5"));
@@ -305,9 +312,15 @@ TEST_P(ClientWindowTest, TheShadeCellOffersTheChartAndTheGramsCellOnlyNumbers)
         editors->createEditor(table->viewport(), option, table->model()->index(0, 1)));
     auto *grams = qobject_cast<QLineEdit *>(gramsEditor.get());
     ASSERT_TRUE(grams && grams->validator());
-    grams->clear();
-    QTest::keyClicks(grams, QStringLiteral("1x5,5a"));
-    EXPECT_EQ(grams->text(), QStringLiteral("15,5"));
+    auto check = [grams](QString text) {
+        int at = int(text.size());
+        return grams->validator()->validate(text, at);
+    };
+    EXPECT_EQ(check(QStringLiteral("15,5")), QValidator::Acceptable);
+    EXPECT_EQ(check(QStringLiteral("15.5 g")), QValidator::Acceptable);
+    EXPECT_EQ(check(QStringLiteral(",")), QValidator::Intermediate); // typing ",5"
+    EXPECT_EQ(check(QStringLiteral("1x")), QValidator::Invalid);
+    EXPECT_EQ(check(QStringLiteral("15,5,")), QValidator::Invalid);
 }
 
 TEST_P(ClientWindowTest, EditsAreNotDroppedUnaskedAndASaveIsSaid)

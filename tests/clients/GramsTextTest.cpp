@@ -44,25 +44,29 @@ TEST(GramsText, ShownInBrazilianDecimalsWithoutTrailingZeros)
 TEST(ServerRefusal, EachRefusalHasItsOwnMessage)
 {
     using namespace ClientMessages;
-    EXPECT_STREQ(ServerRefusal::MessageFor("connection to server on socket \"/tmp/.s.PGSQL.5432\" failed: FATAL:  "
-                                           "password authentication failed for user \"ana\" QPSQL: Unable to "
-                                           "connect"),
-                 kLoginPassword);
+    EXPECT_STREQ(
+        ServerRefusal::MessageFor("connection to server on socket \"/tmp/.s.PGSQL.5432\" failed: FATAL:  "
+                                  "password authentication failed for user \"ana\" QPSQL: Unable to "
+                                  "connect"),
+        kLoginPassword);
     EXPECT_STREQ(ServerRefusal::MessageFor("fe_sendauth: no password supplied"), kLoginNoPassword);
     EXPECT_STREQ(ServerRefusal::MessageFor("FATAL:  role \"ana\" does not exist"), kLoginNoUser);
     EXPECT_STREQ(ServerRefusal::MessageFor("FATAL:  database \"salao\" does not exist"), kLoginNoDatabase);
-    EXPECT_STREQ(ServerRefusal::MessageFor("FATAL:  no pg_hba.conf entry for host \"10.0.0.7\", user \"ana\""),
-                 kLoginNotAllowed);
+    EXPECT_STREQ(
+        ServerRefusal::MessageFor("FATAL:  no pg_hba.conf entry for host \"10.0.0.7\", user \"ana\""),
+        kLoginNotAllowed);
     EXPECT_STREQ(ServerRefusal::MessageFor("FATAL:  sorry, too many clients already"), kLoginNoSlot);
     EXPECT_STREQ(ServerRefusal::MessageFor("FATAL:  the database system is starting up"), kLoginStarting);
     // A server answering in Portuguese.
-    EXPECT_STREQ(ServerRefusal::MessageFor("FATAL:  autenticação do tipo senha falhou para o usuário \"ana\""),
-                 kLoginPassword);
+    EXPECT_STREQ(
+        ServerRefusal::MessageFor("FATAL:  autenticação do tipo senha falhou para o usuário \"ana\""),
+        kLoginPassword);
     EXPECT_STREQ(ServerRefusal::MessageFor("FATAL:  banco de dados \"salao\" não existe"), kLoginNoDatabase);
     // Not reached at all: no refusal to tell.
     EXPECT_EQ(ServerRefusal::MessageFor("could not connect to server: Connection refused"), nullptr);
-    EXPECT_EQ(ServerRefusal::MessageFor("connection to server on socket \"/x/.s.PGSQL.5432\" failed: No such file "
-                                        "or directory"),
-              nullptr);
+    EXPECT_EQ(
+        ServerRefusal::MessageFor("connection to server on socket \"/x/.s.PGSQL.5432\" failed: No such file "
+                                  "or directory"),
+        nullptr);
     EXPECT_EQ(ServerRefusal::MessageFor(""), nullptr);
 }
