@@ -15,8 +15,10 @@
 #include "TMenuItem.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -156,6 +158,11 @@ private slots:
         QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
         QVERIFY(window->Book().History().isEmpty());
 
+        // The file offered is named after her and the day.
+        const QString offered = QFileInfo(ConsultationCommands::SuggestedFile(*F_HAIR)).fileName();
+        QCOMPARE(offered, QStringLiteral("Volta Semana Que Vem ") +
+                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                              QString::fromLatin1(ConsultationFile::kExtension));
         // The file is still offered; the history gets the consultation too.
         const QString file = QDir(m_salon->AppDir()).filePath(QStringLiteral("visita.quenda"));
         ConsultationCommands::SetRunner([file](bool) { return file; });

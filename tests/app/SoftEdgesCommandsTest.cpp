@@ -5,6 +5,7 @@
 #include "HairSoftEdge.h"
 #include "ImageFile.h"
 #include "MainWindowFixture.h"
+#include "PhotoCommands.h"
 #include "PictureImage.h"
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
@@ -17,7 +18,9 @@
 #include "TMenuItem.h"
 #include "TSaveImageDialog.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -417,6 +420,49 @@ private slots:
             QVERIFY2(dark > 600, qPrintable(QString::number(dark)));
             QVERIFY2(white > 50, qPrintable(QString::number(white))); // the word, in white
         }
+    }
+
+    void thePhotographicSavesHaveTheirOwnDialogFolderFormatAndName()
+    {
+        start();
+        TF_FILHO *c = openWithHair();
+        QVERIFY(c);
+        const QString folder = m_salon->AppDir() + QStringLiteral("fotos");
+        QVERIFY(QDir().mkpath(folder));
+        QString title, dir, offered;
+        int entry = 0, quality = 0;
+        TSaveImageDialog::SetRunner([&](TSaveImageDialog &d) {
+            title = d.Title();
+            dir = d.InitialDir();
+            offered = d.FileName();
+            entry = d.FilterIndex();
+            quality = d.Options().jpegQuality;
+            d.SetFileName(folder + QLatin1Char('/') + QFileInfo(offered).fileName());
+            return true;
+        });
+        QTest::keyClick(F_HAIR, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QCOMPARE(title, QStringLiteral("Salvar em Alta Resolução"));
+        QCOMPARE(dir, PhotoCommands::PicturesFolder());
+        QCOMPARE(entry, 2); // JPEG, not the snapshot's BMP
+        QCOMPARE(quality, 92);
+        const QString name = QFileInfo(c->PhotoName()).completeBaseName() + QLatin1Char(' ') +
+                             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(QFileInfo(offered).fileName(), name);
+        QCOMPARE(QFileInfo(offered).absolutePath(), QFileInfo(dir).absoluteFilePath());
+        // Written as JPEG under the name offered.
+        QFile written(folder + QLatin1Char('/') + name + QStringLiteral(".jpg"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.read(2), QByteArray("\xFF\xD8"));
+
+        // The other one starts where this one went, under its own title.
+        clickMenuEntry(QStringLiteral("SalvarAntesDepois1"));
+        QCOMPARE(title, QStringLiteral("Salvar Antes e Depois"));
+        QCOMPARE(QFileInfo(dir).absoluteFilePath(), QFileInfo(folder).absoluteFilePath());
+        // "Salvar Como" keeps the snapshot's own dialog, as designed.
+        F_HAIR->Salvarcomo1Click();
+        QCOMPARE(entry, TSaveImageDialog::kBmpFilterIndex);
+        QCOMPARE(dir, F_HAIR->AppDir());
     }
 
     void replayAndNewWindowsKeepTheOption()
