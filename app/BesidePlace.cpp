@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-BesidePlace::Point BesidePlace::Compute(const PixelRect &anchor, int width, int height, const PixelRect &screen,
-                                        int gap)
+BesidePlace::Point BesidePlace::Compute(const PixelRect &anchor, int width, int height,
+                                        const PixelRect &screen, int gap)
 {
     const int screenRight = screen.left + screen.width;
     const int screenBottom = screen.top + screen.height;

@@ -18,11 +18,13 @@ int BrushSizeScale::PositionFor(int radius, int minRadius, int maxRadius)
     if (minRadius < 1 || maxRadius <= minRadius)
         return 0;
     const double r = std::clamp(radius, minRadius, maxRadius);
-    const int guess = int(std::lround(std::log(r / minRadius) / std::log(double(maxRadius) / minRadius) * kSteps));
+    const int guess =
+        int(std::lround(std::log(r / minRadius) / std::log(double(maxRadius) / minRadius) * kSteps));
     // Rounding on both sides: the neighbour may land nearer.
     int best = std::clamp(guess, 0, kSteps);
     for (int p = std::max(0, guess - 1); p <= std::min(kSteps, guess + 1); ++p)
-        if (std::abs(RadiusAt(p, minRadius, maxRadius) - radius) < std::abs(RadiusAt(best, minRadius, maxRadius) - radius))
+        if (std::abs(RadiusAt(p, minRadius, maxRadius) - radius) <
+            std::abs(RadiusAt(best, minRadius, maxRadius) - radius))
             best = p;
     return best;
 }

@@ -36,7 +36,8 @@ std::string cleaned(const std::string &text)
 
 } // namespace
 
-std::string SuggestedName::Make(const std::string &client, const std::string &photo, int year, int month, int day)
+std::string SuggestedName::Make(const std::string &client, const std::string &photo, int year, int month,
+                                int day)
 {
     std::string who = cleaned(client);
     if (who.empty())

@@ -18,5 +18,6 @@ class SuggestedName
 public:
     static constexpr std::size_t kMaxPersonBytes = 80;
 
-    static std::string Make(const std::string &client, const std::string &photo, int year, int month, int day);
+    static std::string Make(const std::string &client, const std::string &photo, int year, int month,
+                            int day);
 };

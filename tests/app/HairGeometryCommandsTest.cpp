@@ -231,7 +231,7 @@ private slots:
         const QSize view = area->size();
         // A hair reaching past the window's right edge: its last column of
         // points lies outside.
-        parts(c)->Image2->setGeometry(40, 40, view.width() + 150, view.height() / 2);
+        parts(c)->Image2->setGeometry(40, 40, view.width() + 20, view.height() / 2);
         QTest::keyClick(F_HAIR, Qt::Key_M, Qt::ControlModifier);
         QApplication::processEvents();
         ShapeGridEditor *grid = c->ShapeView()->Grid();

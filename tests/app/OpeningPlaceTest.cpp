@@ -1,5 +1,6 @@
 // Where a new composition opens when it shows its whole photo.
 #include "OpeningPlace.h"
+
 #include "WholePhotoFit.h"
 
 #include <gtest/gtest.h>

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -121,8 +122,8 @@ private slots:
         shippedChart();
         TF_FILHO *c = start();
         QVERIFY(c);
-        // The test screen is small: the program at its left leaves room.
-        F_HAIR->move(0, 0);
+        // The test screen is small: the composition at its left leaves room.
+        qobject_cast<QMdiSubWindow *>(c->parentWidget())->move(0, 0);
         F_HAIR->MenuItem(QStringLiteral("Coloracao1"))->trigger();
         QVERIFY(panel() && panel()->isVisible());
         const QRect composition(c->mapToGlobal(QPoint(0, 0)), c->size());
