@@ -1,6 +1,7 @@
 #include "ClientCommands.h"
 
 #include "Autosave.h"
+#include "BesidePlace.h"
 #include "BusyCursor.h"
 #include "ClientConsultation.h"
 #include "ClientMessages.h"
@@ -14,6 +15,7 @@
 #include "RecoveryStore.h"
 #include "SalonBackup.h"
 #include "TF_BANCO.h"
+#include "ShadeChart.h"
 #include "TF_CLIENTES.h"
 #include "TempPhotos.h"
 
@@ -22,6 +24,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSettings>
 
 namespace {
@@ -47,6 +50,35 @@ ClientCommands::DialogRunner &dialogRunner()
 {
     static ClientCommands::DialogRunner run;
     return run;
+}
+
+// The salon's shade chart for the formula's shade cells; its faults are
+// told by "Coloração", so none here.
+QStringList chartShades(MainWindowHost &host)
+{
+    const QString path = QDir(host.HandOff().AppDir).filePath(QString::fromLatin1(ShadeChart::kFileName));
+    std::vector<std::string> errors;
+    const ShadeChart chart = ShadeChart::Load(path.toStdString(), errors);
+    QStringList shades;
+    for (const HairShade &s : chart.Shades())
+        shades << QString::fromStdString(s.Caption());
+    return shades;
+}
+
+// The records open beside the program's windows, not over the compositions.
+void placeBesideFrame(QWidget &window, QWidget &frame)
+{
+    const QScreen *screen = frame.screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The main window's own area: its title stays above the records'.
+    const QRect f = frame.geometry();
+    const QSize outer = window.frameGeometry().size();
+    const BesidePlace::Point p =
+        BesidePlace::Compute({f.left(), f.top(), f.width(), f.height()}, outer.width(), outer.height(),
+                             {room.left(), room.top(), room.width(), room.height()}, 0);
+    window.move(p.x, p.y);
 }
 } // namespace
 
@@ -254,6 +286,8 @@ bool ClientCommands::open()
         return true;
     // The driver's own words stay out of the box (they are half English);
     // "Testar Conexão" in the settings shows them folded away.
+    if (!status.driver.isEmpty())
+        qWarning("Clientes: %s", qUtf8Printable(status.driver));
     if (!status.detail.isEmpty())
         qWarning("client records: %s", qPrintable(status.detail.left(2000)));
     QString text = m_host.TranslateText(status.message);
@@ -286,10 +320,22 @@ void ClientCommands::Show(MainWindowHost &host)
         return;
     if (!commands->m_window) {
         MainWindowHost *h = &host;
+        QPointer<TF_CLIENTES> *window = &commands->m_window;
         commands->m_window = new TF_CLIENTES(
             commands->m_store, commands->m_eraser,
             [h](const QString &text) { return h->TranslateText(text); },
-            [h](const QString &text) { h->ShowMessage(text, QStringLiteral("QUENDA")); }, &host.Frame());
+            [h, window](const QString &text) {
+                // Over the records, and the records in front again after it:
+                // a box of the main window would leave them behind it.
+                QWidget *over =
+                    *window && (*window)->isVisible() ? static_cast<QWidget *>(window->data()) : &h->Frame();
+                MessageBoxes::Information(over, h->TranslateText(text), QStringLiteral("QUENDA"));
+                if (*window && (*window)->isVisible()) {
+                    (*window)->raise();
+                    (*window)->activateWindow();
+                }
+            },
+            &host.Frame());
         commands->m_window->setAttribute(Qt::WA_DeleteOnClose, false);
         // Queued: the settings close this window, which must not happen
         // inside its own button's click.
@@ -297,6 +343,7 @@ void ClientCommands::Show(MainWindowHost &host)
             QMetaObject::invokeMethod(
                 &h->Frame(), [h] { ConfigureDatabase(*h); }, Qt::QueuedConnection);
         });
+        commands->m_window->SetShades(chartShades(host));
         commands->m_window->SetKeeper([h](ConsultationRecord &consultation) {
             return ClientConsultation::FromWindows(*h, consultation);
         });
@@ -318,7 +365,10 @@ void ClientCommands::Show(MainWindowHost &host)
         });
     }
     commands->m_window->Reload();
+    const bool placed = commands->m_window->isVisible();
     commands->m_window->show();
+    if (!placed)
+        placeBesideFrame(*commands->m_window, host.Frame());
     commands->m_window->raise();
     commands->m_window->activateWindow();
 }

@@ -1,7 +1,9 @@
 #include "CompositionArranger.h"
 
 #include "CascadeLayout.h"
+#include "OpeningPlace.h"
 #include "TF_FILHO.h"
+#include "TImageView.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +24,36 @@ void CompositionArranger::ShowWholePhoto(TF_FILHO *c)
 {
     if (c)
         c->ShowWholePhotoInPlace();
+}
+
+void CompositionArranger::OpenShowingWholePhoto(QMdiArea *area, TF_FILHO *c)
+{
+    auto *window = c ? qobject_cast<QMdiSubWindow *>(c->parentWidget()) : nullptr;
+    if (!window || window->isMinimized() || window->isMaximized())
+        return;
+    OpeningPlace::Input in;
+    const QSize free = area->viewport()->size();
+    const QSize frame = window->size() - c->size();
+    in.areaWidth = free.width();
+    in.areaHeight = free.height();
+    in.frameWidth = frame.width();
+    in.frameHeight = frame.height();
+    in.border = TViewBase::kBorderWidth;
+    // The size the photo is decoded to, without waiting for the decoding.
+    in.photoWidth = c->PhotoView()->Layout().bitmapWidth();
+    in.photoHeight = c->PhotoView()->Layout().bitmapHeight();
+    for (QMdiSubWindow *other : area->subWindowList())
+        if (other != window && other->isVisible() && !other->isMinimized())
+            ++in.openBefore;
+    in.step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + 2;
+    in.minClientWidth = kSmallestWidth;
+    in.minClientHeight = kSmallestHeight;
+    const OpeningPlace::Result place = OpeningPlace::Compute(in);
+    if (!place.ok)
+        return;
+    window->move(place.left, place.top);
+    c->SetClientSize(place.clientWidth, place.clientHeight);
+    c->ShowWholePhotoInPlace();
 }
 
 void CompositionArranger::ShowWholePhotos(QMdiArea *area)

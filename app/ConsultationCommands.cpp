@@ -11,6 +11,7 @@
 #include "RegularFile.h"
 #include "TF_FILHO.h"
 #include "TImageView.h"
+#include "WorkName.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -60,6 +61,12 @@ void ConsultationCommands::SetRunner(Runner r)
     runner() = std::move(r);
 }
 
+QString ConsultationCommands::SuggestedFile(MainWindowHost &w)
+{
+    const QString folder = lastFolder().isEmpty() ? QDir::homePath() : lastFolder();
+    return QDir(folder).filePath(WorkName::Suggested(w) + QString::fromLatin1(ConsultationFile::kExtension));
+}
+
 QString ConsultationCommands::ask(MainWindowHost &w, bool saving)
 {
     QString file;
@@ -68,8 +75,9 @@ QString ConsultationCommands::ask(MainWindowHost &w, bool saving)
     } else {
         const QString folder = lastFolder().isEmpty() ? QDir::homePath() : lastFolder();
         const QString filter = w.TranslateText(Filter());
-        file = saving ? QFileDialog::getSaveFileName(
-                            &w.Frame(), w.TranslateText(QStringLiteral("Salvar Consulta")), folder, filter)
+        file = saving ? QFileDialog::getSaveFileName(&w.Frame(),
+                                                     w.TranslateText(QStringLiteral("Salvar Consulta")),
+                                                     SuggestedFile(w), filter)
                       : QFileDialog::getOpenFileName(
                             &w.Frame(), w.TranslateText(QStringLiteral("Abrir Consulta")), folder, filter);
     }

@@ -33,6 +33,9 @@ public:
      *  when cancelled; `saving` tells which dialog it stands for. */
     using Runner = std::function<QString(bool saving)>;
     static void SetRunner(Runner runner);
+    /** What "Salvar Consulta" offers: the folder last used (else the home
+     *  folder) and a name of the client (else the photo) and the day. */
+    static QString SuggestedFile(MainWindowHost &window);
 
 private:
     static QString ask(MainWindowHost &window, bool saving);

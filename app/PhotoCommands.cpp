@@ -11,10 +11,12 @@
 #include "TOpenImageDialog.h"
 #include "TSaveImageDialog.h"
 #include "TwainSource.h"
+#include "WorkName.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QStandardPaths>
 #include <QStatusBar>
 
 void PhotoCommands::OpenWithDialog(MainWindowHost &w)
@@ -114,4 +116,57 @@ void PhotoCommands::SavePicture(MainWindowHost &w, const Picture24 &picture)
     if (!status)
         w.ShowFileMessage(QString::fromStdString(status.message), w.SaveDialog()->FileName(),
                           QStringLiteral("QUENDA"));
+}
+
+namespace {
+// "JPEG files", the second entry of the dialogs' filter list.
+constexpr int kJpegEntry = 2;
+
+// The photographic outputs' dialog: one for the run, so its folder and
+// format are remembered between saves.
+TSaveImageDialog *photoDialog(MainWindowHost &w)
+{
+    const QString name = QStringLiteral("SD_FOTO");
+    if (auto *d = w.Frame().findChild<TSaveImageDialog *>(name, Qt::FindDirectChildrenOnly))
+        return d;
+    auto *d = new TSaveImageDialog(name, &w.Frame());
+    d->SetDefaultExt(QStringLiteral("jpg"));
+    d->SetFilterIndex(kJpegEntry);
+    SaveOptions options = d->Options();
+    options.jpegQuality = PhotoCommands::kPhotoJpegQuality;
+    d->SetOptions(options);
+    d->SetInitialDir(PhotoCommands::PicturesFolder());
+    return d;
+}
+} // namespace
+
+QString PhotoCommands::PicturesFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+void PhotoCommands::SavePhotograph(MainWindowHost &w, const Picture24 &picture, const QString &title)
+{
+    TSaveImageDialog *dialog = photoDialog(w);
+    dialog->SetTitle(title);
+    // Where the last one went, if it is still there.
+    if (!QFileInfo(dialog->InitialDir()).isDir())
+        dialog->SetInitialDir(PicturesFolder());
+    dialog->SetFileName(QDir(dialog->InitialDir()).filePath(WorkName::Suggested(w)));
+    if (!dialog->Execute())
+        return;
+    ImageStatus status;
+    {
+        BusyCursor busy;
+        w.ScratchView()->SetBitmap(picture);
+        w.ScratchIO()->Options() = dialog->Options();
+        status = w.ScratchIO()->SaveToFile(dialog->FileName());
+    }
+    if (!status) {
+        w.ShowFileMessage(QString::fromStdString(status.message), dialog->FileName(),
+                          QStringLiteral("QUENDA"));
+        return;
+    }
+    dialog->SetInitialDir(QFileInfo(dialog->FileName()).absolutePath());
 }

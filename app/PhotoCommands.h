@@ -22,6 +22,15 @@ public:
     static void SaveAs(MainWindowHost &window);
     /** Asks for a file and writes `picture` to it, by its extension. */
     static void SavePicture(MainWindowHost &window, const Picture24 &picture);
+    /** The photographic outputs ("Salvar em Alta Resolução", "Salvar Antes
+     *  e Depois"): their own dialog titled `title`, in the folder last used
+     *  for them (at first the user's Pictures folder), JPEG at quality 92,
+     *  the name offered made of the client (else the photo) and the day. */
+    static void SavePhotograph(MainWindowHost &window, const Picture24 &picture, const QString &title);
+    /** The first folder of the photographic outputs. */
+    static QString PicturesFolder();
+    /** JPEG quality of the photographic outputs. */
+    static constexpr int kPhotoJpegQuality = 92;
 
 private:
     static void openChosen(MainWindowHost &window);

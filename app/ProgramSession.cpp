@@ -51,9 +51,16 @@ void ProgramSession::Start()
     RememberedOptions::Attach(m_frame);
     offerRecovery();
     if (!claimed) {
-        // The program works on without its safety net (a salon folder
-        // without write access says so when a photo must be stored).
-        m_frame.statusBar()->showMessage(m_frame.TranslateText(error) + QLatin1Char(' ') + m_store.Folder());
+        // The program works on without its safety net: said once in a box,
+        // since a consultation lost in a crash would otherwise come as a
+        // surprise, and kept in the status bar.
+        const QString where = m_frame.TranslateText(error) + QLatin1Char(' ') + m_store.Folder();
+        m_frame.statusBar()->showMessage(where);
+        m_frame.ShowMessage(where + QStringLiteral("\n\n") +
+                                m_frame.TranslateText(QStringLiteral(
+                                    "A cópia de segurança automática das consultas fica desligada até o "
+                                    "programa ser aberto de novo com a pasta do salão gravável.")),
+                            QStringLiteral("QUENDA"));
         return;
     }
     m_autosave = std::make_unique<Autosave>(

@@ -8,8 +8,13 @@
 #include <memory>
 
 namespace {
-// Checkable entries kept under their own names.
-constexpr const char *kToggles[] = {"AjusteAutomatico1", "BordasSuaves1"};
+// Checkable entries kept under their own names, with their state before
+// the user ever chose: on for the two that only improve what is shown.
+constexpr struct
+{
+    const char *entry;
+    bool firstStart;
+} kToggles[] = {{"AjusteAutomatico1", false}, {"BordasSuaves1", true}, {"AbrirFotoInteira1", true}};
 constexpr const char *kCollectionKey = "Colecao";
 
 std::unique_ptr<QSettings> settings()
@@ -45,13 +50,16 @@ QString RememberedOptions::SettingsFile()
 void RememberedOptions::restore()
 {
     const std::unique_ptr<QSettings> s = settings();
-    for (const char *name : kToggles) {
-        TMenuItem *item = m_frame.MenuItem(QString::fromLatin1(name));
-        const QString value = s->value(toggleKey(name)).toString();
-        // Only what this program writes: a value edited by hand is ignored.
-        if (!item || (value != QLatin1String("true") && value != QLatin1String("false")))
+    for (const auto &toggle : kToggles) {
+        TMenuItem *item = m_frame.MenuItem(QString::fromLatin1(toggle.entry));
+        if (!item)
             continue;
-        const bool on = value == QLatin1String("true");
+        const QString value = s->value(toggleKey(toggle.entry)).toString();
+        // Only what this program writes: a value edited by hand counts as
+        // nothing stored.
+        bool on = toggle.firstStart;
+        if (value == QLatin1String("true") || value == QLatin1String("false"))
+            on = value == QLatin1String("true");
         if (item->isChecked() == on)
             continue;
         // As if chosen, so whatever choosing it does (soft edges on the open
@@ -68,11 +76,11 @@ void RememberedOptions::restore()
 
 void RememberedOptions::watch()
 {
-    for (const char *name : kToggles) {
-        TMenuItem *item = m_frame.MenuItem(QString::fromLatin1(name));
+    for (const auto &toggle : kToggles) {
+        TMenuItem *item = m_frame.MenuItem(QString::fromLatin1(toggle.entry));
         if (!item)
             continue;
-        const QString key = toggleKey(name);
+        const QString key = toggleKey(toggle.entry);
         connect(item, &QAction::toggled, this, [key](bool on) { settings()->setValue(key, on); });
     }
     if (TMenuItem *main = m_frame.MenuItem(QStringLiteral("Visualizador50"))) {

@@ -9,10 +9,12 @@ class TF_HAIR;
 
 /**
  * The options the program's additions brought ("Ajuste Automático",
- * "Bordas Suaves") and the catalogue collection chosen keep their last
- * state from one run to the next, in the user's configuration folder. A
- * first start finds nothing stored and leaves everything as built: off,
- * and the main collection.
+ * "Bordas Suaves", "Abrir Foto Inteira") and the catalogue collection
+ * chosen keep their last state from one run to the next, in the user's
+ * configuration folder. A first start finds nothing stored: the options
+ * that only improve what is shown ("Bordas Suaves", "Abrir Foto Inteira")
+ * are turned on, the others stay as built (off, the main collection).
+ * Windows never attached (tests) keep everything as built.
  */
 class RememberedOptions : public QObject
 {

@@ -1,5 +1,6 @@
 #include "ShadeCommands.h"
 
+#include "BesidePlace.h"
 #include "MainWindowHost.h"
 #include "ShadeChart.h"
 #include "TF_FILHO.h"
@@ -9,6 +10,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 
 namespace {
 
@@ -17,6 +19,25 @@ const QString kPanelName = QStringLiteral("F_COLORACAO");
 TShadePanel *panelOf(MainWindowHost &w)
 {
     return w.Frame().findChild<TShadePanel *>(kPanelName, Qt::FindDirectChildrenOnly);
+}
+
+// Beside the composition it colours, so the face stays in sight; with no
+// composition, against the screen edge the main window leaves most room at.
+void placeBeside(QWidget *panel, QWidget *composition, QWidget &frame)
+{
+    QWidget *anchor = composition ? composition : &frame;
+    const QRect a(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    // Through the frame's screen: the panel may not be on one yet.
+    const QScreen *screen = frame.screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QSize extra = panel->frameGeometry().size() - panel->size();
+    const QSize outer = panel->size() + extra;
+    const BesidePlace::Point p =
+        BesidePlace::Compute({a.left(), a.top(), a.width(), a.height()}, outer.width(), outer.height(),
+                             {room.left(), room.top(), room.width(), room.height()}, 4);
+    panel->move(p.x, p.y);
 }
 
 } // namespace
@@ -53,9 +74,11 @@ void ShadeCommands::Open(MainWindowHost &w)
                 panel->SetRecipe(c->Model().Shade());
         });
     }
-    if (TF_FILHO *c = w.ActiveComposition())
+    TF_FILHO *c = w.ActiveComposition();
+    if (c)
         panel->SetRecipe(c->Model().Shade());
     panel->show();
+    placeBeside(panel, c ? c->parentWidget() : nullptr, w.Frame());
     panel->raise();
     panel->activateWindow();
 }

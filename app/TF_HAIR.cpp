@@ -1,5 +1,6 @@
 #include "TF_HAIR.h"
 
+#include "BeforeAfterLabels.h"
 #include "BusyCursor.h"
 #include "CommandState.h"
 #include "CommandTable.h"
@@ -337,6 +338,9 @@ TF_FILHO *TF_HAIR::OpenChild()
     window->setSystemMenu(nullptr);
     window->show();
     composition->SetClientSize(TF_FILHO::kClientWidth, TF_FILHO::kClientHeight);
+    // A consultation puts its windows back where they were saved.
+    if (!m_handOff.FromConsultation && MenuItem(QStringLiteral("AbrirFotoInteira1"))->isChecked())
+        CompositionArranger::OpenShowingWholePhoto(m_mdi, composition);
     composition->setFocus();
     if (m_mdi->activeSubWindow() == window)
         composition->FormActivate();
@@ -443,7 +447,7 @@ void TF_HAIR::SalvarAltaResolucao1Click()
         BusyCursor busy;
         picture = c->FullResolution();
     }
-    savePicture(picture);
+    PhotoCommands::SavePhotograph(*this, picture, TranslateText(QStringLiteral("Salvar em Alta Resolução")));
 }
 
 void TF_HAIR::SalvarAntesDepois1Click()
@@ -454,9 +458,13 @@ void TF_HAIR::SalvarAntesDepois1Click()
     Picture24 picture;
     {
         BusyCursor busy;
-        picture = HairSoftEdge::SideBySide(c->PhotoAsOpened(), c->FullResolution(), kBeforeAfterHeight);
+        const Picture24 before = c->PhotoAsOpened();
+        picture = HairSoftEdge::SideBySide(before, c->FullResolution(), kBeforeAfterHeight);
+        BeforeAfterLabels::Draw(picture, BeforeAfterLabels::LeftWidth(before, kBeforeAfterHeight),
+                                TranslateText(QStringLiteral("Antes")),
+                                TranslateText(QStringLiteral("Depois")));
     }
-    savePicture(picture);
+    PhotoCommands::SavePhotograph(*this, picture, TranslateText(QStringLiteral("Salvar Antes e Depois")));
 }
 
 void TF_HAIR::Fechar1Click()

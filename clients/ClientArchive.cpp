@@ -103,7 +103,7 @@ ClientStatus ClientArchive::Write(ClientStore &store, qint64 clientId, const QSt
                 zip_source_free(source);
             const QString why = QString::fromUtf8(zip_strerror(zip));
             zip_discard(zip);
-            return ClientStatus::Error(ClientStatus::Code::Failed, ClientMessages::kExportFailed, why);
+            return ClientStatus::ByDriver(ClientStatus::Code::Failed, ClientMessages::kExportFailed, why);
         }
     }
     // Recorded before the archive appears: an export that could not be
@@ -115,7 +115,7 @@ ClientStatus ClientArchive::Write(ClientStore &store, qint64 clientId, const QSt
     if (zip_close(zip) != 0) {
         const QString why = QString::fromUtf8(zip_strerror(zip));
         zip_discard(zip);
-        return ClientStatus::Error(ClientStatus::Code::Failed, ClientMessages::kExportFailed, why);
+        return ClientStatus::ByDriver(ClientStatus::Code::Failed, ClientMessages::kExportFailed, why);
     }
     return ClientStatus::Success();
 }

@@ -25,6 +25,22 @@ inline constexpr const char *kNewerSchema =
     "O banco de dados de clientes foi criado por uma versão mais nova do Quenda. Atualize o programa.";
 inline constexpr const char *kNoServer =
     "Não foi possível falar com o servidor do banco de dados de clientes.";
+inline constexpr const char *kLoginPassword =
+    "O servidor do banco de dados de clientes recusou a senha. Confira o arquivo ~/.pgpass ou a variável "
+    "PGPASSWORD.";
+inline constexpr const char *kLoginNoPassword =
+    "O servidor do banco de dados de clientes pede uma senha: informe-a no arquivo ~/.pgpass ou na variável "
+    "PGPASSWORD.";
+inline constexpr const char *kLoginNoUser =
+    "O servidor do banco de dados de clientes não conhece este usuário. Confira o endereço do banco.";
+inline constexpr const char *kLoginNoDatabase =
+    "Este banco de dados de clientes não existe no servidor. Confira o endereço do banco.";
+inline constexpr const char *kLoginNotAllowed =
+    "O servidor do banco de dados de clientes não aceita a entrada deste usuário ou deste computador.";
+inline constexpr const char *kLoginNoSlot =
+    "O servidor do banco de dados de clientes está com todas as conexões em uso. Tente de novo em instantes.";
+inline constexpr const char *kLoginStarting =
+    "O servidor do banco de dados de clientes está iniciando ou parando. Tente de novo em instantes.";
 inline constexpr const char *kNoDriver = "O suporte a este banco de dados não está instalado.";
 inline constexpr const char *kCannotOpen = "Não foi possível abrir o banco de dados de clientes.";
 inline constexpr const char *kWriteFailed =

@@ -4,8 +4,10 @@
 
 /**
  * The outcome of a client-store operation. `message` is the Portuguese text
- * shown to the user (translated just before it is shown); `detail` is the
- * database's own wording, kept for the log and the message's second line.
+ * shown to the user (translated just before it is shown); `detail` what
+ * the user needs beside it (a file's path); `driver` the database's own
+ * wording, in English or the server's language, kept for the log and never
+ * shown.
  */
 struct ClientStatus
 {
@@ -27,6 +29,7 @@ struct ClientStatus
     Code code = Code::Ok;
     QString message;
     QString detail;
+    QString driver;
 
     bool ok() const { return code == Code::Ok; }
     explicit operator bool() const { return ok(); }
@@ -34,6 +37,11 @@ struct ClientStatus
     static ClientStatus Success() { return {}; }
     static ClientStatus Error(Code code, const char *message, const QString &detail = {})
     {
-        return {code, QString::fromUtf8(message), detail};
+        return {code, QString::fromUtf8(message), detail, {}};
+    }
+    /** A refusal worded by the database: its words go to the log only. */
+    static ClientStatus ByDriver(Code code, const char *message, const QString &driverText)
+    {
+        return {code, QString::fromUtf8(message), QString(), driverText};
     }
 };

@@ -5,6 +5,7 @@
 #include "ClientSchema.h"
 #include "ConnectionFailure.h"
 #include "SearchKey.h"
+#include "ServerRefusal.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -152,7 +153,7 @@ ClientStatus ClientStore::attach(const DatabaseAddress &address)
 {
     Close();
     if (!address.valid())
-        return {Code::Invalid, QString::fromUtf8(address.error), {}};
+        return {Code::Invalid, QString::fromUtf8(address.error), {}, {}};
     m_address = address;
     const QString driver = sqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
     if (!QSqlDatabase::isDriverAvailable(driver))
@@ -221,8 +222,17 @@ ClientStatus ClientStore::connect()
         return ClientStatus::Error(Code::Failed, ClientMessages::kCannotOpen, m_address.file);
     if (!db.open()) {
         const QSqlError e = db.lastError();
-        return sqlite() ? failure(e, false)
-                        : ClientStatus::Error(Code::NoServer, ConnectionFailure::Message(e.text()), e.text());
+        if (sqlite())
+            return failure(e, false);
+        // Certificates and a missing password keep the chain's own words (a
+        // missing password is then asked for); any other refusal of a server
+        // that answered is told apart from a server that was not found.
+        const char *cause = ConnectionFailure::Message(e.text());
+        const char *refusal = ServerRefusal::MessageFor(e.text().toStdString());
+        if (refusal && (cause == ClientMessages::kLoginRefused || cause == ClientMessages::kNoDatabaseThere ||
+                        cause == ClientMessages::kNoServer))
+            return ClientStatus{Code::Failed, QString::fromUtf8(refusal), e.text(), e.text()};
+        return ClientStatus{Code::NoServer, QString::fromUtf8(cause), e.text(), e.text()};
     }
     m_broken = false;
     m_inTransaction = false;
@@ -315,19 +325,19 @@ void ClientStore::Close()
 
 ClientStatus ClientStore::failure(const QSqlError &error, bool writing)
 {
-    const QString detail = error.text();
+    const QString driver = error.text();
     if (sqlite()) {
         switch (error.nativeErrorCode().toInt() & 0xff) {
         case 5: // SQLITE_BUSY
         case 6: // SQLITE_LOCKED
-            return ClientStatus::Error(Code::Busy, ClientMessages::kBusy, detail);
+            return ClientStatus::ByDriver(Code::Busy, ClientMessages::kBusy, driver);
         case 8: // SQLITE_READONLY
-            return ClientStatus::Error(Code::ReadOnly, ClientMessages::kReadOnly, detail);
+            return ClientStatus::ByDriver(Code::ReadOnly, ClientMessages::kReadOnly, driver);
         case 11: // SQLITE_CORRUPT
         case 26: // SQLITE_NOTADB
-            return ClientStatus::Error(Code::Corrupt, ClientMessages::kCorrupt, detail);
+            return ClientStatus::ByDriver(Code::Corrupt, ClientMessages::kCorrupt, driver);
         case 14: // SQLITE_CANTOPEN
-            return ClientStatus::Error(Code::Failed, ClientMessages::kCannotOpen, detail);
+            return ClientStatus::ByDriver(Code::Failed, ClientMessages::kCannotOpen, driver);
         default:
             break;
         }
@@ -338,19 +348,19 @@ ClientStatus ClientStore::failure(const QSqlError &error, bool writing)
         if (error.type() == QSqlError::ConnectionError || state.isEmpty() ||
             state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))) {
             m_broken = true;
-            return ClientStatus::Error(Code::NoServer, ClientMessages::kNoServer, detail);
+            return ClientStatus::ByDriver(Code::NoServer, ClientMessages::kNoServer, driver);
         }
         // A privilege or a row policy of the chain's database said no.
         if (state == QLatin1String("42501"))
             return ClientStatus::Error(Code::Refused, ClientMessages::kRefused, detail);
         if (state == QLatin1String("25006"))
-            return ClientStatus::Error(Code::ReadOnly, ClientMessages::kReadOnly, detail);
+            return ClientStatus::ByDriver(Code::ReadOnly, ClientMessages::kReadOnly, driver);
         if (state == QLatin1String("40001") || state == QLatin1String("40P01") ||
             state == QLatin1String("55P03"))
-            return ClientStatus::Error(Code::Busy, ClientMessages::kBusy, detail);
+            return ClientStatus::ByDriver(Code::Busy, ClientMessages::kBusy, driver);
     }
-    return ClientStatus::Error(Code::Failed,
-                               writing ? ClientMessages::kWriteFailed : ClientMessages::kReadFailed, detail);
+    return ClientStatus::ByDriver(
+        Code::Failed, writing ? ClientMessages::kWriteFailed : ClientMessages::kReadFailed, driver);
 }
 
 ClientStatus ClientStore::run(QSqlQuery &query, bool writing)

@@ -73,7 +73,7 @@ inline constexpr const char *kChooseCa = "Certificado da rede";
 inline constexpr const char *kCommandLineWins = "O programa foi aberto com --database: esta configuração "
                                                 "vale a partir da próxima vez que ele for aberto sem "
                                                 "essa opção.";
-inline constexpr const char *kSeeSettings = "Confira o endereço em Arquivo > Configurar Banco de Dados e use "
+inline constexpr const char *kSeeSettings = "Confira o endereço em Consulta > Configurar Banco de Dados e use "
                                             "\"Testar Conexão\" para ver os detalhes.";
 inline constexpr const char *kBackupTitle = "Cópia de Segurança dos Clientes";
 inline constexpr const char *kRestoreTitle = "Restaurar Cópia dos Clientes";
@@ -84,4 +84,8 @@ inline constexpr const char *kRestoreQuestion =
 inline constexpr const char *kRestored = "Cópia restaurada. O banco de dados anterior ficou guardado em";
 inline constexpr const char *kPasswordPrompt =
     "Senha do banco de dados de clientes (fica guardada no chaveiro da sua sessão, nunca num arquivo):";
+inline constexpr const char *kSaved = "Cliente salvo:";
+inline constexpr const char *kDiscardQuestion = "As alterações deste cliente não foram salvas. Descartar?";
+inline constexpr const char *kBadGrams =
+    "As gramas da tonalidade precisam ser um número, como 15,5 ou 15.5. Corrija a linha:";
 } // namespace ClientWindowMessages

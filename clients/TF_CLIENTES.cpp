@@ -4,8 +4,12 @@
 #include "ClientStore.h"
 #include "ClientWindowMessages.h"
 #include "TF_ACESSOS.h"
+#include "FormulaShadeDelegate.h"
+#include "GramsText.h"
+#include "TGramsSpinBox.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -27,6 +31,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTime>
 #include <QVBoxLayout>
 
 namespace {
@@ -135,8 +140,11 @@ TF_CLIENTES::TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate tra
     consent->addStretch();
     form->addRow(consent);
     form->addRow(LB_TERMO);
+    LB_SALVO = new QLabel(this);
+    LB_SALVO->setObjectName(QStringLiteral("LB_SALVO"));
     auto *clientButtons = new QHBoxLayout;
     clientButtons->addWidget(BT_SALVAR);
+    clientButtons->addWidget(LB_SALVO);
     clientButtons->addStretch();
     clientButtons->addWidget(BT_EXPORTAR);
     clientButtons->addWidget(BT_EXCLUIR);
@@ -179,13 +187,15 @@ TF_CLIENTES::TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate tra
         TB_TONALIDADES->horizontalHeader()->sizeHint().height() + 2 * TB_TONALIDADES->frameWidth();
     TB_TONALIDADES->setMinimumHeight(tableFrame + 2 * TB_TONALIDADES->verticalHeader()->defaultSectionSize());
     TB_TONALIDADES->setMaximumHeight(tableFrame + 4 * TB_TONALIDADES->verticalHeader()->defaultSectionSize());
+    m_shadeEditors = new FormulaShadeDelegate(TB_TONALIDADES);
+    TB_TONALIDADES->setItemDelegate(m_shadeEditors);
     BT_TONALIDADE = new QPushButton(caption(W::kAddShade), this);
     BT_TONALIDADE->setObjectName(QStringLiteral("BT_TONALIDADE"));
     SE_VOLUME = new QSpinBox(this);
     SE_VOLUME->setObjectName(QStringLiteral("SE_VOLUME"));
     SE_VOLUME->setRange(0, 40);
     SE_VOLUME->setSingleStep(10);
-    SE_OXIDANTE = new QDoubleSpinBox(this);
+    SE_OXIDANTE = new TGramsSpinBox(this);
     SE_OXIDANTE->setObjectName(QStringLiteral("SE_OXIDANTE"));
     SE_OXIDANTE->setRange(0, 2000);
     SE_OXIDANTE->setSuffix(QStringLiteral(" g"));
@@ -285,11 +295,18 @@ TF_CLIENTES::TF_CLIENTES(ClientStore &store, ClientEraser &eraser, Translate tra
     connect(CB_FORMULA, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_filling)
             return;
-        keepFormula();
+        if (!keepFormula()) {
+            // Stays on the formula whose grams need correcting.
+            m_filling = true;
+            CB_FORMULA->setCurrentIndex(m_formula);
+            m_filling = false;
+            return;
+        }
         showFormula(index);
     });
     connect(BT_NOVA_FORMULA, &QPushButton::clicked, this, [this] {
-        keepFormula();
+        if (!keepFormula())
+            return;
         m_formulas.append(ColourFormula{});
         m_filling = true;
         CB_FORMULA->addItem(QString::number(m_formulas.size()));
@@ -337,6 +354,9 @@ bool TF_CLIENTES::report(const ClientStatus &status)
 {
     if (status)
         return true;
+    // The database's own words are for whoever looks after the server.
+    if (!status.driver.isEmpty())
+        qWarning("Clientes: %s", qUtf8Printable(status.driver));
     QString text = m_translate ? m_translate(status.message) : status.message;
     if (status.code == ClientStatus::Code::Conflict)
         text += QLatin1Char('\n') + caption(ClientMessages::kConflictKept);
@@ -411,6 +431,18 @@ void TF_CLIENTES::clientChosen()
     const QListWidgetItem *item = LB_CLIENTES->currentItem();
     if (!item)
         return;
+    if (item->data(Qt::UserRole).toLongLong() == m_book.Current().id)
+        return;
+    if (!mayDiscardForm()) {
+        // Back on the client being edited.
+        m_filling = true;
+        LB_CLIENTES->setCurrentRow(-1);
+        for (int i = 0; i < LB_CLIENTES->count(); ++i)
+            if (LB_CLIENTES->item(i)->data(Qt::UserRole).toLongLong() == m_book.Current().id)
+                LB_CLIENTES->setCurrentRow(i);
+        m_filling = false;
+        return;
+    }
     report(m_book.Select(item->data(Qt::UserRole).toLongLong()));
     fillForm();
 }
@@ -418,6 +450,7 @@ void TF_CLIENTES::clientChosen()
 void TF_CLIENTES::fillForm()
 {
     const ClientRecord &c = m_book.Current();
+    LB_SALVO->clear();
     m_filling = true;
     ED_NOME->setText(c.name);
     ED_TELEFONE->setText(c.phone);
@@ -512,7 +545,8 @@ void TF_CLIENTES::showFormula(int index)
         const int row = TB_TONALIDADES->rowCount();
         TB_TONALIDADES->insertRow(row);
         TB_TONALIDADES->setItem(row, 0, new QTableWidgetItem(s.shade));
-        TB_TONALIDADES->setItem(row, 1, new QTableWidgetItem(QLocale().toString(s.grams)));
+        TB_TONALIDADES->setItem(row, 1,
+                                new QTableWidgetItem(QString::fromStdString(GramsText::Format(s.grams))));
     }
     SE_VOLUME->setValue(f.developerVolume);
     SE_OXIDANTE->setValue(f.developerGrams);
@@ -526,25 +560,31 @@ void TF_CLIENTES::showFormula(int index)
         field->setCursorPosition(0);
 }
 
-void TF_CLIENTES::keepFormula()
+bool TF_CLIENTES::keepFormula()
 {
     if (m_formula < 0 || m_formula >= m_formulas.size())
-        return;
-    ColourFormula &f = m_formulas[m_formula];
-    f.brand = ED_MARCA->text();
-    f.shades.clear();
+        return true;
+    // Every grams cell first: a refused one changes nothing kept.
+    QList<FormulaShade> shades;
     for (int row = 0; row < TB_TONALIDADES->rowCount(); ++row) {
         const QTableWidgetItem *shade = TB_TONALIDADES->item(row, 0);
         const QTableWidgetItem *grams = TB_TONALIDADES->item(row, 1);
         const QString name = shade ? shade->text().trimmed() : QString();
         if (name.isEmpty())
             continue;
-        bool ok = false;
-        double g = grams ? QLocale().toDouble(grams->text(), &ok) : 0;
-        if (!ok && grams)
-            g = grams->text().toDouble(&ok);
-        f.shades.append({name, ok ? g : 0});
+        const std::optional<double> g = GramsText::Parse(grams ? grams->text().toStdString() : std::string());
+        if (!g) {
+            TB_TONALIDADES->setCurrentCell(row, 1);
+            if (m_tell)
+                m_tell(caption(W::kBadGrams) +
+                       QStringLiteral(" %1 (%2: \"%3\")").arg(row + 1).arg(name, grams->text()));
+            return false;
+        }
+        shades.append({name, *g});
     }
+    ColourFormula &f = m_formulas[m_formula];
+    f.brand = ED_MARCA->text();
+    f.shades = shades;
     f.developerVolume = SE_VOLUME->value();
     f.developerGrams = SE_OXIDANTE->value();
     f.ratio = ED_PROPORCAO->text();
@@ -552,6 +592,7 @@ void TF_CLIENTES::keepFormula()
     f.startLevel = SE_INICIAL->value();
     f.targetLevel = SE_DESEJADA->value();
     f.note = ED_NOTA_FORMULA->text();
+    return true;
 }
 
 ClientRecord TF_CLIENTES::formFields() const
@@ -585,6 +626,8 @@ void TF_CLIENTES::updateEnabled()
 
 void TF_CLIENTES::newClicked()
 {
+    if (!mayDiscardForm())
+        return;
     m_book.StartNew();
     m_filling = true;
     LB_CLIENTES->setCurrentRow(-1);
@@ -603,6 +646,9 @@ void TF_CLIENTES::saveClicked()
         return; // anything else: the form keeps what was typed
     fillList();
     fillForm();
+    // Said beside the button, not in a box to be closed after every save.
+    LB_SALVO->setText(caption(W::kSaved) + QLatin1Char(' ') + m_book.Current().name + QStringLiteral(" (") +
+                      QTime::currentTime().toString(QStringLiteral("HH:mm")) + QLatin1Char(')'));
 }
 
 void TF_CLIENTES::eraseClicked()
@@ -651,7 +697,8 @@ void TF_CLIENTES::saveConsultationClicked()
     const int index = ShownConsultation();
     if (index < 0)
         return;
-    keepFormula();
+    if (!keepFormula())
+        return;
     // A formula left empty is no record.
     QList<ColourFormula> formulas;
     for (const ColourFormula &f : m_formulas)
@@ -691,4 +738,39 @@ void TF_CLIENTES::keepClicked()
         return;
     fillHistory();
     updateEnabled();
+}
+
+void TF_CLIENTES::SetShades(const QStringList &shades)
+{
+    m_shadeEditors->SetShades(shades);
+}
+
+bool TF_CLIENTES::FormEdited() const
+{
+    const ClientRecord &c = m_book.Current();
+    const ClientRecord typed = formFields();
+    if (typed.name != c.name || typed.phone != c.phone || typed.email != c.email || typed.notes != c.notes ||
+        typed.consent != c.consent)
+        return true;
+    return typed.consent && c.consentDate.isValid() && typed.consentDate != c.consentDate;
+}
+
+bool TF_CLIENTES::mayDiscardForm()
+{
+    if (!FormEdited())
+        return true;
+    const QString question = caption(W::kDiscardQuestion);
+    return questionSink() ? questionSink()(question)
+                          : QMessageBox::question(this, caption(W::kTitle), question) == QMessageBox::Yes;
+}
+
+void TF_CLIENTES::closeEvent(QCloseEvent *event)
+{
+    if (!mayDiscardForm()) {
+        event->ignore();
+        return;
+    }
+    // Closed, the form shows the stored client when it opens again.
+    fillForm();
+    QWidget::closeEvent(event);
 }

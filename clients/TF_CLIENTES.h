@@ -7,6 +7,7 @@
 #include <functional>
 
 class ClientEraser;
+class FormulaShadeDelegate;
 class ClientStore;
 class QCheckBox;
 class QComboBox;
@@ -60,6 +61,10 @@ public:
     int ShownConsultation() const;
     /** "Registro de Acessos": the owner's listing (others are told why not). */
     void ShowAccessLog();
+    /** The salon's shade chart, offered in the formula's shade cells. */
+    void SetShades(const QStringList &shades);
+    /** True when the form holds typing not yet saved. */
+    bool FormEdited() const;
 
     // Controls by their designed names (tests reach them here).
     QLineEdit *ED_BUSCA = nullptr;
@@ -73,6 +78,8 @@ public:
     QDateEdit *DT_CONSENTIMENTO = nullptr;
     QLabel *LB_TERMO = nullptr;
     QPushButton *BT_SALVAR = nullptr;
+    /** Says which client was saved last, and when. */
+    QLabel *LB_SALVO = nullptr;
     QPushButton *BT_EXCLUIR = nullptr;
     QPushButton *BT_EXPORTAR = nullptr;
     QListWidget *LB_HISTORICO = nullptr;
@@ -106,8 +113,11 @@ private:
     void fillHistory();
     void showConsultation(int index);
     void showFormula(int index);
-    /** The formula fields into the one being edited. */
-    void keepFormula();
+    /** The formula fields into the one being edited; false (and the user
+     *  told, the cell chosen) when a grams cell holds no number. */
+    bool keepFormula();
+    /** Asks before typing not yet saved is dropped; true to go on. */
+    bool mayDiscardForm();
     ClientRecord formFields() const;
     void updateEnabled();
 
@@ -124,6 +134,10 @@ private:
     /** Who is signed in, in the window's top line. */
     void showAccess();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
     ClientStore &m_store;
     ClientBook m_book;
     ClientEraser &m_eraser;
@@ -135,4 +149,5 @@ private:
     QList<ColourFormula> m_formulas;
     int m_formula = -1;
     bool m_filling = false;
+    FormulaShadeDelegate *m_shadeEditors = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -47,6 +48,18 @@ TShadePanel::TShadePanel(const ShadeChart &chart, const Translate &translate, QW
     setWindowTitle(m_translate(QStringLiteral("Coloração")));
     build();
     showRecipe();
+    // As wide as the chart and its controls need: a long recipe wraps its
+    // line instead of widening the panel over the photo.
+    setFixedWidth(minimumSizeHint().width());
+}
+
+void TShadePanel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QSlider *TShadePanel::slider(int lo, int hi, int value, const QString &name)
@@ -75,6 +88,7 @@ void TShadePanel::build()
     QFont bold = m_caption->font();
     bold.setBold(true);
     m_caption->setFont(bold);
+    m_caption->setWordWrap(true);
     top->addWidget(m_caption);
 
     // The chart: one row a level, one column a tone.

@@ -41,6 +41,9 @@ public:
 signals:
     void RecipeChanged(const ShadeRecipe &recipe);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void build();
     QSlider *slider(int lo, int hi, int value, const QString &name);

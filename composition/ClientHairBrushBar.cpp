@@ -1,5 +1,6 @@
 #include "ClientHairBrushBar.h"
 
+#include "BrushSizeScale.h"
 #include "ClientHairBrush.h"
 
 #include <QCheckBox>
@@ -17,9 +18,11 @@ ClientHairBrushBar::ClientHairBrushBar(QWidget *parent) : QFrame(parent)
     LB_PINCEL->setObjectName(QStringLiteral("LB_PINCEL"));
     SL_PINCEL = new QSlider(Qt::Horizontal, this);
     SL_PINCEL->setObjectName(QStringLiteral("SL_PINCEL"));
-    SL_PINCEL->setRange(ClientHairBrush::kMinRadius, ClientHairBrush::kMaxRadius);
-    SL_PINCEL->setValue(ClientHairBrush::kDefaultRadius);
+    SL_PINCEL->setRange(0, BrushSizeScale::kSteps);
+    SL_PINCEL->setValue(BrushSizeScale::PositionFor(
+        ClientHairBrush::kDefaultRadius, ClientHairBrush::kMinRadius, ClientHairBrush::kMaxRadius));
     SL_PINCEL->setMinimumWidth(120);
+    connect(SL_PINCEL, &QSlider::valueChanged, this, [this] { emit RadiusChanged(Radius()); });
     BT_DESFAZER = new QPushButton(this);
     BT_DESFAZER->setObjectName(QStringLiteral("BT_DESFAZER_TRACO"));
     BT_CONCLUIR = new QPushButton(this);
@@ -48,4 +51,10 @@ void ClientHairBrushBar::SetTexts(const Translate &translate)
     BT_DESFAZER->setText(tr("&Desfazer Traço"));
     BT_CONCLUIR->setText(tr("&Concluir"));
     adjustSize();
+}
+
+int ClientHairBrushBar::Radius() const
+{
+    return BrushSizeScale::RadiusAt(SL_PINCEL->value(), ClientHairBrush::kMinRadius,
+                                    ClientHairBrush::kMaxRadius);
 }

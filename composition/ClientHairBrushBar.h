@@ -10,8 +10,8 @@ class QPushButton;
 class QSlider;
 
 /**
- * The brush's controls, shown over the photo's top left corner while the
- * client's hair is being brushed over: the brush size, taking the last
+ * The brush's controls, shown above the photo while the client's hair is
+ * being brushed over: the brush size (on an even scale), taking the last
  * stroke back, keeping the hair beside a stroke out of its fill, and
  * ending the brush.
  */
@@ -30,6 +30,11 @@ public:
     QPushButton *UndoButton() const { return BT_DESFAZER; }
     QPushButton *DoneButton() const { return BT_CONCLUIR; }
     QCheckBox *KeepHairOutBox() const { return CB_POUPAR; }
+    /** The brush radius the slider stands for (screen pixels). */
+    int Radius() const;
+
+signals:
+    void RadiusChanged(int radius);
 
 private:
     QLabel *LB_PINCEL = nullptr;

@@ -1,6 +1,7 @@
 #include "HairShapeView.h"
 
 #include "CompositionModel.h"
+#include "GridHandles.h"
 #include "HairWarp.h"
 #include "RotationGrip.h"
 #include "ShapeGridEditor.h"
@@ -124,13 +125,19 @@ void HairShapeView::Refresh()
     }
 
     if (visible && m_shaping) {
-        QVector<QPointF> points;
+        std::vector<GridHandles::Point> points;
         for (int j = 0; j < HairGeometry::kGrid; ++j)
             for (int i = 0; i < HairGeometry::kGrid; ++i) {
                 const HairWarp::Point p = warp.ToFrame({i / 3.0, j / 3.0}, f);
                 points.push_back({p.x, p.y});
             }
-        m_grid->SetPoints(points, HairGeometry::kGrid);
+        // Points beyond the view are drawn at its edge, so each can be
+        // taken; dragging one puts it where the pointer is.
+        QVector<QPointF> handles;
+        for (const GridHandles::Point &p : GridHandles::InView(points, m_area->width(), m_area->height(),
+                                                               ShapeGridEditor::kPointRadius + 2))
+            handles.push_back({p.x, p.y});
+        m_grid->SetPoints(handles, HairGeometry::kGrid);
         m_grid->show();
         m_grid->raise();
     } else {

@@ -22,6 +22,8 @@ public:
     /** The points in the parent's coordinates, row by row (columns
      *  `columns` a row); the editor covers them and repaints. */
     void SetPoints(const QVector<QPointF> &points, int columns);
+    /** Where point `index` is drawn, in the parent's coordinates. */
+    QPointF PointAt(int index) const { return m_points.value(index) + QPointF(pos()); }
     /** The point being dragged, or -1. */
     int Dragged() const { return m_dragged; }
 

@@ -120,7 +120,7 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     m_clientHairBrush->stackUnder(Image2);
     m_clientHairBrush->SetLayer(m_document.Model().ClientHair());
     m_clientHairBar = new ClientHairBrushBar(this);
-    connect(m_clientHairBar->SizeSlider(), &QSlider::valueChanged, m_clientHairBrush,
+    connect(m_clientHairBar, &ClientHairBrushBar::RadiusChanged, m_clientHairBrush,
             &ClientHairBrush::SetRadius);
     connect(m_clientHairBar->KeepHairOutBox(), &QCheckBox::toggled, m_clientHairBrush,
             &ClientHairBrush::SetKeepHairOut);
@@ -174,9 +174,12 @@ QSize TF_FILHO::sizeHint() const
 void TF_FILHO::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    Image1->setGeometry(rect());
+    Image1->setGeometry(photoArea());
     if (m_magnifier)
         m_magnifier->setGeometry(rect());
+    if (m_clientHairBar)
+        m_clientHairBar->resize(std::max(width(), m_clientHairBar->sizeHint().width()),
+                                m_clientHairBar->height());
     // A photo smaller than the view is centred again beneath the hair.
     viewMoved();
 }
@@ -1161,8 +1164,9 @@ void TF_FILHO::fitWholePhotoInto(const QSize &free, QMdiSubWindow *window)
     const auto step = OneStep();
     const PhotoRect placed = m_document.Model().Placement();
     WholePhotoFit::Input in;
-    in.photoWidth = Image1->Bitmap().width();
-    in.photoHeight = Image1->Bitmap().height();
+    // The decoded size, known before the decoding behind a stand-in ends.
+    in.photoWidth = Image1->Layout().bitmapWidth();
+    in.photoHeight = Image1->Layout().bitmapHeight();
     in.areaWidth = free.width();
     in.areaHeight = free.height();
     in.border = TViewBase::kBorderWidth;
@@ -1257,10 +1261,19 @@ void TF_FILHO::SetClientHairBrush(bool on, const std::function<QString(const QSt
     Image2->setAttribute(Qt::WA_TransparentForMouseEvents, on);
     m_clientHairBrush->SetLayer(Model().ClientHair());
     m_clientHairBrush->SetBrushOn(on);
-    m_clientHairBar->move(4, 4);
+    m_clientHairBar->setGeometry(0, 0, std::max(width(), m_clientHairBar->sizeHint().width()),
+                                 m_clientHairBar->sizeHint().height());
     m_clientHairBar->setVisible(on);
     if (on)
         m_clientHairBar->raise();
+    // The bar above the photo, not over it: the view gives up its height.
+    Image1->setGeometry(photoArea());
+}
+
+QRect TF_FILHO::photoArea() const
+{
+    const int bar = m_clientHairBar && !m_clientHairBar->isHidden() ? m_clientHairBar->height() : 0;
+    return rect().adjusted(0, std::min(bar, height() / 2), 0, 0);
 }
 
 bool TF_FILHO::AddClientHairStroke(const BrushStroke &stroke)

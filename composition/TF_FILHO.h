@@ -271,6 +271,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    /** Where the photo view goes: the client area below the brush's bar
+     *  while it shows. */
+    QRect photoArea() const;
 
 private:
     MagnifierView *m_magnifier = nullptr;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -101,17 +102,25 @@ ImageStatus writeAtomically(const fs::path &target, const std::vector<std::uint8
 {
     const fs::path temporary = temporaryNameBeside(target);
     {
+        errno = 0;
         std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!stream)
-            return ImageStatus::failure(ImageMessages::kCannotWrite, "cannot create " + temporary.string());
+        if (!stream) {
+            const int why = errno;
+            return ImageStatus::failure(ImageMessages::WriteFailure(why),
+                                        "cannot create " + temporary.string() + ": " + std::strerror(why));
+        }
+        errno = 0;
         stream.write(reinterpret_cast<const char *>(bytes.data()),
                      static_cast<std::streamsize>(bytes.size()));
         stream.flush();
         if (!stream) {
+            // The system's reason, before closing and removing change it.
+            const int why = errno;
             stream.close();
             std::error_code ignored;
             fs::remove(temporary, ignored);
-            return ImageStatus::failure(ImageMessages::kCannotWrite, "write failed");
+            return ImageStatus::failure(ImageMessages::WriteFailure(why),
+                                        std::string("write failed: ") + std::strerror(why));
         }
     }
     std::error_code error;
@@ -342,4 +351,21 @@ ImageStatus ImageFile::save(const std::string &path, const Picture24 &picture, c
                            return status;
                        return writeAtomically(fs::path(target), bytes);
                    });
+}
+
+const char *ImageMessages::WriteFailure(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return kDiskFull;
+    case EFBIG:
+        return kFileTooBigForDisk;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return kReadOnlyFolder;
+    default:
+        return kCannotWrite;
+    }
 }

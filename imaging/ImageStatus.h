@@ -35,8 +35,18 @@ inline constexpr const char *kTooLarge = "A imagem é grande demais para ser abe
 inline constexpr const char *kEmpty = "O arquivo está vazio.";
 inline constexpr const char *kUnknownExtension = "Extensão de arquivo desconhecida.";
 inline constexpr const char *kCannotWrite = "Não foi possível gravar o arquivo.";
+inline constexpr const char *kDiskFull = "Não foi possível gravar o arquivo: disco cheio.";
+inline constexpr const char *kFileTooBigForDisk =
+    "Não foi possível gravar o arquivo: grande demais para este disco (um pen drive formatado em FAT32 "
+    "aceita até 4 GB por arquivo).";
+inline constexpr const char *kReadOnlyFolder =
+    "Não foi possível gravar o arquivo: a pasta ou o disco não aceita gravação.";
 inline constexpr const char *kNothingToSave = "Não há imagem para gravar.";
 /** A format the open and save lists show, but only for reading. */
 inline constexpr const char *kReadOnlyFormat =
     "Este formato só pode ser lido. Grave em JPEG, GIF, TIFF, PCX, PNG ou BMP.";
+/** What to tell for a file the system refused to write, by its error
+ *  number (errno): the disk full, the file too big for the disk, the
+ *  folder closed to writing; anything else, kCannotWrite. */
+const char *WriteFailure(int error);
 } // namespace ImageMessages

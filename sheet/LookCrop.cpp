@@ -15,17 +15,24 @@ PhotoRect LookCrop::Around(int photoWidth, int photoHeight, const std::optional<
     double top = face->centerY() - height * kFaceCentreHeight;
 
     // What must show: the head and shoulders and the hairs, on the photo.
-    double needLeft = left, needTop = top, needRight = left + width, needBottom = top + height;
+    double hairLeft = whole.width, hairTop = whole.height, hairRight = 0, hairBottom = 0;
     for (const PhotoRect &r : hold) {
         if (r.isEmpty())
             continue;
-        needLeft = std::min(needLeft, std::max(0.0, r.left));
-        needTop = std::min(needTop, std::max(0.0, r.top));
-        needRight = std::max(needRight, std::min(whole.width, r.left + r.width));
-        needBottom = std::max(needBottom, std::min(whole.height, r.top + r.height));
+        hairLeft = std::min(hairLeft, std::max(0.0, r.left));
+        hairTop = std::min(hairTop, std::max(0.0, r.top));
+        hairRight = std::max(hairRight, std::min(whole.width, r.left + r.width));
+        hairBottom = std::max(hairBottom, std::min(whole.height, r.top + r.height));
     }
-    const double grow = std::clamp(std::max((needRight - needLeft) / width, (needBottom - needTop) / height),
-                                   1.0, kMaxGrowth);
+    const bool hairs = hairLeft < hairRight && hairTop < hairBottom;
+    double needLeft = left, needTop = top, needRight = left + width, needBottom = top + height;
+    if (hairs) {
+        needLeft = std::min(needLeft, hairLeft);
+        needTop = std::min(needTop, hairTop);
+        needRight = std::max(needRight, hairRight);
+        needBottom = std::max(needBottom, hairBottom);
+    }
+    const double grow = std::max({1.0, (needRight - needLeft) / width, (needBottom - needTop) / height});
     width *= grow;
     height *= grow;
     // Centred on the face as far as what must show allows.
@@ -44,7 +51,19 @@ PhotoRect LookCrop::Around(int photoWidth, int photoHeight, const std::optional<
     top += (height - shrunkHeight) * (face->centerY() - top) / height;
     left = std::clamp(left, 0.0, whole.width - shrunkWidth);
     top = std::clamp(top, 0.0, whole.height - shrunkHeight);
-    return {left, top, shrunkWidth, shrunkHeight};
+    PhotoRect crop{left, top, shrunkWidth, shrunkHeight};
+    // Every hair whole, even where the box's shape cannot hold it on this
+    // photo (a long look on a landscape photo): the crop then takes the
+    // hair's extent and is fitted inside the box like a whole photo.
+    if (hairs) {
+        const double right = std::max(crop.left + crop.width, hairRight);
+        const double bottom = std::max(crop.top + crop.height, hairBottom);
+        crop.left = std::min(crop.left, hairLeft);
+        crop.top = std::min(crop.top, hairTop);
+        crop.width = right - crop.left;
+        crop.height = bottom - crop.top;
+    }
+    return crop;
 }
 
 void LookCrop::Fit(double width, double height, int boxWidth, int boxHeight, int &outWidth, int &outHeight)

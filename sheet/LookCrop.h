@@ -19,15 +19,12 @@ constexpr double kFaceWidths = 3.0;
  *  its top: room above for the hair, below for the neck and shoulders. */
 constexpr double kFaceCentreHeight = 0.38;
 
-/** How much larger than the head and shoulders a crop may grow to hold
- *  the hairs laid on the face. */
-constexpr double kMaxGrowth = 1.6;
-
-/** `aspect` is the box's width over its height. The crop grows (up to
- *  kMaxGrowth) to hold the rectangles of `hold`, the hairs shown on this
- *  photo, so a tall or wide hair is not cut. The crop never leaves the
- *  photo: near an edge it slides inward, and on a photo too small for it
- *  it shrinks, keeping its shape. */
+/** `aspect` is the box's width over its height. The crop grows to hold
+ *  the rectangles of `hold`, the hairs shown on this photo, so no hair is
+ *  cut however tall or wide. The crop never leaves the photo: near an edge
+ *  it slides inward, and on a photo too small for it it shrinks, keeping
+ *  its shape, except that it always keeps the hairs' part of the photo
+ *  whole (its shape then differs from the box's, and Fit fits it in). */
 PhotoRect Around(int photoWidth, int photoHeight, const std::optional<FaceRect> &face, double aspect,
                  const std::vector<PhotoRect> &hold = {});
 

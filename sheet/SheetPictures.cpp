@@ -1,6 +1,7 @@
 #include "SheetPictures.h"
 
 #include "CompositionRenderer.h"
+#include "HairWarp.h"
 #include "LookCrop.h"
 
 #include <algorithm>
@@ -58,9 +59,11 @@ std::vector<PhotoRect> SheetPictures::HairsOnPhoto(const std::vector<SheetLook> 
                                (photo == otherPhoto || (other.model.PhotoFile() == look.model.PhotoFile() &&
                                                         photo->width() == otherPhoto->width() &&
                                                         photo->height() == otherPhoto->height()));
+        // Where the hair reaches once turned and shaped, not only its
+        // upright rectangle: a bent lock may stand out of it.
         if (samePhoto && other.model.HairVisible() && other.model.HairMaster() &&
             !other.model.Placement().isEmpty())
-            hairs.push_back(other.model.Placement());
+            hairs.push_back(HairWarp(other.model.Geometry()).Bounds(other.model.Placement()));
     }
     return hairs;
 }

@@ -2,10 +2,12 @@
 
 #include "ConsultationSheetOutput.h"
 #include "LookCaption.h"
+#include "SuggestedName.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -297,12 +299,20 @@ bool TF_CONSULTA::SavePdf(const QString &fileName)
 
 void TF_CONSULTA::savePdfChosen()
 {
+    // The client's name and the sheet's date, so the salon's folder sorts.
+    const QDate day = ED_DATA->date();
+    const std::string name =
+        SuggestedName::Make(ED_CLIENTE->text().toStdString(), words("Consulta").toStdString(), day.year(),
+                            day.month(), day.day());
+    const QString suggested = QDir(m_pdfFolder.isEmpty() ? QDir::homePath() : m_pdfFolder)
+                                  .filePath(QString::fromStdString(name) + ".pdf");
     QString file =
-        QFileDialog::getSaveFileName(this, words("Salvar PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
+        QFileDialog::getSaveFileName(this, words("Salvar PDF"), suggested, QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty())
         return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         file += QStringLiteral(".pdf");
+    m_pdfFolder = QFileInfo(file).absolutePath();
     SavePdf(file);
 }
 

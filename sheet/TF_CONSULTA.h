@@ -85,6 +85,8 @@ private:
     std::function<bool()> m_outputGate;
     SheetClient m_client;
     QString m_logoFile;
+    /** Where the last PDF went this run; the home folder before. */
+    QString m_pdfFolder;
     QImage m_logo;
     QImage m_preview;
     QTimer m_previewTimer;

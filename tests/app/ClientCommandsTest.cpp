@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "ConsultationCommands.h"
 #include "ConsultationFile.h"
+#include "FormulaShadeDelegate.h"
 #include "MainWindowFixture.h"
 #include "ProgramWindows.h"
 #include "SalonBackup.h"
@@ -17,13 +18,16 @@
 #include "TMenuItem.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTest>
 
 class ClientCommandsTest : public QObject, protected MainWindowFixture
@@ -91,6 +95,23 @@ private slots:
         QVERIFY(entry->isEnabled());
     }
 
+    void theRecordsComeBackInFrontAfterAMessage()
+    {
+        F_HAIR->Clientes1Click();
+        TF_CLIENTES *window = ClientCommands::Of(*F_HAIR)->Window();
+        QVERIFY(window && window->isVisible());
+        // What closing a message box does: its owner becomes active.
+        F_HAIR->activateWindow();
+        QTRY_VERIFY(F_HAIR->isActiveWindow());
+        QTest::mouseClick(window->BT_NOVO, Qt::LeftButton);
+        QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton); // no name: told
+        QCOMPARE(m_messages.size(), 1);
+        QTRY_VERIFY(window->isActiveWindow());
+        // The formula's shade cells offer the salon's chart.
+        auto *editors = qobject_cast<FormulaShadeDelegate *>(window->TB_TONALIDADES->itemDelegate());
+        QVERIFY(editors);
+    }
+
     void theOpenCompositionsGoIntoTheSelectedClientsHistory()
     {
         F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
@@ -141,6 +162,11 @@ private slots:
         QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
         QVERIFY(window->Book().History().isEmpty());
 
+        // The file offered is named after her and the day.
+        const QString offered = QFileInfo(ConsultationCommands::SuggestedFile(*F_HAIR)).fileName();
+        QCOMPARE(offered, QStringLiteral("Volta Semana Que Vem ") +
+                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                              QString::fromLatin1(ConsultationFile::kExtension));
         // The file is still offered; the history gets the consultation too.
         const QString file = QDir(m_salon->AppDir()).filePath(QStringLiteral("visita.quenda"));
         ConsultationCommands::SetRunner([file](bool) { return file; });

@@ -3,6 +3,7 @@
 // photo as opened, and taking strokes back.
 #include "ClientHairBrush.h"
 
+#include "BrushSizeScale.h"
 #include "ClientHairBrushBar.h"
 #include "CompositionTestAccess.h"
 #include "ImageFile.h"
@@ -179,8 +180,18 @@ private slots:
         QVERIFY(c);
         parts(c)->Image1->SetZoom(50);
         F_HAIR->MenuItem(QStringLiteral("ApagarCabeloCliente1"))->trigger();
-        barOf(c)->SizeSlider()->setValue(10);
+        barOf(c)->SizeSlider()->setValue(
+            BrushSizeScale::PositionFor(10, ClientHairBrush::kMinRadius, ClientHairBrush::kMaxRadius));
         QCOMPARE(brushOf(c)->Radius(), 10);
+        // Its bar stands above the photo, not over it, and the slider's
+        // first third stays among small brushes.
+        QVERIFY(barOf(c)->isVisible());
+        QVERIFY(parts(c)->Image1->geometry().top() > barOf(c)->geometry().bottom());
+        QCOMPARE(parts(c)->Image1->geometry().bottom(), c->rect().bottom());
+        const int ten = barOf(c)->SizeSlider()->value();
+        barOf(c)->SizeSlider()->setValue(BrushSizeScale::kSteps / 3);
+        QVERIFY(brushOf(c)->Radius() <= 9);
+        barOf(c)->SizeSlider()->setValue(ten);
         TImageView *view = parts(c)->Image1;
         const int cx = view->PictureToClientX(kStrandX);
         drag(brushOf(c), QPoint(cx, view->PictureToClientY(100)), QPoint(cx, view->PictureToClientY(200)));
@@ -194,6 +205,7 @@ private slots:
         // The command again ends the brush.
         F_HAIR->MenuItem(QStringLiteral("ApagarCabeloCliente1"))->trigger();
         QVERIFY(!c->ClientHairBrushOn());
+        QCOMPARE(parts(c)->Image1->geometry(), c->rect()); // the photo has its room back
         QVERIFY(!isStrand(c->FullResolution().pixel(kStrandX, 150)));
     }
 

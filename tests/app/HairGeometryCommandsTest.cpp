@@ -223,6 +223,49 @@ private slots:
         QVERIFY(grip->isHidden());
     }
 
+    void shapingReachesPointsBeyondTheWindow()
+    {
+        TF_FILHO *c = openWithHair(m_portrait);
+        QVERIFY(c);
+        QWidget *area = parts(c)->Image1->ClientArea();
+        const QSize view = area->size();
+        // A hair reaching past the window's right edge: its last column of
+        // points lies outside.
+        parts(c)->Image2->setGeometry(40, 40, view.width() + 20, view.height() / 2);
+        QTest::keyClick(F_HAIR, Qt::Key_M, Qt::ControlModifier);
+        QApplication::processEvents();
+        ShapeGridEditor *grid = c->ShapeView()->Grid();
+        QVERIFY(grid->isVisible());
+        for (int k = 0; k < HairGeometry::kPoints; ++k)
+            QVERIFY2(area->rect().contains(grid->PointAt(k).toPoint()), qPrintable(QString::number(k)));
+        // The right column's handles wait at the edge; one is taken back in.
+        const QPointF handle = grid->PointAt(7);
+        QVERIFY(std::abs(handle.x() - (view.width() - ShapeGridEditor::kPointRadius - 2)) <= 1);
+        const QPoint at = grid->mapFromParent(handle.toPoint());
+        QTest::mousePress(grid, Qt::LeftButton, {}, at);
+        QCOMPARE(grid->Dragged(), 7);
+        const QPoint target(view.width() / 2, view.height() / 3);
+        const QPoint to = grid->mapFromParent(target);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), grid->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(grid, &move);
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, grid->mapFromParent(target));
+        QApplication::processEvents();
+        QVERIFY(c->HairShape().offsets[7].dx < -0.1);
+        // The point came into sight, towards the pointer (as far as a bend
+        // may go).
+        const QPointF now = grid->PointAt(7);
+        QVERIFY2(now.x() < handle.x() - 20 && area->rect().contains(now.toPoint()),
+                 qPrintable(QStringLiteral("%1,%2 from %3,%4 for %5,%6")
+                                .arg(now.x())
+                                .arg(now.y())
+                                .arg(handle.x())
+                                .arg(handle.y())
+                                .arg(target.x())
+                                .arg(target.y())));
+        QTest::keyClick(F_HAIR, Qt::Key_M, Qt::ControlModifier);
+    }
+
     void shapingDragsAControlPointAndRestoringFlattensIt()
     {
         TF_FILHO *c = openWithHair(m_portrait);

@@ -170,20 +170,26 @@ private slots:
         for (auto it = host.menuItems.cbegin(); it != host.menuItems.cend(); ++it) {
             TMenuItem *item = it.value();
             QCOMPARE(item->objectName(), it.key());
-            if (item->menu() || it.key() == QLatin1String("AjusteAutomatico1"))
+            if (item->menu() || it.key() == QLatin1String("AjusteAutomatico1") ||
+                it.key() == QLatin1String("AbrirFotoInteira1"))
                 continue; // a menu of the bar, or a setting read where it is used
             const QString expected = renamed.value(it.key(), it.key() + QStringLiteral("Click"));
             QCOMPARE(runOnly(host, item), QStringList{expected});
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 69);
+        QCOMPARE(entries, 70);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
         QVERIFY(autoFit && autoFit->isCheckable());
         QVERIFY(runOnly(host, autoFit).isEmpty());
         QVERIFY(autoFit->isChecked());
+        // Off as built, so a window never attached to the stored options
+        // opens compositions as small windows at 100 %.
+        QAction *openWhole = host.menuItems.value(QStringLiteral("AbrirFotoInteira1"));
+        QVERIFY(openWhole && openWhole->isCheckable() && !openWhole->isChecked());
+        QVERIFY(runOnly(host, openWhole).isEmpty());
     }
 
     void menusStandInTheirOrderWithTheirKeys()
@@ -221,7 +227,7 @@ private slots:
             if (it.value()->property("quendaAddedEntry").toBool())
                 added << it.key();
         added.sort();
-        QCOMPARE(added, (QStringList{"BordasSuaves1", "Coloracao1", "DesfazerCabelo1", "DuplicarLook1",
+        QCOMPARE(added, (QStringList{"AbrirFotoInteira1", "BordasSuaves1", "Coloracao1", "DesfazerCabelo1", "DuplicarLook1",
                                      "FolhaConsulta1", "RefazerCabelo1", "SalvarAltaResolucao1",
                                      "SalvarAntesDepois1"}));
         // The window list follows the menu's own entries.

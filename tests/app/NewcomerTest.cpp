@@ -260,8 +260,77 @@ private slots:
         QVERIFY(m_messages.isEmpty());
     }
 
+    void abrirFotoInteiraOpensEveryNewWindowShowingItsWholePhoto()
+    {
+        F_HAIR->MenuItem(QStringLiteral("AbrirFotoInteira1"))->setChecked(true);
+        const QRect area = F_HAIR->MdiArea()->viewport()->rect();
+        auto windowOf = [](TF_FILHO *c) { return qobject_cast<QMdiSubWindow *>(c->parentWidget()); };
+        // All of the 400 x 300 photo in sight, and no larger zoom would fit
+        // in the area: the window uses the workspace.
+        auto showsItAllLargely = [&](TF_FILHO *c) {
+            const QSize inner = parts(c)->Image1->ClientArea()->size();
+            const int zoom = parts(c)->Image1->Zoom();
+            QVERIFY(WholePhotoFit::Zoomed(400, zoom) <= inner.width());
+            QVERIFY(WholePhotoFit::Zoomed(300, zoom) <= inner.height());
+            QCOMPARE(parts(c)->Image1->ViewX(), 0);
+            QCOMPARE(parts(c)->Image1->ViewY(), 0);
+            // The window reaches the area's far edge on one side.
+            const QRect window = windowOf(c)->geometry();
+            QVERIFY(area.contains(window));
+            QVERIFY2(area.right() - window.right() <= 8 || area.bottom() - window.bottom() <= 8,
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(window.x())
+                                    .arg(window.y())
+                                    .arg(window.width())
+                                    .arg(window.height())));
+        };
+
+        openPhoto();
+        TF_FILHO *first = F_HAIR->ActiveComposition();
+        showsItAllLargely(first);
+        QCOMPARE(windowOf(first)->pos(), QPoint(0, 0));
+        QVERIFY(parts(first)->Image1->Zoom() > 100);
+
+        // A hair picked and a Replay open further windows, each whole, one
+        // step lower, the hair over the same part of the face.
+        F_HAIR->Inserir1Click();
+        parts(first)->Image2->move(50, 60);
+        first->RememberHairPlace();
+        const int photoX = parts(first)->Image1->ClientToPictureX(50);
+        const int photoY = parts(first)->Image1->ClientToPictureY(60);
+        F_HAIR->InsertHair(QStringLiteral("2"));
+        TF_FILHO *picked = F_HAIR->ActiveComposition();
+        QVERIFY(picked != first);
+        showsItAllLargely(picked);
+        QVERIFY(windowOf(picked)->pos().y() > 0);
+        QVERIFY(qAbs(parts(picked)->Image1->ClientToPictureX(parts(picked)->Image2->x()) - photoX) <= 1);
+        QVERIFY(qAbs(parts(picked)->Image1->ClientToPictureY(parts(picked)->Image2->y()) - photoY) <= 1);
+        F_HAIR->Replay1Click();
+        TF_FILHO *replayed = F_HAIR->ActiveComposition();
+        QVERIFY(replayed != picked);
+        showsItAllLargely(replayed);
+        QVERIFY(windowOf(replayed)->pos().y() > windowOf(picked)->pos().y());
+        QVERIFY(qAbs(parts(replayed)->Image1->ClientToPictureX(parts(replayed)->Image2->x()) - photoX) <= 1);
+        QVERIFY(qAbs(parts(replayed)->Image1->ClientToPictureY(parts(replayed)->Image2->y()) - photoY) <= 1);
+
+        // Side by side, each still shows its whole photo.
+        F_HAIR->MenuItem("LadoALado1")->trigger();
+        const QList<QMdiSubWindow *> windows = F_HAIR->MdiArea()->subWindowList();
+        QCOMPARE(windows.size(), 3);
+        for (QMdiSubWindow *w : windows) {
+            auto *c = qobject_cast<TF_FILHO *>(w->widget());
+            const QSize inner = parts(c)->Image1->ClientArea()->size();
+            QVERIFY(WholePhotoFit::Zoomed(400, parts(c)->Image1->Zoom()) <= inner.width());
+            QVERIFY(WholePhotoFit::Zoomed(300, parts(c)->Image1->Zoom()) <= inner.height());
+            QVERIFY(area.contains(w->geometry()));
+        }
+        QVERIFY(m_messages.isEmpty());
+    }
+
     void fotoInteiraLeavesOpeningAndInsertAsTheyWere()
     {
+        // "Abrir Foto Inteira" off, as built: the small window at 100 %.
+        QVERIFY(!F_HAIR->MenuItem(QStringLiteral("AbrirFotoInteira1"))->isChecked());
         openPhoto();
         F_HAIR->FotoInteira1Click();
         openPhoto();

@@ -33,6 +33,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -211,38 +212,44 @@ private slots:
 
     // ----------------------------------------------------- remembered options
 
-    void optionsAreOffOnTheFirstStartAndComeBackAfterARestart()
+    void optionsStartAsBuiltOrImprovingAndComeBackAfterARestart()
     {
         RememberedOptions::Attach(*F_HAIR);
         QVERIFY(!checked("AjusteAutomatico1"));
-        QVERIFY(!checked("BordasSuaves1"));
+        // What only improves the picture and the first view is on at once.
+        QVERIFY(checked("BordasSuaves1"));
+        QVERIFY(checked("AbrirFotoInteira1"));
         QVERIFY(checked("Visualizador50"));
         QVERIFY(!QFile::exists(RememberedOptions::SettingsFile()));
 
         // "Ajuste Automático" is chosen with a composition open.
         F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
-        F_HAIR->MenuItem(QStringLiteral("BordasSuaves1"))->trigger();
+        F_HAIR->MenuItem(QStringLiteral("AbrirFotoInteira1"))->trigger();
         F_HAIR->MenuItem(QStringLiteral("AjusteAutomatico1"))->trigger();
         QVERIFY(checked("AjusteAutomatico1"));
         F_HAIR->MenuItem(QStringLiteral("Visualizador42"))->trigger();
 
         restartWindows();
-        // Unattached, a window is as built: tests and the first start.
+        // Unattached, a window is as built: tests and the specified drawing.
         QVERIFY(!checked("BordasSuaves1"));
+        QVERIFY(!checked("AbrirFotoInteira1"));
         RememberedOptions::Attach(*F_HAIR);
         QVERIFY(checked("BordasSuaves1"));
+        QVERIFY(!checked("AbrirFotoInteira1"));
         QVERIFY(checked("AjusteAutomatico1"));
         QVERIFY(checked("Visualizador42") && !checked("Visualizador50"));
         QCOMPARE(F_HAIR->CatalogueFolder(), QStringLiteral("Quenda42"));
-        // Restored through the entry: what it does is done too.
+        // Turned on at the start: what the entry does is done too.
         F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
         QVERIFY(F_HAIR->ActiveComposition() && F_HAIR->ActiveComposition()->SoftEdges());
 
         F_HAIR->MenuItem(QStringLiteral("BordasSuaves1"))->trigger();
+        F_HAIR->MenuItem(QStringLiteral("AbrirFotoInteira1"))->trigger();
         F_HAIR->MenuItem(QStringLiteral("Visualizador50"))->trigger();
         restartWindows();
         RememberedOptions::Attach(*F_HAIR);
         QVERIFY(!checked("BordasSuaves1"));
+        QVERIFY(checked("AbrirFotoInteira1"));
         QVERIFY(checked("AjusteAutomatico1"));
         QVERIFY(checked("Visualizador50"));
     }
@@ -269,7 +276,8 @@ private slots:
         }
         RememberedOptions::Attach(*F_HAIR);
         QCOMPARE(F_HAIR->CatalogueFolder(), QStringLiteral("Quenda5"));
-        QVERIFY(!checked("BordasSuaves1"));
+        // As if nothing were stored.
+        QVERIFY(checked("BordasSuaves1"));
     }
 
     // ---------------------------------------------------------- client photos
@@ -292,6 +300,27 @@ private slots:
             QVERIFY2(!QFile::exists(f), qPrintable(f));
         for (const QString &f : others)
             QVERIFY2(QFile::exists(f), qPrintable(f));
+    }
+
+    void aSalonFolderThatCannotHoldTheRecoverySaysSoInABox()
+    {
+        // A file where the recovery folder goes: the folder cannot be made,
+        // as in a salon folder without write access (whatever the user).
+        QFile blocker(m_salon->AppDir() + QString::fromLatin1(RecoveryStore::kFolder));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        m_messages.clear();
+        ProgramSession session(*F_HAIR, m_salon->AppDir(), {20, 100});
+        session.Start();
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].contains(QStringLiteral("pasta de recuperação")), qPrintable(m_messages[0]));
+        QVERIFY(m_messages[0].contains(QStringLiteral("desligada")));
+        QVERIFY(F_HAIR->statusBar()->currentMessage().contains(QStringLiteral("pasta de recuperação")));
+        // The program goes on working.
+        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        QCOMPARE(F_HAIR->CompositionCount(), 1);
+        session.EndNormally();
+        QVERIFY(QFile::remove(blocker.fileName()));
     }
 
     void aPastedPhotoIsNotLeftBehind()

@@ -17,7 +17,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -113,6 +115,48 @@ private slots:
         F_HAIR->ToolItem(QStringLiteral("BT_COLORACAO"))->trigger();
         QCOMPARE(F_HAIR->findChildren<TShadePanel *>().size(), qsizetype(1));
         QCOMPARE(panel(), first);
+    }
+
+    void theChartOpensBesideTheFaceKeepsItsWidthAndEscapeClosesIt()
+    {
+        shippedChart();
+        TF_FILHO *c = start();
+        QVERIFY(c);
+        // The test screen is small: the composition at its left leaves room.
+        qobject_cast<QMdiSubWindow *>(c->parentWidget())->move(0, 0);
+        F_HAIR->MenuItem(QStringLiteral("Coloracao1"))->trigger();
+        QVERIFY(panel() && panel()->isVisible());
+        const QRect composition(c->mapToGlobal(QPoint(0, 0)), c->size());
+        QVERIFY2(!panel()->frameGeometry().intersects(composition),
+                 qPrintable(QStringLiteral("panel %1,%2 %3x%4 composition %5,%6 %7x%8 screen %9")
+                                .arg(panel()->frameGeometry().x())
+                                .arg(panel()->frameGeometry().y())
+                                .arg(panel()->frameGeometry().width())
+                                .arg(panel()->frameGeometry().height())
+                                .arg(composition.x())
+                                .arg(composition.y())
+                                .arg(composition.width())
+                                .arg(composition.height())
+                                .arg(panel()->screen()->availableGeometry().width())));
+        QVERIFY(panel()->frameGeometry().left() >= composition.right());
+
+        // A long recipe wraps its line; the panel does not grow over the photo.
+        const int width = panel()->width();
+        click(QStringLiteral("9.3"));
+        panel()->findChild<QGroupBox *>(QStringLiteral("Mechas"))->setChecked(true);
+        panel()->findChild<QGroupBox *>(QStringLiteral("Degrade"))->setChecked(true);
+        panel()->findChild<QCheckBox *>(QStringLiteral("LuzDaFoto"))->setChecked(true);
+        QVERIFY(c->Model().Shade().Caption().size() > 40);
+        QCoreApplication::processEvents();
+        panel()->adjustSize();
+        QCOMPARE(panel()->width(), width);
+
+        QTest::keyClick(panel(), Qt::Key_Escape);
+        QVERIFY(!panel()->isVisible());
+        // Opened again, still beside the composition.
+        F_HAIR->MenuItem(QStringLiteral("Coloracao1"))->trigger();
+        QVERIFY(panel()->isVisible());
+        QVERIFY(!panel()->frameGeometry().intersects(composition));
     }
 
     void clickRecoloursAndTheRecipeFollowsTheHair()

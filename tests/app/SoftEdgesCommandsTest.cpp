@@ -5,6 +5,7 @@
 #include "HairSoftEdge.h"
 #include "ImageFile.h"
 #include "MainWindowFixture.h"
+#include "PhotoCommands.h"
 #include "PictureImage.h"
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
@@ -17,7 +18,9 @@
 #include "TMenuItem.h"
 #include "TSaveImageDialog.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -395,15 +398,71 @@ private slots:
         const Picture24 p = picture(file);
         QCOMPARE(p.width(), 3200);
         QCOMPARE(p.height(), 1400);
-        // Before: the grey photo alone; after: the hair on it.
+        // Before: the grey photo alone; after: the hair on it. Their words
+        // stand on a band at the foot of each half.
+        const int band = p.height() * 4 / 5;
         bool hairLeft = false, hairRight = false;
-        for (int y = 0; y < p.height(); y += 2)
+        for (int y = 0; y < band; y += 2)
             for (int x = 0; x < 1600; x += 2) {
                 hairLeft |= p.pixel(x, y) != kGrey;
                 hairRight |= p.pixel(1600 + x, y) == hairColour();
             }
         QVERIFY(!hairLeft);
         QVERIFY(hairRight);
+        for (int half : {0, 1600}) {
+            int dark = 0, white = 0;
+            for (int x = half; x < half + 1600; x += 2) {
+                const std::uint32_t q = p.pixel(x, p.height() - 5);
+                dark += (q & 0xFF) < 0x60 ? 1 : 0;
+                for (int y = band; y < p.height(); y += 3)
+                    white += (p.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+            }
+            QVERIFY2(dark > 600, qPrintable(QString::number(dark)));
+            QVERIFY2(white > 50, qPrintable(QString::number(white))); // the word, in white
+        }
+    }
+
+    void thePhotographicSavesHaveTheirOwnDialogFolderFormatAndName()
+    {
+        start();
+        TF_FILHO *c = openWithHair();
+        QVERIFY(c);
+        const QString folder = m_salon->AppDir() + QStringLiteral("fotos");
+        QVERIFY(QDir().mkpath(folder));
+        QString title, dir, offered;
+        int entry = 0, quality = 0;
+        TSaveImageDialog::SetRunner([&](TSaveImageDialog &d) {
+            title = d.Title();
+            dir = d.InitialDir();
+            offered = d.FileName();
+            entry = d.FilterIndex();
+            quality = d.Options().jpegQuality;
+            d.SetFileName(folder + QLatin1Char('/') + QFileInfo(offered).fileName());
+            return true;
+        });
+        QTest::keyClick(F_HAIR, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QCOMPARE(title, QStringLiteral("Salvar em Alta Resolução"));
+        QCOMPARE(dir, PhotoCommands::PicturesFolder());
+        QCOMPARE(entry, 2); // JPEG, not the snapshot's BMP
+        QCOMPARE(quality, 92);
+        const QString name = QFileInfo(c->PhotoName()).completeBaseName() + QLatin1Char(' ') +
+                             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(QFileInfo(offered).fileName(), name);
+        QCOMPARE(QFileInfo(offered).absolutePath(), QFileInfo(dir).absoluteFilePath());
+        // Written as JPEG under the name offered.
+        QFile written(folder + QLatin1Char('/') + name + QStringLiteral(".jpg"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.read(2), QByteArray("\xFF\xD8"));
+
+        // The other one starts where this one went, under its own title.
+        clickMenuEntry(QStringLiteral("SalvarAntesDepois1"));
+        QCOMPARE(title, QStringLiteral("Salvar Antes e Depois"));
+        QCOMPARE(QFileInfo(dir).absoluteFilePath(), QFileInfo(folder).absoluteFilePath());
+        // "Salvar Como" keeps the snapshot's own dialog, as designed.
+        F_HAIR->Salvarcomo1Click();
+        QCOMPARE(entry, TSaveImageDialog::kBmpFilterIndex);
+        QCOMPARE(dir, F_HAIR->AppDir());
     }
 
     void replayAndNewWindowsKeepTheOption()

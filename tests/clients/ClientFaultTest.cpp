@@ -354,5 +354,33 @@ TEST_P(ServerFaultTest, AServerGoneWhenAConsultationIsOpenedIsReportedAndItOpens
 }
 
 // A SQLite file has no server to lose.
+TEST_P(ServerFaultTest, ALoginTheServerRefusesSaysWhyAndNeverInTheDriversWords)
+{
+    // The server answers, and says no: an unknown user, an unknown database.
+    DatabaseAddress stranger = address;
+    stranger.user = QStringLiteral("ninguem_aqui");
+    ClientStore store;
+    ClientStatus s = store.Open(stranger);
+    EXPECT_EQ(s.code, Code::Failed) << s.driver.toStdString();
+    EXPECT_EQ(s.message, QString::fromUtf8(ClientMessages::kLoginNoUser));
+    EXPECT_TRUE(s.detail.isEmpty()) << s.detail.toStdString();
+    EXPECT_TRUE(s.driver.contains(QStringLiteral("ninguem_aqui"))) << s.driver.toStdString();
+
+    DatabaseAddress elsewhere = address;
+    elsewhere.database = QStringLiteral("banco_que_nao_existe");
+    s = store.Open(elsewhere);
+    EXPECT_EQ(s.code, Code::Failed) << s.driver.toStdString();
+    EXPECT_EQ(s.message, QString::fromUtf8(ClientMessages::kLoginNoDatabase));
+    EXPECT_TRUE(s.detail.isEmpty());
+
+    // A server that is not there at all is still said as such.
+    server->Stop();
+    s = store.Open(address);
+    EXPECT_EQ(s.code, Code::NoServer);
+    EXPECT_TRUE(s.detail.isEmpty()) << s.detail.toStdString();
+    QString why;
+    ASSERT_TRUE(server->Start(&why)) << why.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Server, ServerFaultTest, ::testing::Values(DatabaseAddress::Driver::PostgreSQL),
                          driverName);

@@ -11,14 +11,17 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
+#include <QValidator>
 
 namespace {
 QByteArray jpeg(QColor colour)
@@ -224,6 +227,141 @@ TEST_P(ClientWindowTest, AStoredFormulaIsReadableWithTheWindowAtItsSmallest)
     // The history line wraps rather than running under a scroll bar.
     EXPECT_EQ(window->LB_HISTORICO->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(window->LB_HISTORICO->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_P(ClientWindowTest, GramsTakeACommaOrAPointInAnyLanguageAndAnythingElseIsTold)
+{
+    // A desktop in English: its own decimals are a point.
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    addClient(QStringLiteral("Cliente Gramas"), QString(), true);
+    ConsultationRecord visit;
+    visit.file = QByteArray("consulta");
+    ASSERT_STORED(window->Book().StoreConsultation(visit));
+    window->Reload();
+    ASSERT_EQ(window->ShownConsultation(), 0);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(window->BT_TONALIDADE, Qt::LeftButton);
+    QTableWidget *table = window->TB_TONALIDADES;
+    table->item(0, 0)->setText(QStringLiteral("7.1"));
+    table->item(0, 1)->setText(QStringLiteral("15,5"));
+    table->item(1, 0)->setText(QStringLiteral("8.0"));
+    table->item(1, 1)->setText(QStringLiteral("20.25"));
+    table->item(2, 0)->setText(QStringLiteral("6.66"));
+    table->item(2, 1)->setText(QStringLiteral("dez"));
+    QTest::mouseClick(window->BT_SALVAR_CONSULTA, Qt::LeftButton);
+    // Refused, said, and the cell chosen for correcting; nothing stored.
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("15,5 ou 15.5"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("\"dez\""))) << told[0].toStdString();
+    EXPECT_EQ(table->currentRow(), 2);
+    EXPECT_EQ(table->currentColumn(), 1);
+    QList<ConsultationRecord> history;
+    ASSERT_STORED(store.History(window->Book().Current().id, history));
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_TRUE(history[0].formulas.isEmpty());
+
+    told.clear();
+    table->item(2, 1)->setText(QStringLiteral(" 5 g"));
+    // The developer's grams take a comma too.
+    window->SE_OXIDANTE->findChild<QLineEdit *>()->setText(QStringLiteral("67,5"));
+    window->SE_OXIDANTE->interpretText();
+    EXPECT_EQ(window->SE_OXIDANTE->text(), QStringLiteral("67,5 g"));
+    EXPECT_DOUBLE_EQ(window->SE_OXIDANTE->value(), 67.5);
+    QTest::mouseClick(window->BT_SALVAR_CONSULTA, Qt::LeftButton);
+    ASSERT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+    ASSERT_STORED(store.History(window->Book().Current().id, history));
+    ASSERT_EQ(history[0].formulas.size(), 1);
+    const QList<FormulaShade> &shades = history[0].formulas[0].shades;
+    ASSERT_EQ(shades.size(), 3);
+    EXPECT_EQ(shades[0], (FormulaShade{QStringLiteral("7.1"), 15.5}));
+    EXPECT_EQ(shades[1], (FormulaShade{QStringLiteral("8.0"), 20.25}));
+    EXPECT_EQ(shades[2], (FormulaShade{QStringLiteral("6.66"), 5}));
+    EXPECT_DOUBLE_EQ(history[0].formulas[0].developerGrams, 67.5);
+    // Shown back in Brazilian decimals, and read back the same.
+    window->Reload();
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("15,5"));
+    QLocale::setDefault(before);
+}
+
+TEST_P(ClientWindowTest, TheShadeCellOffersTheChartAndTheGramsCellOnlyNumbers)
+{
+    window->SetShades(
+        {QStringLiteral("7.1 Louro Médio Acinzentado"), QStringLiteral("9.3 Louro Claríssimo Dourado")});
+    QTableWidget *table = window->TB_TONALIDADES;
+    table->setRowCount(1);
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("9.3")));
+    table->setItem(0, 1, new QTableWidgetItem(QStringLiteral("0")));
+    QAbstractItemDelegate *editors = table->itemDelegate();
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> shadeEditor(
+        editors->createEditor(table->viewport(), option, table->model()->index(0, 0)));
+    auto *combo = qobject_cast<QComboBox *>(shadeEditor.get());
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 2);
+    editors->setEditorData(combo, table->model()->index(0, 0));
+    EXPECT_EQ(combo->currentIndex(), 1);
+    combo->setCurrentIndex(0);
+    editors->setModelData(combo, table->model(), table->model()->index(0, 0));
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("7.1")); // the code, as the sheet prints it
+    combo->setEditText(QStringLiteral("5.35 da marca"));
+    editors->setModelData(combo, table->model(), table->model()->index(0, 0));
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("5.35 da marca"));
+
+    std::unique_ptr<QWidget> gramsEditor(
+        editors->createEditor(table->viewport(), option, table->model()->index(0, 1)));
+    auto *grams = qobject_cast<QLineEdit *>(gramsEditor.get());
+    ASSERT_TRUE(grams && grams->validator());
+    auto check = [grams](QString text) {
+        int at = int(text.size());
+        return grams->validator()->validate(text, at);
+    };
+    EXPECT_EQ(check(QStringLiteral("15,5")), QValidator::Acceptable);
+    EXPECT_EQ(check(QStringLiteral("15.5 g")), QValidator::Acceptable);
+    EXPECT_EQ(check(QStringLiteral(",")), QValidator::Intermediate); // typing ",5"
+    EXPECT_EQ(check(QStringLiteral("1x")), QValidator::Invalid);
+    EXPECT_EQ(check(QStringLiteral("15,5,")), QValidator::Invalid);
+}
+
+TEST_P(ClientWindowTest, EditsAreNotDroppedUnaskedAndASaveIsSaid)
+{
+    addClient(QStringLiteral("Ana Edição"), QString(), false);
+    EXPECT_TRUE(window->LB_SALVO->text().contains(QStringLiteral("Ana Edição")))
+        << window->LB_SALVO->text().toStdString();
+    addClient(QStringLiteral("Bia Outra"), QString(), false);
+    ASSERT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+    QStringList asked;
+    bool answer = false;
+    TF_CLIENTES::SetQuestionSink([&](const QString &text) {
+        asked << text;
+        return answer;
+    });
+    window->ED_TELEFONE->setText(QStringLiteral("11 5555-0000"));
+    EXPECT_TRUE(window->FormEdited());
+    // Choosing another client: asked, "Não" keeps the typing.
+    const int other = listed().indexOf(QStringLiteral("Ana Edição"));
+    ASSERT_GE(other, 0);
+    window->LB_CLIENTES->setCurrentRow(other);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(window->ED_NOME->text(), QStringLiteral("Bia Outra"));
+    EXPECT_EQ(window->ED_TELEFONE->text(), QStringLiteral("11 5555-0000"));
+    // "Novo Cliente" and closing ask too.
+    QTest::mouseClick(window->BT_NOVO, Qt::LeftButton);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(window->ED_NOME->text(), QStringLiteral("Bia Outra"));
+    window->show();
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(asked.size(), 3);
+    // "Sim" goes on, and the typing is gone.
+    answer = true;
+    window->LB_CLIENTES->setCurrentRow(listed().indexOf(QStringLiteral("Ana Edição")));
+    EXPECT_EQ(asked.size(), 4);
+    EXPECT_EQ(window->ED_NOME->text(), QStringLiteral("Ana Edição"));
+    EXPECT_FALSE(window->FormEdited());
+    // Nothing typed: nothing asked.
+    window->LB_CLIENTES->setCurrentRow(listed().indexOf(QStringLiteral("Bia Outra")));
+    EXPECT_EQ(asked.size(), 4);
+    EXPECT_TRUE(window->ED_TELEFONE->text().isEmpty());
 }
 
 QUENDA_BOTH_DATABASES(ClientWindowTest);

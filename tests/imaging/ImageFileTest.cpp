@@ -2,6 +2,7 @@
 
 #include "CodecTestPictures.h"
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST(ImageFile, FailedSaveLeavesTheEarlierFileIntact)
     const ImageStatus status = ImageFile::save(path, CodecTestPictures::photoLike(12, 12, 2));
     fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_FALSE(status);
-    EXPECT_EQ(status.message, ImageMessages::kCannotWrite);
+    EXPECT_EQ(status.message, ImageMessages::kReadOnlyFolder);
     EXPECT_EQ(CodecTestPictures::readFile(path), earlier);
     EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"keep.png"});
 }
@@ -155,9 +156,22 @@ TEST(ImageFile, WriteFailureHalfWayLeavesTheEarlierFileIntact)
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_FALSE(status);
-    EXPECT_EQ(status.message, ImageMessages::kCannotWrite);
+    // Said as the system said it: the file is larger than the disk takes.
+    EXPECT_EQ(status.message, ImageMessages::kFileTooBigForDisk);
     EXPECT_EQ(CodecTestPictures::readFile(path), earlier);
     EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"keep.bmp"});
+}
+
+TEST(ImageFile, AWriteRefusedSaysWhyInTheUsersWords)
+{
+    EXPECT_STREQ(ImageMessages::WriteFailure(ENOSPC), ImageMessages::kDiskFull);
+    EXPECT_STREQ(ImageMessages::WriteFailure(EDQUOT), ImageMessages::kDiskFull);
+    EXPECT_NE(std::string(ImageMessages::kDiskFull).find("disco cheio"), std::string::npos);
+    EXPECT_STREQ(ImageMessages::WriteFailure(EFBIG), ImageMessages::kFileTooBigForDisk);
+    EXPECT_STREQ(ImageMessages::WriteFailure(EROFS), ImageMessages::kReadOnlyFolder);
+    EXPECT_STREQ(ImageMessages::WriteFailure(EACCES), ImageMessages::kReadOnlyFolder);
+    EXPECT_STREQ(ImageMessages::WriteFailure(EIO), ImageMessages::kCannotWrite);
+    EXPECT_STREQ(ImageMessages::WriteFailure(0), ImageMessages::kCannotWrite);
 }
 
 TEST(ImageFile, SaveIntoAMissingFolderFails)

@@ -171,11 +171,45 @@ TEST(LookCrop, GrowsToHoldATallHairUpToItsLimit)
     EXPECT_GE(crop.top + crop.height, plain.top + plain.height - 1e-9); // the shoulders stay
     EXPECT_LE(crop.left, face.x);
     EXPECT_GE(crop.left + crop.width, face.x + face.width);
-    // A hair the size of the photo: the crop grows only so far.
+    // A hair the size of the photo: the whole photo, nothing cut.
     const PhotoRect huge = LookCrop::Around(4000, 6000, face, 0.75, {PhotoRect{0, 0, 4000, 6000}});
-    EXPECT_NEAR(huge.width, plain.width * LookCrop::kMaxGrowth, 1e-6);
+    EXPECT_EQ(huge, (PhotoRect{0, 0, 4000, 6000}));
     // Hairs inside the plain crop change nothing.
     EXPECT_EQ(LookCrop::Around(4000, 6000, face, 0.75, {PhotoRect{1900, 1500, 200, 200}}), plain);
+}
+
+// A long look whose hair reaches far above and below the head and shoulders,
+// and a spike to one side, more than the crop's old growth allowed.
+TEST(LookCrop, EveryHairIsHeldWholeHoweverTallOrWide)
+{
+    const FaceRect face{1800, 2500, 400, 400};
+    const PhotoRect plain = LookCrop::Around(4000, 6000, face, 0.75);
+    const PhotoRect longHair{1500, 700, 1000, 4800};
+    const PhotoRect spike{2000, 2400, 1900, 300};
+    const PhotoRect crop = LookCrop::Around(4000, 6000, face, 0.75, {longHair, spike});
+    auto holds = [&crop](const PhotoRect &r) {
+        return crop.left <= r.left + 1e-9 && crop.top <= r.top + 1e-9 &&
+               crop.left + crop.width >= r.left + r.width - 1e-9 &&
+               crop.top + crop.height >= r.top + r.height - 1e-9;
+    };
+    EXPECT_TRUE(holds(longHair));
+    EXPECT_TRUE(holds(spike));
+    EXPECT_TRUE(holds(plain) || crop.height >= 6000 - 1e-9);
+    EXPECT_GE(crop.left, 0);
+    EXPECT_LE(crop.left + crop.width, 4000 + 1e-9);
+    EXPECT_LE(crop.top + crop.height, 6000 + 1e-9);
+    // Room on the photo: still the box's shape.
+    EXPECT_NEAR(crop.width / crop.height, 0.75, 1e-9);
+
+    // A landscape photo with a hair longer than the box's shape can hold:
+    // the hair wins over the shape.
+    const FaceRect low{900, 300, 200, 200};
+    const PhotoRect tall{800, 0, 400, 1000};
+    const PhotoRect wide = LookCrop::Around(3000, 1000, low, 1.5, {tall, PhotoRect{100, 400, 2800, 100}});
+    EXPECT_LE(wide.left, 100 + 1e-9);
+    EXPECT_GE(wide.left + wide.width, 2900 - 1e-9);
+    EXPECT_NEAR(wide.top, 0, 1e-9);
+    EXPECT_NEAR(wide.height, 1000, 1e-9);
 }
 
 TEST(LookCrop, FitKeepsTheShapeInsideTheBox)
@@ -459,6 +493,22 @@ TEST(SheetPictures, LooksOfOnePhotoShareOneCropHoldingEveryShownHair)
     const SheetPicture second = SheetPictures::Look(b, 300, 400, SheetPictures::HairsOnPhoto(looks, b));
     EXPECT_EQ(first.crop, second.crop);
     EXPECT_LE(first.crop.top, 200 + 1e-9);
+
+    // A look whose hair was shaped: the crop holds the bent lock, which
+    // stands out of its upright rectangle.
+    SheetLook shaped = a;
+    HairGeometry g = shaped.model.Geometry();
+    g.angle = 30;
+    shaped.model.SetGeometry(g);
+    const std::vector<SheetLook> withTurn{a, shaped};
+    const std::vector<PhotoRect> reach = SheetPictures::HairsOnPhoto(withTurn, a);
+    ASSERT_EQ(reach.size(), 2u);
+    const PhotoRect upright = shaped.model.Placement();
+    EXPECT_LT(reach[1].top, upright.top);
+    EXPECT_GT(reach[1].left + reach[1].width, upright.left + upright.width);
+    const SheetPicture turned = SheetPictures::Look(a, 300, 400, reach);
+    EXPECT_LE(turned.crop.top, reach[1].top + 1e-9);
+    EXPECT_GE(turned.crop.left + turned.crop.width, std::min(4000.0, reach[1].left + reach[1].width) - 1e-9);
 }
 
 TEST(SheetPictures, NoPhotoOrNoRoomGivesAnEmptyPicture)
