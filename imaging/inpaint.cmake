@@ -7,7 +7,7 @@ add_library(quenda_inpaint STATIC
   ${CMAKE_CURRENT_LIST_DIR}/HairBorderMask.cpp ${CMAKE_CURRENT_LIST_DIR}/HairBorderMask.h
   ${CMAKE_CURRENT_LIST_DIR}/ClientHairLayer.cpp ${CMAKE_CURRENT_LIST_DIR}/ClientHairLayer.h)
 target_include_directories(quenda_inpaint PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(quenda_inpaint PUBLIC quenda_imaging_core)
+target_link_libraries(quenda_inpaint PUBLIC quenda_imaging_core PRIVATE quenda_ownhair)
 if(OpenCV_FOUND)
   target_include_directories(quenda_inpaint SYSTEM PRIVATE ${OpenCV_INCLUDE_DIRS})
   target_link_libraries(quenda_inpaint PRIVATE opencv_core opencv_imgproc opencv_photo)

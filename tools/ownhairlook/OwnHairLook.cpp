@@ -1,10 +1,14 @@
 // Writes what the own-hair tools make of a photo, to look at:
 //   ownhairlook PHOTO OUTPUT-PREFIX
-// PREFIX-mask.png: the matte over the photo in green (face box in red).
+// PREFIX-mask.png: the matte over the photo in green (face box in red);
+// PREFIX-hidden.png: all of her hair hidden.
 #include "FaceDetector.h"
 #include "ImageFile.h"
+#include "OwnHairFill.h"
 #include "OwnHairMask.h"
+#include "OwnHairRecolour.h"
 #include "Picture24.h"
+#include "ShadeChart.h"
 
 #include <chrono>
 #include <cstdio>
@@ -68,5 +72,8 @@ int main(int argc, char **argv)
     overlay(shown, mask.Matte());
     box(shown, face->face, 0xFF0000);
     ImageFile::save(prefix + "-mask.png", shown);
+    const OwnHairSeed seed = OwnHairSeed::FromFace(*face);
+    const HairMatte hair = mask.Matte();
+    ImageFile::save(prefix + "-hidden.png", OwnHairFill::Hide(photo, hair, HairMatte{}, &seed));
     return 0;
 }
