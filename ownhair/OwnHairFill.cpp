@@ -106,7 +106,8 @@ bool OwnHairFill::Fill(const Picture24 &area, const std::vector<std::uint8_t> &u
 
         // The smooth layer lives on a reduced grid and is read bilinearly.
         const double scale = std::min(1.0, std::sqrt(kBasePixels / (double(w) * h)));
-        const cv::Size work(std::max(1, int(std::lround(w * scale))), std::max(1, int(std::lround(h * scale))));
+        const cv::Size work(std::max(1, int(std::lround(w * scale))),
+                            std::max(1, int(std::lround(h * scale))));
         const double sx = double(work.width) / w, sy = double(work.height) / h;
         // Colour is reduced premultiplied by the known share (in 1/64
         // levels), so no gap pixel leaks into the rim's reduced pixels.
@@ -233,8 +234,8 @@ bool OwnHairFill::Fill(const Picture24 &area, const std::vector<std::uint8_t> &u
                         if (!skinMap.empty() && skinAt(px + step, py + step) != wantSkin)
                             continue;
                         const cv::Vec3f d = baseAt(px + step, py + step) - want;
-                        const double cost = d.dot(d) + 0.001 * (double(px - wx) * (px - wx) +
-                                                                double(py - wy) * (py - wy));
+                        const double cost =
+                            d.dot(d) + 0.001 * (double(px - wx) * (px - wx) + double(py - wy) * (py - wy));
                         if (cost < best) {
                             best = cost;
                             found = {px, py};
@@ -261,12 +262,14 @@ bool OwnHairFill::Fill(const Picture24 &area, const std::vector<std::uint8_t> &u
                             const int wi = i + di, wj = j + dj;
                             if (wi < 0 || wj < 0 || wi >= across || wj >= down)
                                 continue;
-                            const cv::Point src = sources[std::size_t(wj) * std::size_t(across) + std::size_t(wi)];
+                            const cv::Point src =
+                                sources[std::size_t(wj) * std::size_t(across) + std::size_t(wi)];
                             if (src.x < 0)
                                 continue;
                             const int ox = x - (wi - 1) * step, oy = y - (wj - 1) * step;
                             const int qx = src.x + ox, qy = src.y + oy;
-                            const cv::Vec3b a = image.at<cv::Vec3b>(qy, qx), b = smoothFull.at<cv::Vec3b>(qy, qx);
+                            const cv::Vec3b a = image.at<cv::Vec3b>(qy, qx),
+                                            b = smoothFull.at<cv::Vec3b>(qy, qx);
                             // Grain and mottle, not the edges of what lies
                             // there (an eye, a tooth's shine).
                             const cv::Vec3f detail(float(std::clamp(a[0] - b[0], -kMostDetail, kMostDetail)),
@@ -290,7 +293,8 @@ bool OwnHairFill::Fill(const Picture24 &area, const std::vector<std::uint8_t> &u
 
 std::vector<std::uint8_t> OwnHairFill::SkullZone(const OwnHairSeed &seed, const PixelRect &box)
 {
-    std::vector<std::uint8_t> zone(std::size_t(std::max(0, box.width)) * std::size_t(std::max(0, box.height)));
+    std::vector<std::uint8_t> zone(std::size_t(std::max(0, box.width)) *
+                                   std::size_t(std::max(0, box.height)));
     if (zone.empty() || !seed.IsUsable())
         return zone;
     for (int y = 0; y < box.height; ++y)
@@ -300,7 +304,8 @@ std::vector<std::uint8_t> OwnHairFill::SkullZone(const OwnHairSeed &seed, const 
             // Distance outside the outline, roughly in face widths.
             const double outside = (std::sqrt(du * du + dv * dv) - 1) * kSkullA;
             const double t = std::clamp(0.5 - outside / kSkullSoftness, 0.0, 1.0);
-            zone[std::size_t(y) * std::size_t(box.width) + std::size_t(x)] = std::uint8_t(std::lround(255 * t));
+            zone[std::size_t(y) * std::size_t(box.width) + std::size_t(x)] =
+                std::uint8_t(std::lround(255 * t));
         }
     return zone;
 }

@@ -70,8 +70,10 @@ struct Frame
 cv::Rect headCrop(const OwnHairSeed &seed, int width, int height)
 {
     double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
-    for (const auto &[u, v] : std::array<std::pair<double, double>, 4>{
-             {{-kCropSide, -kCropTop}, {kCropSide, -kCropTop}, {-kCropSide, kCropBottom}, {kCropSide, kCropBottom}}}) {
+    for (const auto &[u, v] : std::array<std::pair<double, double>, 4>{{{-kCropSide, -kCropTop},
+                                                                        {kCropSide, -kCropTop},
+                                                                        {-kCropSide, kCropBottom},
+                                                                        {kCropSide, kCropBottom}}}) {
         const FacePoint p = seed.FromHead(u, v);
         x0 = std::min(x0, p.x);
         x1 = std::max(x1, p.x);
@@ -392,7 +394,8 @@ OwnHairMask OwnHairMask::Find(const Picture24 &photo, const OwnHairSeed &seed)
         cv::Mat alpha(crop.height, crop.width, CV_8UC1, matte.alpha.data());
         const int radius = std::max(2, int(std::lround(1.5 / frame.scale)));
         const double eps = 1e-3 * 255.0 * 255.0;
-        const int tilesAcross = (crop.width + kTile - 1) / kTile, tilesDown = (crop.height + kTile - 1) / kTile;
+        const int tilesAcross = (crop.width + kTile - 1) / kTile,
+                  tilesDown = (crop.height + kTile - 1) / kTile;
         cv::parallel_for_(cv::Range(0, tilesAcross * tilesDown), [&](const cv::Range &range) {
             for (int i = range.start; i < range.end; ++i) {
                 const int tx = (i % tilesAcross) * kTile, ty = (i / tilesAcross) * kTile;
@@ -401,7 +404,8 @@ OwnHairMask OwnHairMask::Find(const Picture24 &photo, const OwnHairSeed &seed)
                 // hair or none leaves nothing to refine.
                 const cv::Rect under =
                     cv::Rect(int(std::floor(t.x * frame.scale)) - 1, int(std::floor(t.y * frame.scale)) - 1,
-                             int(std::ceil(t.width * frame.scale)) + 3, int(std::ceil(t.height * frame.scale)) + 3) &
+                             int(std::ceil(t.width * frame.scale)) + 3,
+                             int(std::ceil(t.height * frame.scale)) + 3) &
                     cv::Rect(0, 0, hair.cols, hair.rows);
                 double lo = 0, hi = 0;
                 cv::minMaxLoc(hair(under), &lo, &hi);
@@ -438,9 +442,10 @@ OwnHairMask OwnHairMask::Find(const Picture24 &photo, const OwnHairSeed &seed)
                     a[x] = 255;
             }
         }
-        const cv::Rect faceBox = cv::Rect(int(seed.face.x - seed.face.width), int(seed.face.y - seed.face.height),
-                                          int(3 * seed.face.width), int(3 * seed.face.height)) &
-                                 cv::Rect(crop.x, crop.y, crop.width, crop.height);
+        const cv::Rect faceBox =
+            cv::Rect(int(seed.face.x - seed.face.width), int(seed.face.y - seed.face.height),
+                     int(3 * seed.face.width), int(3 * seed.face.height)) &
+            cv::Rect(crop.x, crop.y, crop.width, crop.height);
         // Below the eyes, the face box (less a margin at its sides, where
         // hair may lie over the cheeks' rim) holds no hair either.
         const double brows = seed.ToHead(seed.face.centerX(), seed.face.y).y;
@@ -453,11 +458,12 @@ OwnHairMask OwnHairMask::Find(const Picture24 &photo, const OwnHairSeed &seed)
             for (int x = faceBox.x; x < faceBox.x + faceBox.width; ++x) {
                 const double dx = x + 0.5 - seed.face.centerX();
                 const FacePoint h{dx * c + dy * sn, -dx * sn + dy * c};
-                const bool face = std::abs(h.x) < 0.5 - kCheekMargin && h.y > brows + kEyesBelowBrows && h.y < chin;
+                const bool face =
+                    std::abs(h.x) < 0.5 - kCheekMargin && h.y > brows + kEyesBelowBrows && h.y < chin;
                 // Within the face box, what has her skin's colour is skin:
                 // the filter's spread from the fringe's tips stops there.
-                const bool bare = std::abs(h.x) < 0.5 && h.y > brows - kForehead && h.y < chin && skin.known &&
-                                  skin.Distance(photoLine + 3 * x) < kBareSkin;
+                const bool bare = std::abs(h.x) < 0.5 && h.y > brows - kForehead && h.y < chin &&
+                                  skin.known && skin.Distance(photoLine + 3 * x) < kBareSkin;
                 if (face || bare || kSkin.Reach(h) <= 1)
                     a[x - crop.x] = 0;
             }
@@ -522,15 +528,17 @@ HairMatte OwnHairMask::Matte() const
         const int radius = int(std::lround(c.stroke.radius * (1 << kShift)));
         const auto &pts = c.stroke.points;
         for (std::size_t i = 0; i < pts.size(); ++i) {
-            cv::circle(cover, at(pts[i].x, pts[i].y), radius, cv::Scalar(255), cv::FILLED, cv::LINE_AA, kShift);
+            cv::circle(cover, at(pts[i].x, pts[i].y), radius, cv::Scalar(255), cv::FILLED, cv::LINE_AA,
+                       kShift);
             if (i == 0)
                 continue;
             const double dx = pts[i].x - pts[i - 1].x, dy = pts[i].y - pts[i - 1].y, len = std::hypot(dx, dy);
             if (len <= 0)
                 continue;
             const double nx = -dy / len * c.stroke.radius, ny = dx / len * c.stroke.radius;
-            const cv::Point quad[4] = {at(pts[i - 1].x + nx, pts[i - 1].y + ny), at(pts[i].x + nx, pts[i].y + ny),
-                                       at(pts[i].x - nx, pts[i].y - ny), at(pts[i - 1].x - nx, pts[i - 1].y - ny)};
+            const cv::Point quad[4] = {at(pts[i - 1].x + nx, pts[i - 1].y + ny),
+                                       at(pts[i].x + nx, pts[i].y + ny), at(pts[i].x - nx, pts[i].y - ny),
+                                       at(pts[i - 1].x - nx, pts[i - 1].y - ny)};
             cv::fillConvexPoly(cover, quad, 4, cv::Scalar(255), cv::LINE_AA, kShift);
         }
         cv::Mat target = all(r);

@@ -30,8 +30,8 @@ struct OwnHairSeed
 
     FaceRect face;
     bool eyesKnown = false;
-    FacePoint leftEye;  ///< the eye on the picture's left
-    FacePoint rightEye; ///< the eye on the picture's right
+    FacePoint leftEye;                ///< the eye on the picture's left
+    FacePoint rightEye;               ///< the eye on the picture's right
     std::vector<FacePoint> landmarks; ///< empty, or kLandmarks points
 
     /** From what the face search found. */

@@ -1,6 +1,7 @@
+#include "OwnHairFill.h"
+
 #include "ImageFile.h"
 #include "OpenCvPicture.h"
-#include "OwnHairFill.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,9 +18,10 @@ cv::Mat backdrop(cv::Size size, int grain)
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x) {
             const double t = double(x) / size.width, s = double(y) / size.height;
-            m.at<cv::Vec3b>(y, x) = cv::Vec3b(cv::saturate_cast<std::uint8_t>(150 + 30 * t + rng.gaussian(grain)),
-                                              cv::saturate_cast<std::uint8_t>(165 - 10 * s + rng.gaussian(grain)),
-                                              cv::saturate_cast<std::uint8_t>(180 - 20 * t + rng.gaussian(grain)));
+            m.at<cv::Vec3b>(y, x) =
+                cv::Vec3b(cv::saturate_cast<std::uint8_t>(150 + 30 * t + rng.gaussian(grain)),
+                          cv::saturate_cast<std::uint8_t>(165 - 10 * s + rng.gaussian(grain)),
+                          cv::saturate_cast<std::uint8_t>(180 - 20 * t + rng.gaussian(grain)));
         }
     return m;
 }
@@ -32,8 +34,8 @@ cv::Mat lock(cv::Size size)
                 cv::Scalar(255), cv::FILLED, cv::LINE_AA);
     for (int i = 0; i < 9; ++i)
         cv::line(a, {size.width / 2 + 5 * i, size.height / 2},
-                 {size.width / 2 + size.width / 4 + 3 * i, size.height / 2 + size.height / 3}, cv::Scalar(255), 2,
-                 cv::LINE_AA);
+                 {size.width / 2 + size.width / 4 + 3 * i, size.height / 2 + size.height / 3},
+                 cv::Scalar(255), 2, cv::LINE_AA);
     return a;
 }
 
@@ -46,7 +48,10 @@ Picture24 toPicture(const cv::Mat &m)
 
 HairMatte matteOf(const cv::Mat &a)
 {
-    HairMatte m{a.cols, a.rows, {0, 0, a.cols, a.rows}, std::vector<std::uint8_t>(a.begin<std::uint8_t>(), a.end<std::uint8_t>())};
+    HairMatte m{a.cols,
+                a.rows,
+                {0, 0, a.cols, a.rows},
+                std::vector<std::uint8_t>(a.begin<std::uint8_t>(), a.end<std::uint8_t>())};
     return m;
 }
 
@@ -65,7 +70,8 @@ Laid laidOver(cv::Size size, int grain)
         for (int x = 0; x < size.width; ++x) {
             const float a = l.alpha.at<std::uint8_t>(y, x) / 255.0f;
             const cv::Vec3f hair(30 + 10 * std::sin(x * 0.7), 40 + 10 * std::sin(x * 0.7), 60);
-            l.photo.at<cv::Vec3b>(y, x) = cv::Vec3b(cv::Vec3f(l.truth.at<cv::Vec3b>(y, x)) * (1 - a) + hair * a);
+            l.photo.at<cv::Vec3b>(y, x) =
+                cv::Vec3b(cv::Vec3f(l.truth.at<cv::Vec3b>(y, x)) * (1 - a) + hair * a);
         }
     return l;
 }
@@ -139,7 +145,8 @@ TEST(OwnHairFill, ALockLaidOverABackdropGivesTheBackdropBack)
     for (const cv::Size size : {cv::Size(400, 300), cv::Size(1600, 1200)}) {
         for (int grain : {0, 3}) {
             const Laid l = laidOver(size, grain);
-            const Picture24 hidden = OwnHairFill::Hide(toPicture(l.photo), matteOf(l.alpha), HairMatte{}, nullptr);
+            const Picture24 hidden =
+                OwnHairFill::Hide(toPicture(l.photo), matteOf(l.alpha), HairMatte{}, nullptr);
             const cv::Mat result = OpenCvPicture::Region(hidden, {0, 0, size.width, size.height});
             if (const char *show = std::getenv("QUENDA_OWNHAIR_SHOW")) {
                 cv::Mat both;
@@ -210,10 +217,12 @@ TEST(OwnHairFill, RefusesWhatItCannotFill)
 {
     Picture24 area(20, 10);
     Picture24 out;
-    EXPECT_FALSE(OwnHairFill::Fill(area, std::vector<std::uint8_t>(200, 0), {}, out));   // nothing to fill
-    EXPECT_FALSE(OwnHairFill::Fill(area, std::vector<std::uint8_t>(200, 255), {}, out)); // nothing to fill from
+    EXPECT_FALSE(OwnHairFill::Fill(area, std::vector<std::uint8_t>(200, 0), {}, out)); // nothing to fill
+    EXPECT_FALSE(
+        OwnHairFill::Fill(area, std::vector<std::uint8_t>(200, 255), {}, out)); // nothing to fill from
     EXPECT_FALSE(OwnHairFill::Fill(area, std::vector<std::uint8_t>(199, 255), {}, out)); // wrong size
-    EXPECT_FALSE(OwnHairFill::Fill(area, std::vector<std::uint8_t>(200, 0), std::vector<std::uint8_t>(3), out));
+    EXPECT_FALSE(
+        OwnHairFill::Fill(area, std::vector<std::uint8_t>(200, 0), std::vector<std::uint8_t>(3), out));
     EXPECT_TRUE(out.isNull());
     const Picture24 photo(30, 30);
     EXPECT_EQ(OwnHairFill::Hide(photo, HairMatte{}, HairMatte{}, nullptr), photo);

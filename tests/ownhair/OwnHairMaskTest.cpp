@@ -1,5 +1,6 @@
-#include "FaceDetector.h"
 #include "OwnHairMask.h"
+
+#include "FaceDetector.h"
 #include "OwnHairTestPictures.h"
 #include "TiltedFaceSearch.h"
 
@@ -48,7 +49,8 @@ void showScore(const std::string &path, const Picture24 &photo, const HairMatte 
         for (int x = 0; x < m.cols; ++x) {
             cv::Vec3b &p = m.at<cv::Vec3b>(y, x);
             const int a = matte.At(x, y) / 2;
-            p = cv::Vec3b(std::uint8_t(p[0] * (255 - a) / 255), std::uint8_t((p[1] * (255 - a) + 255 * a) / 255),
+            p = cv::Vec3b(std::uint8_t(p[0] * (255 - a) / 255),
+                          std::uint8_t((p[1] * (255 - a) + 255 * a) / 255),
                           std::uint8_t(p[2] * (255 - a) / 255));
         }
     auto outline = [&](const std::vector<Outline> &outlines, cv::Scalar colour) {
@@ -130,8 +132,9 @@ TEST(OwnHairMask, FindsHerHairOnThePortraitAndItsCopies)
     const Picture24 photo = loadPortrait(file);
     ASSERT_FALSE(photo.isNull());
     const Labels &l = labels.at(file);
-    std::vector<Variant> variants = {{"as taken", photo, l, 1},  turned(photo, l, 12), turned(photo, l, -12),
-                                     scaled(photo, l, 2.5),   scaled(photo, l, 0.7), darkened(photo, l, 0.45)};
+    std::vector<Variant> variants = {{"as taken", photo, l, 1}, turned(photo, l, 12),
+                                     turned(photo, l, -12),     scaled(photo, l, 2.5),
+                                     scaled(photo, l, 0.7),     darkened(photo, l, 0.45)};
     for (const Variant &v : variants) {
         const auto seed = seedOf(v.photo);
         ASSERT_TRUE(seed.has_value()) << v.name;

@@ -94,10 +94,9 @@ inline Labels moved(const Labels &l, const cv::Mat &affine)
         for (const Outline &o : in) {
             Outline t;
             for (const cv::Point2d &p : o)
-                t.emplace_back(affine.at<double>(0, 0) * p.x + affine.at<double>(0, 1) * p.y +
-                                   affine.at<double>(0, 2),
-                               affine.at<double>(1, 0) * p.x + affine.at<double>(1, 1) * p.y +
-                                   affine.at<double>(1, 2));
+                t.emplace_back(
+                    affine.at<double>(0, 0) * p.x + affine.at<double>(0, 1) * p.y + affine.at<double>(0, 2),
+                    affine.at<double>(1, 0) * p.x + affine.at<double>(1, 1) * p.y + affine.at<double>(1, 2));
             out.push_back(t);
         }
         return out;
@@ -122,8 +121,8 @@ inline Variant scaled(const Picture24 &photo, const Labels &labels, double facto
     const cv::Mat src = OpenCvPicture::Region(photo, cv::Rect(0, 0, photo.width(), photo.height()));
     cv::Mat out;
     cv::resize(src, out, cv::Size(), factor, factor, factor > 1 ? cv::INTER_CUBIC : cv::INTER_AREA);
-    cv::Mat affine = (cv::Mat_<double>(2, 3) << double(out.cols) / src.cols, 0, 0, 0,
-                      double(out.rows) / src.rows, 0);
+    cv::Mat affine =
+        (cv::Mat_<double>(2, 3) << double(out.cols) / src.cols, 0, 0, 0, double(out.rows) / src.rows, 0);
     char name[32];
     std::snprintf(name, sizeof name, "scaled %.1f", factor);
     return {name, fromMat(out), moved(labels, affine), factor};
