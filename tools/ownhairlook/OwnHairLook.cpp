@@ -1,7 +1,8 @@
 // Writes what the own-hair tools make of a photo, to look at:
-//   ownhairlook PHOTO OUTPUT-PREFIX
+//   ownhairlook PHOTO OUTPUT-PREFIX [CHART]
 // PREFIX-mask.png: the matte over the photo in green (face box in red);
-// PREFIX-hidden.png: all of her hair hidden.
+// PREFIX-hidden.png: all of her hair hidden; PREFIX-<shade>.png: her hair
+// recoloured to 3.0, 7.1 and 10.0 of CHART (when given).
 #include "FaceDetector.h"
 #include "ImageFile.h"
 #include "OwnHairFill.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,5 +77,15 @@ int main(int argc, char **argv)
     const OwnHairSeed seed = OwnHairSeed::FromFace(*face);
     const HairMatte hair = mask.Matte();
     ImageFile::save(prefix + "-hidden.png", OwnHairFill::Hide(photo, hair, HairMatte{}, &seed));
+    if (argc > 3) {
+        std::vector<std::string> errors;
+        const ShadeChart chart = ShadeChart::Load(argv[3], errors);
+        for (const char *code : {"3.0", "7.1", "10.0"})
+            if (const HairShade *shade = chart.Find(code)) {
+                ShadeRecipe recipe;
+                recipe.shade = *shade;
+                ImageFile::save(prefix + "-" + code + ".png", OwnHairRecolour::Apply(photo, hair, recipe));
+            }
+    }
     return 0;
 }
