@@ -34,7 +34,8 @@ Portrait portraitAt(double scale)
     if (face) {
         p.seed = OwnHairSeed::FromFace(*face);
         const double kx = double(big.cols) / small.width(), ky = double(big.rows) / small.height();
-        p.seed.face = {p.seed.face.x * kx, p.seed.face.y * ky, p.seed.face.width * kx, p.seed.face.height * ky};
+        p.seed.face = {p.seed.face.x * kx, p.seed.face.y * ky, p.seed.face.width * kx,
+                       p.seed.face.height * ky};
         p.seed.leftEye = {p.seed.leftEye.x * kx, p.seed.leftEye.y * ky};
         p.seed.rightEye = {p.seed.rightEye.x * kx, p.seed.rightEye.y * ky};
     }

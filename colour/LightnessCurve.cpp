@@ -6,9 +6,10 @@
 
 namespace {
 
-constexpr double kFloor = LightnessCurve::kFloor;
-constexpr double kCeiling = LightnessCurve::kCeiling;
-constexpr double kLandingTolerance = LightnessCurve::kLandingTolerance;
+// The curve's ends approach black and white without reaching them, so
+// the strands keep apart in the deepest shadow and the brightest shine.
+constexpr double kFloor = 1.0;
+constexpr double kCeiling = 99.0;
 
 struct Spread
 {
@@ -156,11 +157,10 @@ LightnessCurve::Curve LightnessCurve::Fit(const Histogram &h, double targetLight
     };
     // Near black and white the ends bend: the shift that keeps the lit
     // half's mean on the target for a slope of the lit side.
-    const double lowestOffset = std::max(-80.0, (1 - kLowestCentre) * (kFloor - targetLightness));
     auto offsetFor = [&](double litSlope) {
         return solveIncreasing(
-            [&](double offset) { return result(offset, litSlope).litMean - targetLightness; }, lowestOffset,
-            80.0, 1e-5);
+            [&](double offset) { return result(offset, litSlope).litMean - targetLightness; }, -80.0, 80.0,
+            1e-5);
     };
     // The slope that keeps the spread; the spread is fitted without the
     // shine, then the shine is laid on.
@@ -170,29 +170,11 @@ LightnessCurve::Curve LightnessCurve::Fit(const Histogram &h, double targetLight
             flat[std::size_t(b)] = lands(BinLightness(b) - before.litMean, 0.0, 1.0);
         return flat;
     }
-    auto fitFor = [&](double deviation, double &litSlope, double &offset) {
-        const double slope =
-            solveIncreasing([&](double s) { return result(offsetFor(s), s).deviation - deviation; }, 1.0, 6.0,
-                            1e-5 * std::max(1.0, deviation));
-        litSlope = slope * shineGain;
-        offset = offsetFor(litSlope);
-        return std::fabs(result(offset, litSlope).litMean - targetLightness);
-    };
-    double litSlope = 1, offset = 0;
-    // Near black a light hair's whole spread does not fit under the
-    // target: kept, it drags the lit half below the shade and flattens the
-    // shadows. Then as much of the spread is kept as lets the lit half land.
-    if (fitFor(wantedDeviation, litSlope, offset) > kLandingTolerance) {
-        double lo = 0.2, hi = 1.0;
-        for (int i = 0; i < 16; ++i) {
-            const double mid = (lo + hi) / 2;
-            if (fitFor(wantedDeviation * mid, litSlope, offset) > kLandingTolerance)
-                hi = mid;
-            else
-                lo = mid;
-        }
-        fitFor(wantedDeviation * lo, litSlope, offset);
-    }
+    const double slope =
+        solveIncreasing([&](double s) { return result(offsetFor(s), s).deviation - wantedDeviation; }, 1.0,
+                        6.0, 1e-5 * std::max(1.0, wantedDeviation));
+    const double litSlope = slope * shineGain;
+    const double offset = offsetFor(litSlope);
 
     Curve curve{};
     for (int b = 0; b < kBins; ++b)

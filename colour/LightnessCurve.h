@@ -19,18 +19,6 @@ class LightnessCurve
 {
 public:
     static constexpr int kBins = 256;
-    /** The curve's ends approach these without reaching them (L*), so the
-     *  strands keep apart in the deepest shadow and the brightest shine. */
-    static constexpr double kFloor = 3.5;
-    static constexpr double kCeiling = 99.0;
-    /** How far (L*) the lit half may land from the target before the
-     *  spread gives way: near black a light hair's whole spread does not
-     *  fit under a dark target. */
-    static constexpr double kLandingTolerance = 0.5;
-    /** The curve's middle stays at least this share of the way from the
-     *  floor to the target: below it every shadow would fold onto one
-     *  near-black. */
-    static constexpr double kLowestCentre = 0.5;
     using Histogram = std::array<std::uint32_t, kBins>;
     using Curve = std::array<double, kBins>;
 

@@ -63,10 +63,8 @@ inline LightnessCurve::Curve Fit(const LightnessCurve::Histogram &h, double targ
         return Result{ln > 0 ? ls / ln : target,
                       rn > 0 ? std::sqrt(std::max(0.0, rq / rn - (rs / rn) * (rs / rn))) : 0.0};
     };
-    const double lowest =
-        std::max(-80.0, (1 - LightnessCurve::kLowestCentre) * (LightnessCurve::kFloor - target));
     auto fitOffset = [&](double slope) {
-        double lo = lowest, hi = 80;
+        double lo = -80, hi = 80;
         for (int i = 0; i < 18; ++i) {
             const double mid = (lo + hi) / 2;
             build(mid, slope);
@@ -75,33 +73,20 @@ inline LightnessCurve::Curve Fit(const LightnessCurve::Histogram &h, double targ
         build((lo + hi) / 2, slope);
         return result();
     };
-    // The slope for a spread, then the lit half's miss with the shine on.
-    auto fitSpread = [&](double spread) {
-        shine = 1.0;
-        double lo = 1.0, hi = 6.0, slope = lo;
-        if (fitOffset(lo).deviation >= spread) {
-            slope = lo;
-        } else if (fitOffset(hi).deviation <= spread) {
-            slope = hi;
-        } else {
-            for (int i = 0; i < 16; ++i) {
-                const double mid = (lo + hi) / 2;
-                (fitOffset(mid).deviation < spread ? lo : hi) = mid;
-            }
-            slope = (lo + hi) / 2;
-        }
-        shine = shineGain;
-        return std::fabs(fitOffset(slope).litMean - target);
-    };
-    // Near black the spread gives way until the lit half lands.
-    if (fitSpread(wanted) > LightnessCurve::kLandingTolerance) {
-        double lo = 0.2, hi = 1.0;
-        for (int i = 0; i < 16; ++i) {
+    double lo = 1.0, hi = 6.0, slope = lo;
+    if (fitOffset(lo).deviation >= wanted) {
+        slope = lo;
+    } else if (fitOffset(hi).deviation <= wanted) {
+        slope = hi;
+    } else {
+        for (int i = 0; i < 10; ++i) {
             const double mid = (lo + hi) / 2;
-            (fitSpread(wanted * mid) > LightnessCurve::kLandingTolerance ? hi : lo) = mid;
+            (fitOffset(mid).deviation < wanted ? lo : hi) = mid;
         }
-        fitSpread(wanted * lo);
+        slope = (lo + hi) / 2;
     }
+    shine = shineGain;
+    fitOffset(slope);
     return curve;
 }
 

@@ -90,17 +90,8 @@ TEST(LightnessCurve, LitHalfSitsOnTheTargetAndTheSpreadIsKept)
             LightnessCurve::Curve identity{};
             for (int b = 0; b < LightnessCurve::kBins; ++b)
                 identity[std::size_t(b)] = LightnessCurve::BinLightness(b);
-            // Where the hair's spread fits above black it is kept and the lit
-            // half lands exactly; a broad hair under a dark target keeps as
-            // much of it as lets the lit half land, and never folds it flat.
-            const double spread = looks(h, identity).deviation;
-            const bool room = target - LightnessCurve::kFloor > 2.5 * spread;
-            EXPECT_NEAR(after.litMean, target, room ? 0.01 : LightnessCurve::kLandingTolerance + 0.01)
-                << target;
-            if (room)
-                EXPECT_NEAR(after.deviation, spread, 0.05) << target;
-            else
-                EXPECT_GE(after.deviation, 0.6 * spread) << target;
+            EXPECT_NEAR(after.litMean, target, 0.01);
+            EXPECT_NEAR(after.deviation, looks(h, identity).deviation, 0.05) << target;
             for (int b = 1; b < LightnessCurve::kBins; ++b)
                 ASSERT_GE(c[std::size_t(b)], c[std::size_t(b - 1)]) << "the order of the strands' light";
         }

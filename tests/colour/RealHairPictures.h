@@ -90,8 +90,8 @@ inline std::vector<float> strands(int w, int h, int reach, unsigned seed)
 
 inline Hair blank(const char *name, int w, int h)
 {
-    Hair hair{name, Picture24(w, h), std::vector<float>(std::size_t(w) * h), std::vector<float>(std::size_t(w) * h),
-              std::vector<unsigned char>(std::size_t(w) * h)};
+    Hair hair{name, Picture24(w, h), std::vector<float>(std::size_t(w) * h),
+              std::vector<float>(std::size_t(w) * h), std::vector<unsigned char>(std::size_t(w) * h)};
     hair.picture.fill(255, 255, 255);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -128,7 +128,8 @@ inline Hair photoHair(int w = 360, int h = 480)
     };
     std::vector<Blob> blobs;
     for (int i = 0; i < 14; ++i)
-        blobs.push_back({at(random) * w, at(random) * h, 25 + 45 * at(random), at(random) < 0.5 ? -0.25 : 0.2});
+        blobs.push_back(
+            {at(random) * w, at(random) * h, 25 + 45 * at(random), at(random) < 0.5 ? -0.25 : 0.2});
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::size_t i = std::size_t(y) * w + x;
