@@ -38,7 +38,15 @@ BrushStroke templeStroke(double radius, double length)
 
 PhotoInpaint::Method methodOf(const benchmark::State &state)
 {
-    return state.range(0) == 0 ? PhotoInpaint::Method::Telea : PhotoInpaint::Method::NavierStokes;
+    static constexpr PhotoInpaint::Method kMethods[] = {
+        PhotoInpaint::Method::Telea, PhotoInpaint::Method::NavierStokes, PhotoInpaint::Method::Patches};
+    return kMethods[state.range(0)];
+}
+
+const char *methodName(const benchmark::State &state)
+{
+    static constexpr const char *kNames[] = {"telea", "navier-stokes", "patches"};
+    return kNames[state.range(0)];
 }
 
 // At the usual zoom of a 24 MP photo on the screen (about 1 : 5), the
@@ -53,9 +61,9 @@ void BM_Stroke24MP(benchmark::State &state)
         layer.AddStroke(photo, stroke, methodOf(state));
         benchmark::DoNotOptimize(layer.Patches().back());
     }
-    state.SetLabel(state.range(0) == 0 ? "telea" : "navier-stokes");
+    state.SetLabel(methodName(state));
 }
-BENCHMARK(BM_Stroke24MP)->ArgsProduct({{0, 1}, {80, 600}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stroke24MP)->ArgsProduct({{0, 1, 2}, {80, 600}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The export of a 24 MP composition with ten strokes in its layer, beside
 // the same without them (the layer's cost when drawing).
@@ -133,10 +141,9 @@ void BM_FillError(benchmark::State &state)
         error = sum / double(std::max(1L, count));
     }
     state.counters["error"] = error;
-    state.SetLabel(std::string(state.range(0) == 0 ? "telea " : "navier-stokes ") +
-                   (state.range(1) == 0 ? "astronaut" : "hopper"));
+    state.SetLabel(std::string(methodName(state)) + " " + (state.range(1) == 0 ? "astronaut" : "hopper"));
 }
-BENCHMARK(BM_FillError)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FillError)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -83,20 +83,40 @@ void StrandField::Directions(const std::vector<std::uint16_t> &lightness, int wi
     if (hairCells)
         *hairCells = hair;
 
-    // Structure tensor: gradients only between hair cells, so the hair's
-    // outline against the background does not steer the strands.
+    // Structure tensor from every pixel's own gradient (Sobel), summed per
+    // cell: the strands themselves are a few pixels wide, and a cell's mean
+    // only keeps the broad light and shade of the locks, which runs every
+    // which way. Gradients only where the whole 3 x 3 is hair, so the
+    // hair's outline against the background does not steer the strands.
     std::vector<float> jxx(mean.size(), 0.0f), jxy(mean.size(), 0.0f), jyy(mean.size(), 0.0f);
-    for (int cy = 1; cy + 1 < rows; ++cy)
-        for (int cx = 1; cx + 1 < columns; ++cx) {
-            const std::size_t i = std::size_t(cy) * columns + cx;
-            if (!hair[i - 1] || !hair[i + 1] || !hair[i - columns] || !hair[i + columns])
+    for (int y = 1; y + 1 < height; ++y) {
+        const std::uint16_t *up = &lightness[std::size_t(y - 1) * width];
+        const std::uint16_t *mid = &lightness[std::size_t(y) * width];
+        const std::uint16_t *down = &lightness[std::size_t(y + 1) * width];
+        const std::size_t cellRow = std::size_t(y / cell) * columns;
+        for (int x = 1; x + 1 < width; ++x) {
+            if (up[x - 1] == kBackground || up[x] == kBackground || up[x + 1] == kBackground ||
+                mid[x - 1] == kBackground || mid[x] == kBackground || mid[x + 1] == kBackground ||
+                down[x - 1] == kBackground || down[x] == kBackground || down[x + 1] == kBackground)
                 continue;
-            const float gx = (mean[i + 1] - mean[i - 1]) * 0.5f;
-            const float gy = (mean[i + columns] - mean[i - columns]) * 0.5f;
-            jxx[i] = gx * gx;
-            jxy[i] = gx * gy;
-            jyy[i] = gy * gy;
+            const float gx = float(int(up[x + 1]) + 2 * int(mid[x + 1]) + int(down[x + 1]) - int(up[x - 1]) -
+                                   2 * int(mid[x - 1]) - int(down[x - 1])) *
+                             0.125f;
+            const float gy = float(int(down[x - 1]) + 2 * int(down[x]) + int(down[x + 1]) - int(up[x - 1]) -
+                                   2 * int(up[x]) - int(up[x + 1])) *
+                             0.125f;
+            const std::size_t i = cellRow + std::size_t(x / cell);
+            jxx[i] += gx * gx;
+            jxy[i] += gx * gy;
+            jyy[i] += gy * gy;
         }
+    }
+    const float perPixel = 1.0f / float(cell * cell);
+    for (std::size_t i = 0; i < mean.size(); ++i) {
+        jxx[i] *= perPixel;
+        jxy[i] *= perPixel;
+        jyy[i] *= perPixel;
+    }
     const int radius = std::max(2, 12 / cell);
     blur(jxx, columns, rows, radius);
     blur(jxy, columns, rows, radius);

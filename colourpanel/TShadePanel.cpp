@@ -20,6 +20,10 @@
 
 namespace {
 
+const char kTexturedHairNote[] =
+    "Em cabelo com textura, a cor da tabela é a dos fios iluminados: o cabelo inteiro parece mais escuro "
+    "que uma amostra lisa.";
+
 constexpr int kSwatchWidth = 30;
 constexpr int kSwatchHeight = 22;
 
@@ -125,6 +129,12 @@ void TShadePanel::build()
     }
     connect(m_cells, &QButtonGroup::idClicked, this, &TShadePanel::chooseShade);
     top->addLayout(grid);
+    // A chart's colour is what the lit strands show; a stylist comparing it
+    // with a flat patch would expect the whole hair that light.
+    auto *note = new QLabel(m_translate(QString::fromUtf8(kTexturedHairNote)), this);
+    note->setObjectName(QStringLiteral("NotaTom"));
+    note->setWordWrap(true);
+    top->addWidget(note);
 
     auto *form = new QFormLayout;
     m_intensity = slider(0, 100, 100, QStringLiteral("Intensidade"));

@@ -1,6 +1,7 @@
 #include "PhotoInpaint.h"
 
 #include "HairBorderMask.h"
+#include "OwnHairFill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,47 @@ cv::Mat toMat(const Picture24 &picture)
     for (int y = 0; y < picture.height(); ++y)
         std::memcpy(m.ptr(y), picture.scanLine(y), std::size_t(picture.width()) * 3);
     return m;
+}
+
+InpaintPatch patchOf(const Picture24 &area, const PixelRect &box, std::vector<std::uint8_t> cover,
+                     const Picture24 &filled)
+{
+    InpaintPatch patch;
+    patch.box = box;
+    patch.pixels = area;
+    for (int y = 0; y < box.height; ++y) {
+        std::uint8_t *dst = patch.pixels.scanLine(y);
+        const std::uint8_t *from = filled.scanLine(y);
+        const std::uint8_t *c = cover.data() + std::size_t(y) * std::size_t(box.width);
+        for (int x = 0; x < box.width; ++x)
+            if (c[x])
+                std::memcpy(dst + 3 * x, from + 3 * x, 3);
+    }
+    patch.cover = std::move(cover);
+    return patch;
+}
+
+bool fillByPatches(const Picture24 &area, const PixelRect &box, std::vector<std::uint8_t> cover,
+                   InpaintPatch &out, PhotoInpaint::Border border)
+{
+    std::vector<std::uint8_t> unknown(cover.size());
+    for (std::size_t i = 0; i < cover.size(); ++i)
+        unknown[i] = cover[i] ? 255 : 0;
+    if (border == PhotoInpaint::Border::HairKeptOut) {
+        // HairBorderMask reads lines from the top; the picture keeps them
+        // bottom-up.
+        std::vector<std::uint8_t> packed(std::size_t(box.width) * 3 * std::size_t(box.height));
+        for (int y = 0; y < box.height; ++y)
+            std::memcpy(packed.data() + std::size_t(y) * 3 * std::size_t(box.width), area.scanLine(y),
+                        std::size_t(box.width) * 3);
+        HairBorderMask::Grow(packed.data(), std::size_t(box.width) * 3, box.width, box.height, unknown.data(),
+                             int(2 * kInpaintRadius));
+    }
+    Picture24 filled;
+    if (!OwnHairFill::Fill(area, unknown, {}, filled))
+        return false;
+    out = patchOf(area, box, std::move(cover), filled);
+    return true;
 }
 
 } // namespace
@@ -105,6 +147,8 @@ bool PhotoInpaint::Fill(const Picture24 &area, const PixelRect &box, const Brush
     if (covered == cover.size())
         return false;
 
+    if (method == Method::Patches)
+        return fillByPatches(area, box, std::move(cover), out, border);
     const int flags = method == Method::Telea ? cv::INPAINT_TELEA : cv::INPAINT_NS;
     cv::Mat src = toMat(area);
     cv::Mat mask(box.height, box.width, CV_8UC1, cover.data());

@@ -32,11 +32,15 @@ struct InpaintPatch
 class PhotoInpaint
 {
 public:
-    /** Fast marching from the edge inwards, or the fluid-flow solution. */
-    enum class Method { Telea, NavierStokes };
-    /** The one the brush uses: it left the smaller error where known
-     *  photo content was hidden and filled again (bench/README.md). */
-    static constexpr Method kDefaultMethod = Method::NavierStokes;
+    /** Fast marching from the edge inwards, the fluid-flow solution, or
+     *  the smooth pyramid fill with texture taken in patches from around
+     *  the stroke (OwnHairFill). */
+    enum class Method { Telea, NavierStokes, Patches };
+    /** The one the brush uses: the two diffusion fills draw a straight
+     *  edge along a wide stroke, smear rows across it and leave a band
+     *  along its side; the patch fill keeps the wall's grain and leaves no
+     *  seam (bench/README.md). */
+    static constexpr Method kDefaultMethod = Method::Patches;
     /** What the fill may come from: every pixel around the stroke as it
      *  is, or those left once the pixels like the ones brushed over that
      *  join the stroke (the rest of the hair) are kept out. The brush

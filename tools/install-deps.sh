@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   libopencv-dev opencv-data
+  # Her own hair: the guided filter (ximgproc) and the patch fills (xphoto).
+  libopencv-contrib-dev
   cups printer-driver-cups-pdf poppler-utils
   # HEIC and WebP photos, colour profiles (tificc cross-checks the tests)
   libheif-dev libwebp-dev liblcms2-dev liblcms2-utils

@@ -3,6 +3,7 @@
 #include "ClientHairLayer.h"
 #include "HairBorderMask.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -102,7 +103,8 @@ TEST(PhotoInpaintNeighbourhood, NoBoxForStrokesThatAreNotUsable)
 TEST(PhotoInpaintFill, ADarkStrandBrushedOverTakesTheSkinAroundIt)
 {
     const Picture24 photo = portraitWithStrand(160, 120, 80, 6);
-    for (PhotoInpaint::Method m : {PhotoInpaint::Method::Telea, PhotoInpaint::Method::NavierStokes}) {
+    for (PhotoInpaint::Method m :
+         {PhotoInpaint::Method::Telea, PhotoInpaint::Method::NavierStokes, PhotoInpaint::Method::Patches}) {
         const BrushStroke s = vertical(80.5, 20, 100, 6);
         const PixelRect box = PhotoInpaint::Neighbourhood(s, photo.width(), photo.height());
         Picture24 area(box.width, box.height);
@@ -153,6 +155,86 @@ TEST(PhotoInpaintFill, AWideStrokeIsFilledAtAReducedSizeAndStillMatches)
             ++n;
         }
     EXPECT_LE(sum / n, 14);
+}
+
+// A wall with the camera's grain and a dark lock down it, brushed over with
+// a usual brush: the wall comes back with its grain, with no straight edge
+// along the stroke, no smeared rows across it and no band beside it (the
+// mean squared step between neighbours along any line through the stroke
+// no more than the wall's own, give or take a fifth).
+TEST(PhotoInpaintFill, TheBrushGivesTheWallBackWithItsGrainAndNoSeam)
+{
+    const int w = 300, h = 240;
+    Picture24 wall(w, h), photo(w, h);
+    std::uint32_t state = 12345;
+    auto grain = [&state] {
+        int sum = 0;
+        for (int i = 0; i < 4; ++i) {
+            state = state * 1664525u + 1013904223u;
+            sum += int(state >> 29); // 0..7
+        }
+        return sum - 14; // about -14 .. 14, spread some 4.6
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int g = grain();
+            const int r = std::clamp(190 - x / 10 + g, 0, 255), gg = std::clamp(180 - y / 12 + g, 0, 255),
+                      b = std::clamp(165 + g, 0, 255);
+            wall.setPixel(x, y, std::uint32_t(r) << 16 | std::uint32_t(gg) << 8 | std::uint32_t(b));
+            const bool lock = std::abs(x - 150 - int(8 * std::sin(y * 0.05))) < 14;
+            photo.setPixel(x, y, lock ? 0x2A1E16u + std::uint32_t(std::abs(g)) : wall.pixel(x, y));
+        }
+    const BrushStroke s = vertical(150.5 + 0, 30, 210, 25);
+    const PixelRect box = PhotoInpaint::Neighbourhood(s, w, h);
+    Picture24 area(box.width, box.height);
+    for (int y = 0; y < box.height; ++y)
+        for (int x = 0; x < box.width; ++x)
+            area.setPixel(x, y, photo.pixel(box.left + x, box.top + y));
+    InpaintPatch patch;
+    ASSERT_TRUE(PhotoInpaint::Fill(area, box, s, patch));
+    auto shown = [&](int x, int y) {
+        return x >= box.left && y >= box.top && x < box.left + box.width && y < box.top + box.height
+                   ? patch.pixels.pixel(x - box.left, y - box.top)
+                   : photo.pixel(x, y);
+    };
+    auto step = [](std::uint32_t a, std::uint32_t b) {
+        double sum = 0;
+        for (int c = 0; c < 24; c += 8) {
+            const double d = int((a >> c) & 0xFF) - int((b >> c) & 0xFF);
+            sum += d * d;
+        }
+        return sum / 3;
+    };
+    // Rows across the stroke, from the wall on one side to the other.
+    double worstRow = 0, sumDiff = 0;
+    int n = 0;
+    for (int y = 45; y <= 195; ++y) {
+        double filled = 0, truth = 0;
+        for (int x = 120; x < 181; ++x) {
+            filled += step(shown(x, y), shown(x + 1, y)) + step(shown(x, y), shown(x, y + 1));
+            truth +=
+                step(wall.pixel(x, y), wall.pixel(x + 1, y)) + step(wall.pixel(x, y), wall.pixel(x, y + 1));
+            sumDiff += channelDiff(shown(x, y), wall.pixel(x, y));
+            ++n;
+        }
+        worstRow = std::max(worstRow, filled / truth);
+    }
+    // Columns along it: a straight edge or a band shows there.
+    double worstColumn = 0;
+    for (int x = 118; x <= 182; ++x) {
+        double filled = 0, truth = 0;
+        for (int y = 45; y <= 195; ++y) {
+            filled += step(shown(x, y), shown(x + 1, y)) + step(shown(x, y), shown(x, y + 1));
+            truth +=
+                step(wall.pixel(x, y), wall.pixel(x + 1, y)) + step(wall.pixel(x, y), wall.pixel(x, y + 1));
+        }
+        worstColumn = std::max(worstColumn, filled / truth);
+    }
+    std::printf("worst row %.2f, worst column %.2f, mean difference %.1f\n", worstRow, worstColumn,
+                sumDiff / n);
+    EXPECT_LE(worstRow, 1.2);
+    EXPECT_LE(worstColumn, 1.2);
+    EXPECT_LE(sumDiff / n, 12);
 }
 
 TEST(PhotoInpaintFill, RefusesAMismatchedAreaOrAStrokeThatMissesIt)
