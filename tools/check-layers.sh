@@ -23,8 +23,8 @@ root = sys.argv[1]
 # Lowest first. A folder may include its own files and those of its layer
 # and of the layers below it.
 LAYERS = [
-    ["imaging", "viewgeometry", "colour", "ownhair", "lang"],
-    ["photoview", "capture", "hairpicture"],
+    ["imaging", "viewgeometry", "colour", "lang"],
+    ["photoview", "capture", "hairpicture", "ownhair"],
     ["controls"],
     ["composition", "colourpanel", "catalogue", "retouch", "printing"],
     ["consultation"],
