@@ -4,6 +4,7 @@
 #include "ClientMessages.h"
 #include "ClientSchema.h"
 #include "SearchKey.h"
+#include "StatementWatchdog.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <optional>
 
 namespace {
 using Code = ClientStatus::Code;
@@ -162,7 +165,14 @@ ClientStatus ClientStore::Open(const DatabaseAddress &address)
                 db.setPort(address.port);
             db.setUserName(address.user);
             db.setDatabaseName(address.database);
-            db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+            // A server that stops answering is found out within seconds, not
+            // minutes: TCP keepalives and an unacknowledged-data limit for a
+            // lost network, a statement limit for a server that answers but
+            // is stuck (the watchdog covers a server that does not answer).
+            db.setConnectOptions(
+                QStringLiteral("connect_timeout=5;keepalives=1;keepalives_idle=3;"
+                               "keepalives_interval=1;keepalives_count=3;tcp_user_timeout=8000;"
+                               "options='-c statement_timeout=8000'"));
         }
     }
     m_open = true;
@@ -300,11 +310,25 @@ ClientStatus ClientStore::write(const std::function<ClientStatus()> &work)
 {
     if (ClientStatus s = ensureConnected(); !s)
         return s;
+    // The whole read or write, preparing included, answered in time.
+    std::optional<StatementWatchdog> watch(std::in_place, database());
     // IMMEDIATE takes the write lock at once: two programs never both read
     // and then wait for each other to write.
-    if (ClientStatus s = plain(sqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), true);
-        !s)
-        return s;
+    const QString begin = sqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    if (ClientStatus s = plain(begin, true); !s) {
+        // A server restarted since the last statement closed this
+        // connection: nothing was sent yet, so connecting again and
+        // beginning once more stores the first save after the restart.
+        // One that did not answer in time is not tried twice.
+        if (s.code != Code::NoServer || sqlite() || watch->Fired())
+            return s;
+        watch.reset();
+        if (ClientStatus again = ensureConnected(); !again)
+            return again;
+        watch.emplace(database());
+        if (ClientStatus again = plain(begin, true); !again)
+            return again;
+    }
     m_inTransaction = true;
     m_statement = 0;
     ClientStatus status = work();
@@ -476,6 +500,8 @@ ClientStatus ClientStore::FindClient(qint64 id, ClientRecord &client)
 {
     if (ClientStatus s = ensureConnected(); !s)
         return s;
+    // The whole read or write, preparing included, answered in time.
+    const StatementWatchdog watch(database());
     QSqlQuery q(database());
     q.prepare(QStringLiteral("SELECT %1 FROM clients WHERE id = ?").arg(QLatin1String(kClientColumns)));
     q.addBindValue(id);
@@ -492,6 +518,8 @@ ClientStatus ClientStore::Search(const QString &typed, int limit, QList<ClientRe
     found.clear();
     if (ClientStatus s = ensureConnected(); !s)
         return s;
+    // The whole read or write, preparing included, answered in time.
+    const StatementWatchdog watch(database());
     // More words than anyone types are not worth a longer statement.
     const QStringList words = SearchKey::Words(typed.left(kMaxShortText)).mid(0, 8);
     QString sql = QStringLiteral("SELECT %1 FROM clients").arg(QLatin1String(kClientColumns));
@@ -653,6 +681,8 @@ ClientStatus ClientStore::History(qint64 clientId, QList<ConsultationRecord> &hi
     history.clear();
     if (ClientStatus s = ensureConnected(); !s)
         return s;
+    // The whole read or write, preparing included, answered in time.
+    const StatementWatchdog watch(database());
     QHash<qint64, qsizetype> at;
     // The file's size without reading the file.
     ClientStatus status =
@@ -722,6 +752,8 @@ ClientStatus ClientStore::ConsultationFile(qint64 consultationId, QByteArray &fi
     file.clear();
     if (ClientStatus s = ensureConnected(); !s)
         return s;
+    // The whole read or write, preparing included, answered in time.
+    const StatementWatchdog watch(database());
     BinaryStatement q(database(), QStringLiteral("SELECT file FROM consultations WHERE id = ?"));
     q.AddBindValue(consultationId);
     if (ClientStatus s = run(q, false); !s)
