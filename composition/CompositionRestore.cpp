@@ -55,7 +55,8 @@ void CompositionRestore::Show(TF_FILHO &c, const CompositionModel &model, int zo
         if (m.Flipped())
             MirrorHair(hair);
         const bool stretch = (at.width != hair.width() || at.height != hair.height()) &&
-                             at.width <= kMaxOverlaySide && at.height <= kMaxOverlaySide;
+                             at.width <= kMaxOverlaySide && at.height <= kMaxOverlaySide &&
+                             std::int64_t(at.width) * at.height <= kMaxOverlayPixels;
         if (stretch && c.m_softEdges) {
             hair = HairSoftEdge::SmoothResize(hair, at.width, at.height);
         } else if (stretch) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class TF_FILHO;
 
 /**
@@ -30,7 +32,10 @@ public:
     /** Where the window's Up and Down preset round stands. */
     static int PresetStep(const TF_FILHO &composition);
 
-    /** Largest side of an overlay stretched to its place; a hair placed
-     *  larger is shown at its own size there (the model keeps the place). */
+    /** Largest side and area of an overlay stretched to its place; a hair
+     *  placed larger is shown at its own size there (the model keeps the
+     *  place). The area keeps a file's zoom and placement from building a
+     *  picture of hundreds of megabytes out of a small hair. */
     static constexpr int kMaxOverlaySide = 16384;
+    static constexpr std::int64_t kMaxOverlayPixels = 50'000'000;
 };
