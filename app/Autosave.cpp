@@ -82,12 +82,7 @@ void Autosave::Check()
     State state = m_snapshot();
     m_copyMicroseconds = copy.nsecsElapsed() / 1000;
     if (state.document.compositions.empty()) {
-        // Nothing open: nothing to recover either.
-        m_schedule.Clean();
-        if (m_fileExists || QFile::exists(m_file))
-            QFile::remove(m_file);
-        m_fileExists = false;
-        m_savedStamp.clear();
+        removeFile();
         return;
     }
     if (state.stamp == m_savedStamp && m_fileExists) {
@@ -95,6 +90,34 @@ void Autosave::Check()
         return;
     }
     begin(std::move(state), now);
+}
+
+void Autosave::removeFile()
+{
+    // Nothing open: nothing to recover either.
+    m_schedule.Clean();
+    if (m_fileExists || QFile::exists(m_file))
+        QFile::remove(m_file);
+    m_fileExists = false;
+    m_savedStamp.clear();
+    if (m_saved)
+        m_saved();
+}
+
+void Autosave::SaveNow()
+{
+    if (m_stopped)
+        return;
+    // A write under way ends first: it holds an older state.
+    join();
+    State state = m_snapshot();
+    if (state.document.compositions.empty()) {
+        removeFile();
+        return;
+    }
+    m_schedule.Saving(m_clock());
+    const ConsultationFile::Result result = ConsultationFile::Write(state.document, m_file.toStdString());
+    written(bool(result), QString::fromStdString(result.error), std::move(state.stamp));
 }
 
 void Autosave::begin(State state, std::int64_t at)
@@ -128,6 +151,8 @@ void Autosave::written(bool ok, const QString &message, std::vector<std::uint64_
         m_savedStamp = std::move(stamp);
         m_fileExists = true;
         m_failedLast = false;
+        if (m_saved)
+            m_saved();
     } else {
         m_schedule.SaveFailed(m_clock());
         // Said once, not at every try while the disk stays full.

@@ -41,11 +41,18 @@ public:
 
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     void SetFailureSink(FailureSink sink) { m_failure = std::move(sink); }
+    /** Told (on this thread) each time the file has come to hold what is
+     *  open: written, or removed with nothing open. */
+    void SetSavedSink(std::function<void()> sink) { m_saved = std::move(sink); }
 
     /** Something may have changed: the schedule starts or goes on. */
     void Changed();
     /** Looks at the schedule now; tests drive it with their clock. */
     void Check();
+    /** Writes what is open now, on this thread, without waiting for the
+     *  schedule (or removes the file when nothing is open): after part of
+     *  the consultation was taken out of the file. */
+    void SaveNow();
     /** Waits for a write in progress to end (its report comes through the
      *  event loop). */
     void Finish();
@@ -68,12 +75,14 @@ private:
     void begin(State state, std::int64_t at);
     void written(bool ok, const QString &message, std::vector<std::uint64_t> stamp);
     void join();
+    void removeFile();
 
     QString m_file;
     Snapshot m_snapshot;
     AutosaveSchedule m_schedule;
     Clock m_clock;
     FailureSink m_failure;
+    std::function<void()> m_saved;
     QTimer m_timer;
     std::thread m_writer;
     bool m_writing = false;

@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSettings>
@@ -80,7 +81,18 @@ void placeBesideFrame(QWidget &window, QWidget &frame)
                              {room.left(), room.top(), room.width(), room.height()}, 0);
     window.move(p.x, p.y);
 }
+
+ClientCommands::ErasingHook &erasingHook()
+{
+    static ClientCommands::ErasingHook hook;
+    return hook;
+}
 } // namespace
+
+void ClientCommands::SetErasingHook(ErasingHook hook)
+{
+    erasingHook() = std::move(hook);
+}
 
 void ClientCommands::SetDatabaseOption(const QString &text)
 {
@@ -228,6 +240,10 @@ ClientCommands::ClientCommands(MainWindowHost &host) : QObject(&host.Frame()), m
     const QString salon = host.HandOff().AppDir;
     m_eraser.AddFileLister([salon](qint64 clientId) {
         Autosave::FinishAll();
+        // This program's own file keeps what is open of other clients: it
+        // is written again without theirs, not only removed.
+        if (erasingHook())
+            erasingHook()(clientId);
         return RecoveryStore::FilesOfClient(salon, clientId);
     });
     // The preview's transfer file and photos of windows already closed may
@@ -235,7 +251,8 @@ ClientCommands::ClientCommands(MainWindowHost &host) : QObject(&host.Frame()), m
     MainWindowHost *h = &host;
     m_eraser.AddFileLister([h](qint64) {
         return TempPhotos::NotInUse(h->HandOff().AppDir, h->Compositions(),
-                                    h->HandOff().TempPhotoClaimedElsewhere);
+                                    h->HandOff().TempPhotoClaimedElsewhere) +
+               ConsultationCommands::RestoredPhotosNotShown(h->Compositions());
     });
 }
 
@@ -250,6 +267,25 @@ bool ClientCommands::open()
     if (m_store.IsOpen())
         return true;
     const DatabaseAddress address = AddressFor(m_host.HandOff().AppDir);
+    // A file named by --database or the setting that is not there may be
+    // on a share that is not mounted now: an empty database made there
+    // would hide the salon's records, so it is made only when asked to.
+    // The salon's own file is simply made on the first use.
+    const bool named = !(address == DatabaseAddress::InSalon(m_host.HandOff().AppDir));
+    if (named && address.valid() && address.driver == DatabaseAddress::Driver::SQLite &&
+        !QFileInfo::exists(address.file)) {
+        const QString question =
+            m_host.TranslateText(QStringLiteral("Não há banco de dados de clientes neste lugar:")) +
+            QStringLiteral("\n") + QDir::toNativeSeparators(QFileInfo(address.file).absoluteFilePath()) +
+            QStringLiteral("\n\n") +
+            m_host.TranslateText(
+                QStringLiteral("Se a pasta fica em outro computador, confira se ela está ligada. "
+                               "Criar um banco de dados novo e vazio aqui?"));
+        if (!MessageBoxes::Question(&m_host.Frame(), question, QStringLiteral("QUENDA"),
+                                    m_host.TranslateText(QStringLiteral("Sim")),
+                                    m_host.TranslateText(QStringLiteral("Não"))))
+            return false;
+    }
     const bool server = address.valid() && address.driver == DatabaseAddress::Driver::PostgreSQL;
     const QString key = server ? address.Describe() : QString();
     ClientStatus status;

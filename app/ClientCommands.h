@@ -28,6 +28,10 @@ class ClientCommands : public QObject
 public:
     /** The `--database` text of this run; empty: the setting or the salon's file. */
     static void SetDatabaseOption(const QString &text);
+    /** Told first when client `id` is being erased, before the files that
+     *  hold them are listed (the recovery keeps what is open). */
+    using ErasingHook = std::function<void(qint64 id)>;
+    static void SetErasingHook(ErasingHook hook);
     /** Where the records are for the salon folder `salonDir`. */
     static DatabaseAddress AddressFor(const QString &salonDir);
 

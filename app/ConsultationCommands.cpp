@@ -1,6 +1,7 @@
 #include "ConsultationCommands.h"
 
 #include "BusyCursor.h"
+#include "ClientEraser.h"
 #include "CompositionRenderer.h"
 #include "CompositionRestore.h"
 #include "ConsultationFile.h"
@@ -8,20 +9,23 @@
 #include "LookWindows.h"
 #include "MainWindowHost.h"
 #include "PhotoBytes.h"
-#include "RegularFile.h"
+#include "SavedLooks.h"
 #include "TF_FILHO.h"
 #include "TImageView.h"
 #include "WorkName.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace {
 
@@ -37,13 +41,35 @@ QString &lastFolder()
     return folder;
 }
 
+const QString kRestoredPrefix = QStringLiteral("quenda-consulta-");
+const QString kRestoredLock = QStringLiteral(".quenda.lock");
+
 // Photos of opened consultations whose own files are not on this computer
 // (or no longer hold them): written here for the commands that read the
-// photo from its file, under their own names, and removed at the end.
+// photo from its file, under their own names, and removed at the end. A
+// lock inside tells a running program's folder from one a crash left.
 QTemporaryDir &restoredPhotos()
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/quenda-consulta-XXXXXX"));
+    static QTemporaryDir dir(QDir::tempPath() + QLatin1Char('/') + kRestoredPrefix +
+                             QStringLiteral("XXXXXX"));
+    static QLockFile lock(dir.filePath(kRestoredLock));
+    if (dir.isValid() && !lock.isLocked())
+        lock.tryLock(0);
     return dir;
+}
+
+// Set once the folder exists, so asking never makes one.
+QString &restoredFolder()
+{
+    static QString path;
+    return path;
+}
+
+void shredFilesBelow(const QString &folder)
+{
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ClientEraser::Shred(it.next());
 }
 
 constexpr int kThumbnailSide = 256;
@@ -120,15 +146,12 @@ QString ConsultationCommands::photoFileFor(const CompositionModel &model)
     const PhotoBytes::Found stored = PhotoBytes::Find(model.OriginalPhoto(), std::string());
     // The photo's own file, when it still holds the bytes the consultation
     // stored: the commands reading it then see the photo as it was opened.
-    if (stored.bytes && !own.isEmpty()) {
-        std::vector<std::uint8_t> onDisk;
-        if (RegularFile::read(own.toStdString(), RegularFile::kMaxImageBytes, onDisk) &&
-            onDisk == *stored.bytes)
-            return own;
-    }
+    if (stored.bytes && PhotoBytes::FileHolds(own.toStdString(), *stored.bytes))
+        return own;
     QTemporaryDir &dir = restoredPhotos();
     if (!dir.isValid() || !model.OriginalPhoto())
         return own;
+    restoredFolder() = dir.path();
     static int count = 0;
     const QString folder = dir.path() + QLatin1Char('/') + QString::number(++count);
     QDir().mkpath(folder);
@@ -150,6 +173,45 @@ QString ConsultationCommands::photoFileFor(const CompositionModel &model)
     return ImageFile::save(file.toStdString(), *model.OriginalPhoto()) ? file : own;
 }
 
+QStringList ConsultationCommands::RestoredPhotosNotShown(const QList<TF_FILHO *> &open)
+{
+    QStringList files;
+    if (restoredFolder().isEmpty())
+        return files;
+    QDirIterator it(restoredFolder(), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = QFileInfo(it.next()).absoluteFilePath();
+        if (QFileInfo(file).fileName().startsWith(kRestoredLock))
+            continue;
+        const bool shown = std::any_of(open.begin(), open.end(), [&](const TF_FILHO *c) {
+            return c && QFileInfo(c->PhotoFile()).absoluteFilePath() == file;
+        });
+        if (!shown)
+            files << file;
+    }
+    return files;
+}
+
+void ConsultationCommands::RemoveLeftPhotoFolders()
+{
+    const QDir temp(QDir::tempPath());
+    for (const QFileInfo &info :
+         temp.entryInfoList({kRestoredPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString folder = info.absoluteFilePath();
+        if (folder == restoredFolder() || info.ownerId() != ::getuid())
+            continue;
+        // Held by a running program (a dead one's lock is stale at once).
+        QLockFile lock(QDir(folder).filePath(kRestoredLock));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        lock.unlock();
+        shredFilesBelow(folder);
+        QDir(folder).removeRecursively();
+    }
+}
+
 void ConsultationCommands::Restore(MainWindowHost &w, const ConsultationDocument &doc)
 {
     BusyCursor busy;
@@ -159,6 +221,9 @@ void ConsultationCommands::Restore(MainWindowHost &w, const ConsultationDocument
         const ConsultationComposition &item = doc.compositions[i];
         TF_FILHO *c = LookWindows::Open(w, item.model, photoFileFor(item.model), item.window);
         auto *window = c ? qobject_cast<QMdiSubWindow *>(c->parentWidget()) : nullptr;
+        // As kept in the file it came from.
+        if (c)
+            SavedLooks::Mark({c});
         if (window) {
             opened.emplace_back(item.window.stacking, window);
             if (int(i) == doc.active)
@@ -174,15 +239,15 @@ void ConsultationCommands::Restore(MainWindowHost &w, const ConsultationDocument
         w.MdiArea()->setActiveSubWindow(activeWindow);
 }
 
-void ConsultationCommands::Save(MainWindowHost &w)
+bool ConsultationCommands::Save(MainWindowHost &w)
 {
     if (w.Compositions().isEmpty()) {
         w.ShowMessage(QStringLiteral("É preciso abrir uma foto primeiro!"), QStringLiteral("QUENDA"));
-        return;
+        return false;
     }
     const QString file = ask(w, true);
     if (file.isEmpty())
-        return;
+        return false;
     ConsultationFile::Result result;
     {
         BusyCursor busy;
@@ -194,11 +259,15 @@ void ConsultationCommands::Save(MainWindowHost &w)
         // Every photo turned out unreadable: their windows say so as they
         // close, and an empty consultation would only overwrite a file.
         if (doc.compositions.empty())
-            return;
+            return false;
         result = ConsultationFile::Write(doc, QDir::toNativeSeparators(file).toStdString());
     }
-    if (!result)
+    if (!result) {
         w.ShowFileMessage(QString::fromStdString(result.error), file, QStringLiteral("QUENDA"));
+        return false;
+    }
+    SavedLooks::Mark(w.Compositions());
+    return true;
 }
 
 void ConsultationCommands::Open(MainWindowHost &w)

@@ -2,11 +2,14 @@
 
 #include "ConsultationDocument.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class MainWindowHost;
+class TF_FILHO;
 
 /**
  * "Salvar Consulta..." and "Abrir Consulta...": every open composition,
@@ -20,7 +23,8 @@ public:
     /** The file dialogs' filter. */
     static const QString &Filter();
 
-    static void Save(MainWindowHost &window);
+    /** True when the file was written. */
+    static bool Save(MainWindowHost &window);
     static void Open(MainWindowHost &window);
 
     /** The open compositions as a document, in the Janela menu's order. */
@@ -28,6 +32,15 @@ public:
     /** Opens every composition of `document` beside those already open,
      *  each where and as it was; the active one active. */
     static void Restore(MainWindowHost &window, const ConsultationDocument &document);
+
+    /** The photos of opened consultations written to the temporary folder
+     *  (see photoFileFor) that no window of `open` shows: erasing a client
+     *  takes them along. */
+    static QStringList RestoredPhotosNotShown(const QList<TF_FILHO *> &open);
+    /** Removes, bytes overwritten first, the temporary photo folders that
+     *  programs no longer running left (a crash skips the removal at the
+     *  end). */
+    static void RemoveLeftPhotoFolders();
 
     /** Replaces the file dialog (tests): returns the chosen file, empty
      *  when cancelled; `saving` tells which dialog it stands for. */

@@ -2,8 +2,11 @@
 
 #include "Autosave.h"
 #include "ClientCommands.h"
+#include "ClientEraser.h"
+#include "ConsultationCommands.h"
 #include "ConsultationFile.h"
 #include "MessageBoxes.h"
+#include "ProfileFile.h"
 #include "RecoveryWindows.h"
 #include "RememberedOptions.h"
 #include "TF_FILHO.h"
@@ -11,7 +14,9 @@
 #include "TempPhotos.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -46,7 +51,22 @@ void ProgramSession::Start()
         h.TempPhotoClaimedElsewhere = [self](const QString &file) {
             return self && self->m_store.TempPhotoOfOther(file);
         };
+        ClientCommands::SetErasingHook([self](qint64 id) {
+            if (self)
+                self->ClientErased(id);
+        });
     }
+    // Read by every window as it is made, and dropped by each without a
+    // word: said here, once.
+    const QString language = QDir(m_salonDir).filePath(QStringLiteral("language.lng"));
+    if (ProfileFile::TooLarge(language.toStdString()))
+        m_frame.ShowFileMessage(
+            QStringLiteral("O arquivo de idioma é grande demais (mais de 16 MiB) e não foi "
+                           "lido; os textos ficam em português:"),
+            language, QStringLiteral("QUENDA"));
+    // A crashed run's copies of consultation photos: only it could read
+    // them, and it is gone.
+    ConsultationCommands::RemoveLeftPhotoFolders();
     // Options first: restored compositions are made with them, as they were.
     RememberedOptions::Attach(m_frame);
     offerRecovery();
@@ -70,9 +90,11 @@ void ProgramSession::Start()
             // so "Excluir Cliente" finds it.
             if (ClientCommands *clients = ClientCommands::Of(m_frame))
                 m_store.NoteClient(clients->SelectedClient());
-            return RecoveryWindows::Snapshot(m_frame);
+            noteWindowsClient();
+            return RecoveryWindows::Snapshot(m_frame, [this](const TF_FILHO *c) { return kept(c); });
         },
         m_timing);
+    m_autosave->SetSavedSink([this] { forgetRestored(); });
     m_autosave->SetFailureSink([this](const QString &message) {
         m_frame.ShowMessage(
             m_frame.TranslateText(QStringLiteral("A cópia de segurança da consulta não pôde ser "
@@ -89,6 +111,7 @@ void ProgramSession::Start()
     qApp->installEventFilter(this);
     if (QMdiArea *mdi = m_frame.MdiArea())
         connect(mdi, &QMdiArea::subWindowActivated, this, [this] {
+            noteWindowsClient();
             if (m_autosave)
                 m_autosave->Changed();
         });
@@ -112,7 +135,7 @@ void ProgramSession::offerRecovery()
         m_frame.TranslateText(QStringLiteral("O Quenda não foi encerrado normalmente da última vez. Deseja "
                                              "recuperar as composições que estavam abertas?")),
         QStringLiteral("QUENDA"), m_frame.TranslateText(QStringLiteral("Sim")),
-        m_frame.TranslateText(QStringLiteral("Não")));
+        m_frame.TranslateText(QStringLiteral("Não")), true);
     TempPhotos::RemoveAll(m_salonDir, m_store.TempPhotosOfOthers());
     for (int i = 0; i < left.size(); ++i) {
         const QString &file = left.at(i);
@@ -139,8 +162,50 @@ void ProgramSession::offerRecovery()
             m_store.SetAside(file);
             continue;
         }
-        m_store.Forget(file);
+        m_store.AdoptClients(file);
+        m_restoredFrom << file;
     }
+}
+
+namespace {
+// The client selected when a window was first seen (0: none), on the window.
+constexpr const char *kWindowsClient = "quendaCliente";
+} // namespace
+
+void ProgramSession::noteWindowsClient()
+{
+    const ClientCommands *clients = ClientCommands::Of(m_frame);
+    const qint64 selected = clients ? clients->SelectedClient() : 0;
+    for (TF_FILHO *c : m_frame.Compositions())
+        if (!c->property(kWindowsClient).isValid())
+            c->setProperty(kWindowsClient, selected);
+}
+
+bool ProgramSession::kept(const TF_FILHO *c) const
+{
+    return m_erased.count(c->property(kWindowsClient).toLongLong()) == 0;
+}
+
+void ProgramSession::ClientErased(qint64 id)
+{
+    if (id <= 0 || !m_autosave)
+        return;
+    noteWindowsClient();
+    m_erased.insert(id);
+    m_autosave->Finish();
+    m_store.ForgetClient(id);
+    // What was written may hold their photos, of windows long closed too:
+    // its bytes are overwritten before the rest is written anew.
+    if (QFile::exists(m_store.OwnFile()))
+        ClientEraser::Shred(m_store.OwnFile());
+    m_autosave->SaveNow();
+}
+
+void ProgramSession::forgetRestored()
+{
+    for (const QString &file : std::as_const(m_restoredFrom))
+        m_store.Forget(file);
+    m_restoredFrom.clear();
 }
 
 bool ProgramSession::eventFilter(QObject *watched, QEvent *event)
@@ -170,6 +235,7 @@ void ProgramSession::EndNormally()
     qApp->removeEventFilter(this);
     if (m_autosave)
         m_autosave->Stop();
+    forgetRestored();
     m_store.EndNormally();
     TempPhotos::RemoveAll(m_salonDir, m_store.TempPhotosOfOthers());
 }

@@ -7,8 +7,10 @@
 #include <QString>
 
 #include <memory>
+#include <set>
 
 class Autosave;
+class TF_FILHO;
 class TF_HAIR;
 
 /**
@@ -32,6 +34,12 @@ public:
     /** The program ends as the user asked. */
     void EndNormally();
 
+    /** "Excluir Cliente" is erasing client `id`: what is open of theirs
+     *  is no longer kept for recovery, the file that held it is shredded
+     *  and the rest of what is open written again at once, so other
+     *  clients' work stays safe. */
+    void ClientErased(qint64 id);
+
     Autosave *Saver() const { return m_autosave.get(); }
     RecoveryStore &Store() { return m_store; }
 
@@ -40,6 +48,9 @@ protected:
 
 private:
     void offerRecovery();
+    void forgetRestored();
+    void noteWindowsClient();
+    bool kept(const TF_FILHO *c) const;
 
     TF_HAIR &m_frame;
     QString m_salonDir;
@@ -47,4 +58,9 @@ private:
     RecoveryStore m_store;
     std::unique_ptr<Autosave> m_autosave;
     bool m_ended = false;
+    // Left files whose windows were restored, kept until this program's own
+    // file holds them: a crash before that must not lose them.
+    QStringList m_restoredFrom;
+    // Clients erased while this program runs: their windows are not kept.
+    std::set<qint64> m_erased;
 };

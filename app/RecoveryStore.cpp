@@ -1,5 +1,7 @@
 #include "RecoveryStore.h"
 
+#include "AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -161,12 +163,17 @@ QString RecoveryStore::SetAside(const QString &file) const
     return aside;
 }
 
-void RecoveryStore::Forget(const QString &file)
+void RecoveryStore::AdoptClients(const QString &file)
 {
     const std::set<qint64> named = readClientList(clientListFor(file));
     m_clients.insert(named.begin(), named.end());
     if (!named.empty())
-        writeClientList();
+        m_listWritten = writeClientList();
+}
+
+void RecoveryStore::Forget(const QString &file)
+{
+    AdoptClients(file);
     QFile::remove(file);
     QFile::remove(lockFor(file));
     QFile::remove(clientListFor(file));
@@ -179,30 +186,43 @@ QString RecoveryStore::clientListFor(const QString &file) const
 
 void RecoveryStore::NoteClient(qint64 id)
 {
-    if (id <= 0)
+    if (id <= 0 || m_forgotten.count(id))
         return;
     const bool known = m_clients.count(id) > 0;
     m_clients.insert(id);
-    // Written again when erasing a client took it away with the file.
-    if (!known || !QFileInfo::exists(clientListFor(OwnFile())))
-        writeClientList();
+    // Written again when erasing a client took it away with the file, or
+    // when the last writing failed (a full disk).
+    if (!known || !m_listWritten || !QFileInfo::exists(clientListFor(OwnFile())))
+        m_listWritten = writeClientList();
 }
 
-void RecoveryStore::writeClientList()
+void RecoveryStore::ForgetClient(qint64 id)
+{
+    m_forgotten.insert(id);
+    m_clients.erase(id);
+    m_listWritten = writeClientList();
+}
+
+bool RecoveryStore::writeClientList()
 {
     // Another run of the same process number may have named others.
     std::set<qint64> ids = readClientList(clientListFor(OwnFile()));
     ids.insert(m_clients.begin(), m_clients.end());
+    for (const qint64 id : m_forgotten)
+        ids.erase(id);
+    const QString path = clientListFor(OwnFile());
+    if (ids.empty())
+        return !QFileInfo::exists(path) || QFile::remove(path);
     QByteArray text;
     for (const qint64 id : ids)
         text += QByteArray::number(id) + '\n';
     QDir().mkpath(m_folder);
-    QFile list(clientListFor(OwnFile()));
-    if (list.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        list.write(text);
-        // Before the recovery file that needs it.
-        list.flush();
-    }
+    // Replaced whole or not at all: a list cut short by a full disk would
+    // hide the recovery files that hold a client's photos from erasure.
+    // Written before the recovery file that needs it.
+    return bool(AtomicFile::Write(QFile::encodeName(path).toStdString(),
+                                  reinterpret_cast<const std::uint8_t *>(text.constData()),
+                                  std::size_t(text.size())));
 }
 
 QStringList RecoveryStore::FilesOfClient(const QString &salonDir, qint64 id)

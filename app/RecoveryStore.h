@@ -38,8 +38,11 @@ public:
     QStringList LeftBehind() const;
     /** Renames a left file out of the way; the new name, empty on failure. */
     QString SetAside(const QString &file) const;
-    /** A left file restored: it and its lock go; the clients it named are
-     *  named by this program's file from now on. */
+    /** A left file restored: the clients it named are named by this
+     *  program's file from now on. */
+    void AdoptClients(const QString &file);
+    /** A left file restored and written again in this program's own: it,
+     *  its lock and its list go. */
     void Forget(const QString &file);
     /** This program is about to write the temporary photo `file`: listed
      *  beside its recovery file ("<name>.fotos") while it runs. */
@@ -51,6 +54,9 @@ public:
     bool TempPhotoOfOther(const QString &file) const;
     /** Client `id` was selected while this program's file was written. */
     void NoteClient(qint64 id);
+    /** Client `id` was erased and this program's file no longer holds what
+     *  was theirs: its list stops naming them, now and later. */
+    void ForgetClient(qint64 id);
     /** Every file of the salon's recovery place that may hold what was
      *  open while client `id` was selected, of any user or program, with
      *  the lists naming them. */
@@ -71,11 +77,14 @@ public:
 private:
     QString lockFor(const QString &file) const;
     QString clientListFor(const QString &file) const;
-    void writeClientList();
+    bool writeClientList();
 
     QString m_folder;
     QString m_user;
     qint64 m_pid;
     std::unique_ptr<QLockFile> m_lock;
     std::set<qint64> m_clients;
+    std::set<qint64> m_forgotten;
+    // The list on the disk names every one of m_clients.
+    bool m_listWritten = true;
 };

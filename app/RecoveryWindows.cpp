@@ -37,7 +37,7 @@ WindowArrangement arrangementOf(TF_FILHO *c, int stacking)
 }
 } // namespace
 
-Autosave::State RecoveryWindows::Snapshot(TF_HAIR &frame)
+Autosave::State RecoveryWindows::Snapshot(TF_HAIR &frame, const std::function<bool(const TF_FILHO *)> &keep)
 {
     Autosave::State state;
     QMdiArea *mdi = frame.MdiArea();
@@ -48,7 +48,8 @@ Autosave::State RecoveryWindows::Snapshot(TF_HAIR &frame)
     TF_FILHO *active = frame.ActiveComposition();
     for (QMdiSubWindow *window : mdi->subWindowList(QMdiArea::CreationOrder)) {
         auto *c = qobject_cast<TF_FILHO *>(window->widget());
-        if (!c || !open.contains(c) || window->isHidden() || !c->Built() || c->PhotoLost())
+        if (!c || !open.contains(c) || window->isHidden() || !c->Built() || c->PhotoLost() ||
+            (keep && !keep(c)))
             continue;
         CompositionModel model = c->Model();
         // Kept under the photo's own file, not the temporary one a retouch

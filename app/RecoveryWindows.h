@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class TF_FILHO;
 class TF_HAIR;
 
 /**
@@ -14,9 +17,9 @@ class TF_HAIR;
 class RecoveryWindows
 {
 public:
-    /** Every open composition's model and window, cheap to take: models
-     *  share their pictures. */
-    static Autosave::State Snapshot(TF_HAIR &frame);
+    /** Every open composition's model and window (those `keep` accepts,
+     *  when given), cheap to take: models share their pictures. */
+    static Autosave::State Snapshot(TF_HAIR &frame, const std::function<bool(const TF_FILHO *)> &keep = {});
     /**
      * Opens a composition for each of `document`'s: its photo as it looked
      * (stored under the next temporary photo name, shown under its own),

@@ -17,6 +17,7 @@
 #include "MainPrintHost.h"
 #include "MainToolBar.h"
 #include "MessageBoxes.h"
+#include "SavedLooks.h"
 #include "TColourPanel.h"
 #include "TComboBox.h"
 #include "TF_FILHO.h"
@@ -469,12 +470,23 @@ void TF_HAIR::SalvarAntesDepois1Click()
 
 void TF_HAIR::Fechar1Click()
 {
-    if (QMdiSubWindow *window = m_mdi->activeSubWindow())
-        window->close();
+    QMdiSubWindow *window = m_mdi->activeSubWindow();
+    if (!window)
+        return;
+    if (!askToSaveBeforeClosing({qobject_cast<TF_FILHO *>(window->widget())}))
+        return;
+    window->close();
     UpdateCommandState(false);
 }
 
 void TF_HAIR::FecharTudo1Click()
+{
+    if (!askToSaveBeforeClosing(Compositions()))
+        return;
+    closeAllCompositions();
+}
+
+void TF_HAIR::closeAllCompositions()
 {
     // Closed windows go away only after this loop, but walk a copy anyway.
     const QList<QMdiSubWindow *> windows = m_mdi->subWindowList();
@@ -485,12 +497,35 @@ void TF_HAIR::FecharTudo1Click()
     m_handOff.ClosingAll = false;
 }
 
+bool TF_HAIR::askToSaveBeforeClosing(const QList<TF_FILHO *> &closing)
+{
+    // The recovery copy of a closed window is gone within seconds: looks
+    // kept nowhere else are asked about.
+    if (SavedLooks::UnsavedAmong(closing).isEmpty())
+        return true;
+    switch (MessageBoxes::AskToSave(this, TranslateText(QStringLiteral("Salvar a consulta?")),
+                                    QStringLiteral("QUENDA"), TranslateText(QStringLiteral("Salvar")),
+                                    TranslateText(QStringLiteral("Descartar")),
+                                    TranslateText(QStringLiteral("Cancelar")))) {
+    case MessageBoxes::SaveChoice::Save:
+        // Closed only once they are kept: a cancelled or failed save keeps
+        // the windows open.
+        SalvarConsulta1Click();
+        return SavedLooks::UnsavedAmong(closing).isEmpty();
+    case MessageBoxes::SaveChoice::Discard:
+        return true;
+    case MessageBoxes::SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
 void TF_HAIR::Sair1Click()
 {
     // Ctrl+X is also what people press to cut: never drop work unasked.
     if (!ConfirmLeaving())
         return;
-    FecharTudo1Click();
+    closeAllCompositions();
     close();
 }
 
@@ -498,6 +533,11 @@ bool TF_HAIR::ConfirmLeaving()
 {
     if (m_leaveConfirmed || Compositions().isEmpty())
         return true;
+    // Unsaved looks: one question that offers to keep them and to stay.
+    if (!SavedLooks::UnsavedAmong(Compositions()).isEmpty()) {
+        m_leaveConfirmed = askToSaveBeforeClosing(Compositions());
+        return m_leaveConfirmed;
+    }
     m_leaveConfirmed = MessageBoxes::Question(
         this, TranslateText(QStringLiteral("Deseja sair do Quenda? As composições abertas serão fechadas.")),
         QStringLiteral("QUENDA"), TranslateText(QStringLiteral("Sim")), TranslateText(QStringLiteral("Não")));
@@ -512,7 +552,7 @@ void TF_HAIR::closeEvent(QCloseEvent *event)
     }
     // Leaving closes every composition, then the browser, then this window.
     if (!Compositions().isEmpty())
-        FecharTudo1Click();
+        closeAllCompositions();
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != this && w->objectName() == QLatin1String("F_THUMBS"))
             w->close();

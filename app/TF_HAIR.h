@@ -313,6 +313,10 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    /** With unsaved looks among `closing`: "Salvar a consulta?" (Salvar,
+     *  Descartar, Cancelar); true when they may close. */
+    bool askToSaveBeforeClosing(const QList<TF_FILHO *> &closing);
+    void closeAllCompositions();
     void FormCreate();
     void chooseTool(CompositionTools::Kind kind);
     /** Back to the move tool, and its button down even while disabled. */

@@ -46,6 +46,14 @@ bool TempPhotos::IsTempPhotoName(const QString &fileName)
     return name.match(fileName).hasMatch();
 }
 
+QString TempPhotos::CompleteFileOf(const QString &file)
+{
+    // As the image engine names what it writes before the rename.
+    static const QRegularExpression part(QStringLiteral("\\.part[0-9]+-[0-9]+$"));
+    const QRegularExpressionMatch m = part.match(file);
+    return m.hasMatch() ? file.left(m.capturedStart()) : file;
+}
+
 QStringList TempPhotos::Find(const QString &appDir)
 {
     QStringList found;
@@ -58,7 +66,7 @@ QStringList TempPhotos::Find(const QString &appDir)
             continue;
         const QDir dir(salon.filePath(folder));
         for (const QString &file : dir.entryList(QDir::Files | QDir::Hidden))
-            if (IsTempPhotoName(file))
+            if (IsTempPhotoName(CompleteFileOf(file)))
                 found << dir.filePath(file);
     }
     return found;
@@ -68,7 +76,9 @@ QStringList TempPhotos::RemoveAll(const QString &appDir, const QStringList &keep
 {
     QStringList kept;
     for (const QString &file : Find(appDir)) {
-        if (std::any_of(keep.begin(), keep.end(), [&](const QString &k) { return samePath(k, file); }))
+        // Another program's photo, or its copy being written now.
+        if (std::any_of(keep.begin(), keep.end(),
+                        [&](const QString &k) { return samePath(k, CompleteFileOf(file)); }))
             continue;
         if (!QFile::remove(file))
             kept << file;
@@ -81,7 +91,8 @@ QStringList TempPhotos::NotInUse(const QString &appDir, const QList<TF_FILHO *> 
 {
     QStringList done;
     for (const QString &file : Find(appDir))
-        if (transferFile(file) || (!shown(file, open, nullptr) && !(othersOwn && othersOwn(file))))
+        if (transferFile(file) ||
+            (!shown(file, open, nullptr) && !(othersOwn && othersOwn(CompleteFileOf(file)))))
             done << file;
     return done;
 }

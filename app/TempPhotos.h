@@ -17,13 +17,19 @@ class TF_FILHO;
 class TempPhotos
 {
 public:
-    /** Such files in every catalogue folder of the salon `appDir`. */
+    /** Such files in every catalogue folder of the salon `appDir`, and the
+     *  partial copies ("Temp1.BMP.part<n>-<n>") that a write killed before
+     *  its rename leaves: they hold part of a client's photo and are never
+     *  completed. */
     static QStringList Find(const QString &appDir);
     /** Removes them but those in `keep` (another running program's); the
      *  files that could not be removed are returned. */
     static QStringList RemoveAll(const QString &appDir, const QStringList &keep = {});
     /** True for "Temp<number>.BMP" and "Test.BMP", in any case. */
     static bool IsTempPhotoName(const QString &fileName);
+    /** `file` without the ".part<n>-<n>" of a partial copy: the photo it
+     *  was being written as (the file itself when it is no partial copy). */
+    static QString CompleteFileOf(const QString &file);
 
     /** Tells of another running program's file (may be empty: none). */
     using OthersOwn = std::function<bool(const QString &file)>;

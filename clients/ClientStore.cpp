@@ -6,6 +6,7 @@
 #include "ConnectionFailure.h"
 #include "SearchKey.h"
 #include "ServerRefusal.h"
+#include "StatementWatchdog.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <optional>
 
 namespace {
 using Code = ClientStatus::Code;
@@ -178,7 +181,15 @@ ClientStatus ClientStore::attach(const DatabaseAddress &address)
             if (!m_password.isEmpty())
                 db.setPassword(m_password);
             db.setDatabaseName(address.database);
-            db.setConnectOptions(QStringLiteral("connect_timeout=5") + address.TlsOptions());
+            // A server that stops answering is found out within seconds, not
+            // minutes: TCP keepalives and an unacknowledged-data limit for a
+            // lost network, a statement limit for a server that answers but
+            // is stuck (the watchdog covers a server that does not answer).
+            db.setConnectOptions(
+                QStringLiteral("connect_timeout=5;keepalives=1;keepalives_idle=3;"
+                               "keepalives_interval=1;keepalives_count=3;tcp_user_timeout=8000;"
+                               "options='-c statement_timeout=8000'") +
+                address.TlsOptions());
         }
     }
     m_open = true;
@@ -352,7 +363,7 @@ ClientStatus ClientStore::failure(const QSqlError &error, bool writing)
         }
         // A privilege or a row policy of the chain's database said no.
         if (state == QLatin1String("42501"))
-            return ClientStatus::Error(Code::Refused, ClientMessages::kRefused, detail);
+            return ClientStatus::ByDriver(Code::Refused, ClientMessages::kRefused, driver);
         if (state == QLatin1String("25006"))
             return ClientStatus::ByDriver(Code::ReadOnly, ClientMessages::kReadOnly, driver);
         if (state == QLatin1String("40001") || state == QLatin1String("40P01") ||
@@ -403,11 +414,25 @@ ClientStatus ClientStore::write(const std::function<ClientStatus()> &work)
 {
     if (ClientStatus s = ensureConnected(); !s)
         return s;
+    // The whole read or write, preparing included, answered in time.
+    std::optional<StatementWatchdog> watch(std::in_place, database());
     // IMMEDIATE takes the write lock at once: two programs never both read
     // and then wait for each other to write.
-    if (ClientStatus s = plain(sqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), true);
-        !s)
-        return s;
+    const QString begin = sqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    if (ClientStatus s = plain(begin, true); !s) {
+        // A server restarted since the last statement closed this
+        // connection: nothing was sent yet, so connecting again and
+        // beginning once more stores the first save after the restart.
+        // One that did not answer in time is not tried twice.
+        if (s.code != Code::NoServer || sqlite() || watch->Fired())
+            return s;
+        watch.reset();
+        if (ClientStatus again = ensureConnected(); !again)
+            return again;
+        watch.emplace(database());
+        if (ClientStatus again = plain(begin, true); !again)
+            return again;
+    }
     m_inTransaction = true;
     m_statement = 0;
     ClientStatus status = work();
@@ -583,6 +608,8 @@ ClientStatus ClientStore::FindClient(qint64 id, ClientRecord &client)
 {
     if (ClientStatus s = ensureConnected(); !s)
         return s;
+    // The whole read or write, preparing included, answered in time.
+    const StatementWatchdog watch(database());
     QSqlQuery q(database());
     q.prepare(QStringLiteral("SELECT %1 FROM clients WHERE id = ?").arg(clientColumns()));
     q.addBindValue(id);
@@ -599,6 +626,8 @@ ClientStatus ClientStore::Search(const QString &typed, int limit, QList<ClientRe
     found.clear();
     if (ClientStatus s = ensureConnected(); !s)
         return s;
+    // The whole read or write, preparing included, answered in time.
+    const StatementWatchdog watch(database());
     // More words than anyone types are not worth a longer statement.
     const QStringList words = SearchKey::Words(typed.left(kMaxShortText)).mid(0, 8);
     QString sql = QStringLiteral("SELECT %1 FROM clients").arg(clientColumns());
@@ -766,6 +795,8 @@ ClientStatus ClientStore::History(qint64 clientId, QList<ConsultationRecord> &hi
     history.clear();
     if (ClientStatus s = ensureConnected(); !s)
         return s;
+    // The whole read or write, preparing included, answered in time.
+    const StatementWatchdog watch(database());
     QHash<qint64, qsizetype> at;
     // The file's size without reading the file. Reception sees the dates
     // alone: no notes, looks, formulas or file.
@@ -841,6 +872,8 @@ ClientStatus ClientStore::ConsultationFile(qint64 consultationId, QByteArray &fi
         return refused(ClientMessages::kRefusedPhotos);
     if (ClientStatus s = ensureConnected(); !s)
         return s;
+    // The whole read or write, preparing included, answered in time.
+    const StatementWatchdog watch(database());
     BinaryStatement q(database(), QStringLiteral("SELECT file FROM consultations WHERE id = ?"));
     q.AddBindValue(consultationId);
     if (ClientStatus s = run(q, false); !s)

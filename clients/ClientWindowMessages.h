@@ -38,7 +38,10 @@ inline constexpr const char *kSaveConsultation = "Salvar &Consulta e Fórmula";
 inline constexpr const char *kOpenConsultation = "&Abrir Consulta";
 inline constexpr const char *kKeepOpen = "&Guardar as Composições Abertas";
 inline constexpr const char *kEraseQuestion =
-    "Excluir este cliente apaga para sempre os seus dados, fotos, consultas e fórmulas. Continuar?";
+    "Excluir este cliente apaga do banco de dados os seus dados, fotos, consultas e fórmulas, e deste "
+    "computador as cópias de segurança e fotos temporárias que o Quenda gravou dele. Não apaga as consultas "
+    "e fotos salvas em outras pastas, nem, num servidor PostgreSQL, o registro de transações do servidor "
+    "até que ele seja reciclado. Continuar?";
 inline constexpr const char *kExportTitle = "Exportar Dados do Cliente";
 inline constexpr const char *kExported = "Dados do cliente exportados em";
 inline constexpr const char *kLooksCount = "visuais";

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class TF_FILHO;
 
 /**

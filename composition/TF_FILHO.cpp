@@ -1373,7 +1373,8 @@ void TF_FILHO::drawHair()
     const QRect bounds(r.left, r.top, r.width, r.height);
     const bool autoSize = Image2->AutoSize();
     Image2->SetAutoSize(false);
-    if (bounds.isEmpty() || bounds.width() > kMaxOverlaySide || bounds.height() > kMaxOverlaySide) {
+    if (bounds.isEmpty() || bounds.width() > kMaxOverlaySide || bounds.height() > kMaxOverlaySide ||
+        std::int64_t(bounds.width()) * bounds.height() > kMaxOverlayPixels) {
         Image2->SetPicture(std::move(shown));
         Image2->resize(Image2->Picture().width(), Image2->Picture().height());
         if (!bounds.isEmpty())

@@ -50,6 +50,11 @@ public:
     /** Largest side of an overlay stretched to its place; a hair placed
      *  larger is shown at its own size there (the model keeps the place). */
     static constexpr int kMaxOverlaySide = 16384;
+    /** Largest area of an overlay stretched to its place: a file's zoom and
+     *  placement must not build a picture of hundreds of megabytes out of a
+     *  small hair. A hair placed larger is shown at its own size there (the
+     *  model keeps the place). */
+    static constexpr std::int64_t kMaxOverlayPixels = 50'000'000;
 
     TF_FILHO(CompositionHost *host, QWidget *parent = nullptr);
     ~TF_FILHO() override;

@@ -22,7 +22,6 @@ constexpr const char *kThumbnailEntry = "miniatura.png";
 constexpr const char *kFormatName = "quenda-consulta";
 
 // Text entries are small; anything larger is not ours.
-constexpr std::uint64_t kMaxManifestBytes = 16u << 20;
 constexpr std::uint64_t kMaxModelBytes = 1u << 20;
 constexpr std::uint64_t kMaxThumbnailBytes = 8u << 20;
 constexpr int kMaxThumbnailSide = 2048;
@@ -173,6 +172,34 @@ struct LaterVersion
 {
 };
 
+struct TooManyPictures
+{
+};
+
+// An upper bound on the values JSON text holds, counted without building
+// them: every value but the first follows a '[', a ':' or a ','. Parsing
+// builds a node per value, so a small text of "{}"s is refused here, before
+// it costs a hundred times its size.
+std::size_t jsonValuesAtMost(std::string_view text)
+{
+    std::size_t count = 1;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == ':' || c == ',') {
+            ++count;
+        }
+    }
+    return count;
+}
+
 [[noreturn]] void damaged(std::string what)
 {
     throw Damage{std::move(what)};
@@ -206,7 +233,7 @@ WindowArrangement readWindow(const Json &v)
     w.minimised = flag(JsonText::Field(v, "minimizada"), "minimizada");
     w.stacking =
         integer(JsonText::Field(v, "empilhamento"), "empilhamento", 0, ConsultationFile::kMaxCompositions);
-    w.zoom = integer(JsonText::Field(v, "zoom"), "zoom", 1, 100000);
+    w.zoom = integer(JsonText::Field(v, "zoom"), "zoom", 1, ConsultationFile::kMaxZoom);
     w.originX =
         integer(JsonText::Field(v, "origemX"), "origemX", -kMaxWindowCoordinate, kMaxWindowCoordinate);
     w.originY =
@@ -219,7 +246,7 @@ WindowArrangement readWindow(const Json &v)
 class Unpacker
 {
 public:
-    explicit Unpacker(ZipReader &zip) : m_zip(zip) {}
+    Unpacker(ZipReader &zip, std::int64_t maxTotalPixels) : m_zip(zip), m_maxTotalPixels(maxTotalPixels) {}
 
     CompositionModel::PicturePtr picture(const Json &ref)
     {
@@ -239,6 +266,11 @@ public:
                 damaged("a imagem \"" + entry + "\" tem dois tamanhos");
             return known->second;
         }
+        // Counted before anything of it is read: the pictures of one file
+        // together must fit in memory.
+        m_totalPixels += std::int64_t(w) * h;
+        if (m_totalPixels > m_maxTotalPixels)
+            throw TooManyPictures{};
         CompositionModel::PicturePtr p;
         const std::string &kind = JsonText::Text(JsonText::Field(ref, "tipo"));
         if (kind == "pixels")
@@ -255,13 +287,16 @@ private:
     CompositionModel::PicturePtr pixels(const std::string &entry, int w, int h)
     {
         const std::uint64_t size = std::uint64_t(Picture24::strideFor(w)) * std::uint64_t(h);
-        // The entry must be able to hold the picture before the picture is
+        // The entry must be able to hold the picture, by its claimed size
+        // and by what its packed bytes can give, before the picture is
         // allocated.
         const std::int64_t claimed = m_zip.SizeOf(entry);
         if (claimed < 0)
             damaged("falta a imagem \"" + entry + "\"");
         if (std::uint64_t(claimed) != size)
             damaged("a imagem \"" + entry + "\" tem o tamanho errado");
+        if (!m_zip.CanGive(entry, size))
+            damaged("a imagem \"" + entry + "\" não pode ter o tamanho que declara");
         Picture24 p(w, h);
         if (!m_zip.ReadExactly(entry, p.bits(), size))
             damaged("a imagem \"" + entry + "\" não pôde ser lida");
@@ -279,8 +314,14 @@ private:
             damaged("a foto \"" + entry + "\" não pôde ser lida");
         Picture24 decoded;
         std::string why;
-        if (!PhotoBytes::Decode(bytes->data(), bytes->size(), format, decoded, why))
-            damaged("a foto \"" + entry + "\" não pôde ser decodificada");
+        bool ok = false;
+        {
+            // A header claiming more than the index is refused unallocated.
+            const Picture24::SizeLimit limit(w, h);
+            ok = PhotoBytes::Decode(bytes->data(), bytes->size(), format, decoded, why);
+        }
+        if (!ok)
+            damaged("a foto \"" + entry + "\" não pôde ser decodificada ou não tem o tamanho registrado");
         if (decoded.width() != w || decoded.height() != h)
             damaged("a foto \"" + entry + "\" não tem o tamanho registrado");
         auto p = CompositionModel::Share(std::move(decoded));
@@ -302,6 +343,8 @@ public:
 private:
     ZipReader &m_zip;
     std::map<std::string, CompositionModel::PicturePtr> m_pictures;
+    std::int64_t m_maxTotalPixels;
+    std::int64_t m_totalPixels = 0;
 };
 
 void checkModel(const CompositionModel &m)
@@ -314,7 +357,7 @@ void checkModel(const CompositionModel &m)
         damaged("a posição do cabelo tem tamanho negativo");
 }
 
-ConsultationDocument decodeDocument(const std::uint8_t *data, std::size_t size)
+ConsultationDocument decodeDocument(const std::uint8_t *data, std::size_t size, std::int64_t maxTotalPixels)
 {
     ZipReader zip(data, size);
     if (!zip.IsOpen()) {
@@ -328,13 +371,15 @@ ConsultationDocument decodeDocument(const std::uint8_t *data, std::size_t size)
     std::vector<std::uint8_t> bytes;
     if (!zip.Read(kMimeEntry, 256, bytes) || std::string(bytes.begin(), bytes.end()) != kMime)
         throw Foreign{};
-    if (!zip.Read(kManifestEntry, kMaxManifestBytes, bytes))
+    if (!zip.Read(kManifestEntry, ConsultationFile::kMaxManifestBytes, bytes))
         damaged("o índice da consulta não pôde ser lido");
+    const std::string_view manifest(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    if (jsonValuesAtMost(manifest) > ConsultationFile::kMaxManifestValues)
+        damaged("o índice da consulta tem valores demais");
     Json root;
     std::string parseError;
-    if (!JsonText::Parse(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()), root,
-                         parseError) ||
-        !root.is_object() || JsonText::Text(JsonText::Field(root, "formato")) != kFormatName)
+    if (!JsonText::Parse(manifest, root, parseError) || !root.is_object() ||
+        JsonText::Text(JsonText::Field(root, "formato")) != kFormatName)
         damaged("o índice da consulta está malformado");
 
     ConsultationDocument doc;
@@ -354,7 +399,7 @@ ConsultationDocument decodeDocument(const std::uint8_t *data, std::size_t size)
     const int count = int(JsonText::Items(list).size());
     doc.active = integer(JsonText::Field(root, "ativa"), "ativa", -1, count - 1);
 
-    Unpacker unpack(zip);
+    Unpacker unpack(zip, maxTotalPixels);
     for (const Json &item : JsonText::Items(list)) {
         if (!item.is_object() || !JsonText::Field(item, "modelo").is_string())
             damaged("uma composição está malformada");
@@ -385,8 +430,12 @@ ConsultationDocument decodeDocument(const std::uint8_t *data, std::size_t size)
             damaged("a miniatura não pôde ser lida");
         Picture24 p;
         std::string why;
-        if (!PhotoBytes::Decode(bytes.data(), bytes.size(), ImageFormat::Png, p, why) ||
-            p.width() > kMaxThumbnailSide || p.height() > kMaxThumbnailSide)
+        bool ok = false;
+        {
+            const Picture24::SizeLimit limit(kMaxThumbnailSide, kMaxThumbnailSide);
+            ok = PhotoBytes::Decode(bytes.data(), bytes.size(), ImageFormat::Png, p, why);
+        }
+        if (!ok || p.width() > kMaxThumbnailSide || p.height() > kMaxThumbnailSide)
             damaged("a miniatura não pôde ser lida");
         doc.thumbnail = CompositionModel::Share(std::move(p));
     }
@@ -477,7 +526,8 @@ ConsultationFile::Result ConsultationFile::Write(const ConsultationDocument &doc
 }
 
 std::optional<ConsultationDocument> ConsultationFile::Decode(const std::uint8_t *data, std::size_t size,
-                                                             std::string &error, std::string *detail)
+                                                             std::string &error, std::string *detail,
+                                                             std::int64_t maxTotalPixels)
 {
     std::string what;
     if (!data || size == 0) {
@@ -485,13 +535,16 @@ std::optional<ConsultationDocument> ConsultationFile::Decode(const std::uint8_t 
         what = "arquivo vazio";
     } else {
         try {
-            return decodeDocument(data, size);
+            return decodeDocument(data, size, maxTotalPixels);
         } catch (const Damage &d) {
             error = ConsultationMessages::kDamaged;
             what = d.what;
         } catch (const Foreign &) {
             error = ConsultationMessages::kForeign;
             what = "sem a marca de consulta (entrada mimetype)";
+        } catch (const TooManyPictures &) {
+            error = ConsultationMessages::kTooManyPictures;
+            what = "imagens com mais de " + std::to_string(maxTotalPixels) + " pixels juntas";
         } catch (const LaterVersion &) {
             error = ConsultationMessages::kLaterVersion;
             what = "versão do formato maior que " + std::to_string(ConsultationDocument::kFormatVersion);

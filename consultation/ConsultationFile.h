@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConsultationDocument.h"
+#include "ViewLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,8 @@ inline constexpr const char *kForeign = "O arquivo não é uma consulta do Quend
 inline constexpr const char *kDamaged = "A consulta está danificada e não pode ser aberta.";
 inline constexpr const char *kLaterVersion =
     "Esta consulta foi gravada por uma versão mais nova do Quenda e não pode ser aberta por esta versão.";
+inline constexpr const char *kTooManyPictures =
+    "A consulta tem imagens demais para abrir de uma vez (juntas passam de 400 megapixels).";
 inline constexpr const char *kNoMemoryToOpen = "Não há memória suficiente para abrir a consulta.";
 inline constexpr const char *kNoMemoryToSave = "Não há memória suficiente para gravar a consulta.";
 inline constexpr const char *kCannotBuild = "Não foi possível montar o arquivo da consulta.";
@@ -63,6 +66,20 @@ public:
     /** Largest side and area of any picture read back. */
     static constexpr int kMaxSide = 30000;
     static constexpr std::int64_t kMaxPixels = 200'000'000;
+    /** Most pixels of all pictures of one file together (a picture shared
+     *  by several compositions counts once): what the open document may
+     *  cost in memory, about 1.2 GB. Many looks of one photo share it; a
+     *  file of many large distinct pictures is refused instead of ending
+     *  the program for want of memory. */
+    static constexpr std::int64_t kMaxTotalPixels = 400'000'000;
+    /** Largest zoom of a window's photo view read back (percent): what
+     *  the view can set. */
+    static constexpr int kMaxZoom = ViewLayout::kMaxZoom;
+    /** Largest index ("consulta.json") read: a few hundred bytes a
+     *  composition, so the most compositions fit many times over. */
+    static constexpr std::uint64_t kMaxManifestBytes = 1u << 20;
+    /** Most JSON values the index may hold (about fifty a composition). */
+    static constexpr std::size_t kMaxManifestValues = 200'000;
     /** Most compositions one file may hold. */
     static constexpr int kMaxCompositions = 500;
 
@@ -90,6 +107,9 @@ public:
      *  `detail`, when given, receives what and where the damage is. */
     static std::optional<ConsultationDocument> Read(const std::string &path, std::string &error,
                                                     std::string *detail = nullptr);
+    /** As Read, from bytes in memory; `maxTotalPixels` is the budget of
+     *  all pictures together (kMaxTotalPixels but in tests). */
     static std::optional<ConsultationDocument> Decode(const std::uint8_t *data, std::size_t size,
-                                                      std::string &error, std::string *detail = nullptr);
+                                                      std::string &error, std::string *detail = nullptr,
+                                                      std::int64_t maxTotalPixels = kMaxTotalPixels);
 };

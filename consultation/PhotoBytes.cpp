@@ -5,6 +5,7 @@
 #include "RegularFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 
 namespace {
@@ -88,6 +89,16 @@ PhotoBytes::Found PhotoBytes::Find(const CompositionModel::PicturePtr &picture, 
         return {};
     Register(picture, bytes, format);
     return {std::move(bytes), format};
+}
+
+bool PhotoBytes::FileHolds(const std::string &path, const std::vector<std::uint8_t> &bytes)
+{
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error) ||
+        std::filesystem::file_size(path, error) != bytes.size() || error)
+        return false;
+    std::vector<std::uint8_t> onDisk;
+    return RegularFile::read(path, bytes.size(), onDisk) && onDisk == bytes;
 }
 
 void PhotoBytes::Register(const CompositionModel::PicturePtr &picture, Bytes bytes, ImageFormat format)

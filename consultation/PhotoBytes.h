@@ -48,6 +48,10 @@ public:
     static bool Decode(const std::uint8_t *data, std::size_t size, ImageFormat format, Picture24 &out,
                        std::string &error);
 
+    /** True when the file at `path` holds exactly `bytes`. Its size is
+     *  compared first: a name pointing at a large file costs no read. */
+    static bool FileHolds(const std::string &path, const std::vector<std::uint8_t> &bytes);
+
     /** Forgets every registration (tests). */
     static void Clear();
 };

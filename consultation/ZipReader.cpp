@@ -157,6 +157,18 @@ bool ZipReader::Read(const std::string &name, std::uint64_t maxSize, std::vector
     return true;
 }
 
+bool ZipReader::CanGive(const std::string &name, std::uint64_t size)
+{
+    std::uint64_t index = 0, claimed = 0;
+    if (!locate(name, size, index, claimed))
+        return false;
+    if (claimed != size) {
+        m_error = "entry " + name + " of the wrong size";
+        return false;
+    }
+    return true;
+}
+
 bool ZipReader::ReadExactly(const std::string &name, std::uint8_t *out, std::uint64_t size)
 {
     std::uint64_t index = 0, claimed = 0;

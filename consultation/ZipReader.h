@@ -33,6 +33,9 @@ public:
     std::int64_t SizeOf(const std::string &name) const;
     /** Reads a whole entry of at most `maxSize` bytes. */
     bool Read(const std::string &name, std::uint64_t maxSize, std::vector<std::uint8_t> &out);
+    /** True when the entry claims exactly `size` bytes and its stored data
+     *  could give them: asked before a buffer for them is allocated. */
+    bool CanGive(const std::string &name, std::uint64_t size);
     /** Reads an entry that must be exactly `size` bytes into `out`. */
     bool ReadExactly(const std::string &name, std::uint8_t *out, std::uint64_t size);
     /** Why the last step failed (English, from the library or ours). */

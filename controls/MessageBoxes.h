@@ -29,10 +29,22 @@ public:
     static void SetSink(Sink sink);
     static bool HasSink();
 
-    /** A question with the buttons Sim and Não (Não is the default, so a
-     *  stray Enter keeps things as they are); true for Sim. */
+    /** A question with the buttons Sim and Não; true for Sim. Não is the
+     *  default, so a stray Enter keeps things as they are, unless
+     *  `yesByDefault` (for a question whose Sim loses nothing). */
     static bool Question(QWidget *parent, const QString &text, const QString &caption,
                          const QString &yes = QStringLiteral("Sim"),
-                         const QString &no = QStringLiteral("Não"));
+                         const QString &no = QStringLiteral("Não"), bool yesByDefault = false);
     static void SetQuestionSink(QuestionSink sink);
+
+    /** The answers to "save before closing?". */
+    enum class SaveChoice { Save, Discard, Cancel };
+    using SaveChoiceSink = std::function<SaveChoice(const QString &text, const QString &caption)>;
+    /** A question with the buttons `save`, `discard` and `cancel`; Save is
+     *  the default, and Esc cancels. Without a sink of its own a question
+     *  sink answers it (yes: discard, no: cancel), so tests that answer
+     *  questions never meet a box they cannot see. */
+    static SaveChoice AskToSave(QWidget *parent, const QString &text, const QString &caption,
+                                const QString &save, const QString &discard, const QString &cancel);
+    static void SetSaveChoiceSink(SaveChoiceSink sink);
 };

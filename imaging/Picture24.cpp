@@ -106,8 +106,29 @@ Picture24 Picture24::Weak::lock() const
     return picture;
 }
 
+namespace {
+// The SizeLimit in force on this thread; -1 when none.
+thread_local std::int64_t t_limitSide = -1;
+thread_local std::int64_t t_limitPixels = -1;
+} // namespace
+
+Picture24::SizeLimit::SizeLimit(std::int64_t width, std::int64_t height)
+    : m_outerSide(t_limitSide), m_outerPixels(t_limitPixels)
+{
+    t_limitSide = std::max<std::int64_t>(0, std::max(width, height));
+    t_limitPixels = std::max<std::int64_t>(0, width) * std::max<std::int64_t>(0, height);
+}
+
+Picture24::SizeLimit::~SizeLimit()
+{
+    t_limitSide = m_outerSide;
+    t_limitPixels = m_outerPixels;
+}
+
 bool Picture24::sizeAcceptable(std::int64_t width, std::int64_t height)
 {
+    if (t_limitSide >= 0 && (width > t_limitSide || height > t_limitSide || width * height > t_limitPixels))
+        return false;
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 

@@ -50,6 +50,25 @@ public:
     /** Largest width or height accepted on either axis. */
     static constexpr int kMaxSide = 65'535;
 
+    /** While one lives, sizeAcceptable() on its thread also refuses what
+     *  exceeds the area and the longer side of `width` x `height`: a file
+     *  whose size is known beforehand (a consultation names its pictures'
+     *  sizes) is refused at its header instead of decoded whole and then
+     *  compared. Either orientation passes, as a decoder may turn the
+     *  picture upright. Limits nest; the innermost holds. */
+    class SizeLimit
+    {
+    public:
+        SizeLimit(std::int64_t width, std::int64_t height);
+        ~SizeLimit();
+        SizeLimit(const SizeLimit &) = delete;
+        SizeLimit &operator=(const SizeLimit &) = delete;
+
+    private:
+        std::int64_t m_outerSide;
+        std::int64_t m_outerPixels;
+    };
+
     Picture24() = default;
     /** A black picture of the given size; sizes <= 0 give an empty picture. */
     Picture24(int width, int height);

@@ -120,6 +120,12 @@ ProfileFile ProfileFile::load(const std::string &path)
     return parse(bytes);
 }
 
+bool ProfileFile::TooLarge(const std::string &path)
+{
+    struct stat info = {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kMaxFileBytes;
+}
+
 ProfileFile ProfileFile::parse(std::string_view bytes)
 {
     ProfileFile profile;

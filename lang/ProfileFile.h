@@ -38,6 +38,9 @@ public:
     /** Reads @p path (UTF-8 file name). A missing or unreadable file, or
      *  anything but a regular file, gives an empty profile, silently. */
     static ProfileFile load(const std::string &path);
+    /** True when @p path is a regular file that load() leaves unread for
+     *  its size, so the program can say why nothing is translated. */
+    static bool TooLarge(const std::string &path);
 
     /** Parses the raw bytes of a profile file. */
     static ProfileFile parse(std::string_view bytes);

@@ -203,6 +203,7 @@ void TImageView::RefreshPictureRect(int x, int y, int width, int height)
 
 void TImageView::SetZoom(int z)
 {
+    z = std::min(z, ViewLayout::kMaxZoom);
     if (z <= 0 || z == m_zoom)
         return;
     m_zoom = z;

@@ -105,8 +105,9 @@ public:
     bool PreviewShown() const { return !m_preview.isNull(); }
 
     int Zoom() const { return m_zoom; }
-    /** Ignored for z <= 0 or the current zoom; otherwise lays out, repaints
-     *  and raises OnViewChange(1). */
+    /** Ignored for z <= 0 or the current zoom; above ViewLayout::kMaxZoom
+     *  taken as that; otherwise lays out, repaints and raises
+     *  OnViewChange(1). */
     void SetZoom(int z);
 
     int ViewX() const { return m_layout.ViewX(); }

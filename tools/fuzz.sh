@@ -3,8 +3,10 @@
 # the other, under AddressSanitizer and UndefinedBehaviorSanitizer, and keeps
 # a small minimized corpus per target in fuzz/corpus/<target>/.
 #
-#   tools/fuzz.sh [-t SECONDS] [-n RUNS] [TARGET...]
+#   tools/fuzz.sh [-b] [-t SECONDS] [-n RUNS] [TARGET...]
 #
+#   -b          only build every target (CI: a target that no longer links
+#               is found at once, without running anything long)
 #   -t SECONDS  time per target (default 60)
 #   -n RUNS     stop a target after this many executions instead, if sooner
 #   TARGET      jpeg png gif tiff bmp pcx ico language haircutout faceplaces jpegpreview
@@ -19,22 +21,32 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=60
 runs=-1
-while getopts "t:n:" opt; do
+build_only=0
+while getopts "bt:n:" opt; do
   case "$opt" in
+    b) build_only=1 ;;
     t) seconds=$OPTARG ;;
     n) runs=$OPTARG ;;
-    *) sed -n '2,16p' "$0"; exit 2 ;;
+    *) sed -n '2,18p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 all=(jpeg png gif tiff bmp pcx ico language haircutout faceplaces consultation jpegpreview)
 targets=("${@:-${all[@]}}")
+# Built in CI, run long only by hand.
+if [[ $build_only -eq 1 && $# -eq 0 ]]; then
+  targets+=(heif webp)
+fi
 
 QUENDA_WITH_FUZZ=1 "$root/tools/install-deps.sh"
 build="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DQUENDA_BUILD_FUZZ=ON -DQUENDA_SANITIZE=ON \
   -DQUENDA_BUILD_TESTS=OFF -DQUENDA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzz_seeds "${targets[@]/#/fuzz_}"
+if [[ $build_only -eq 1 ]]; then
+  cmake --build "$build" --target fuzz_consultation_seeds fuzz_phone_seeds
+  exit 0
+fi
 
 # Seeds: small pictures from the engine's own encoders, and the example
 # language file cut into a few pieces.

@@ -44,6 +44,11 @@ struct ViewScrollBar
 class ViewLayout
 {
 public:
+    /** Largest zoom the view sets, in percent: 32 screen pixels per photo
+     *  pixel is far past seeing a hairline, and a zoom beyond it only makes
+     *  what is laid over the photo huge. */
+    static constexpr int kMaxZoom = 3200;
+
     /** Round half to even, the rounding of every layout formula. Results are
      *  clamped to a range that cannot overflow later sums. */
     static int Round(double value);
@@ -73,7 +78,8 @@ public:
         m_outerWidth = width;
         m_outerHeight = height;
     }
-    /** Zoom in percent; values of 0 or less are kept out by the view. */
+    /** Zoom in percent; values of 0 or less, and above kMaxZoom, are kept
+     *  out by the view. */
     void setZoom(int zoom) { m_zoom = zoom; }
     void setCenter(bool center) { m_center = center; }
     /** Stores the offsets as given; use clampViewX/Y first. */

@@ -8,6 +8,7 @@
 #include "ConsultationFile.h"
 #include "FormulaShadeDelegate.h"
 #include "MainWindowFixture.h"
+#include "MessageBoxes.h"
 #include "ProgramWindows.h"
 #include "SalonBackup.h"
 #include "SheetCommand.h"
@@ -293,6 +294,46 @@ private slots:
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].startsWith(
             QStringLiteral("Não foi possível falar com o servidor do banco de dados de clientes.")));
+    }
+
+    void aNamedDatabaseThatIsNotThereIsCreatedOnlyWhenAsked()
+    {
+        // The mount point of a share that is not mounted: an empty folder.
+        QTemporaryDir share;
+        const QString file = share.filePath(QStringLiteral("Clientes.db"));
+        ClientCommands::SetDatabaseOption(file);
+        QStringList asked;
+        bool answer = false;
+        MessageBoxes::SetQuestionSink([&](const QString &text, const QString &) {
+            asked << text;
+            return answer;
+        });
+        F_HAIR->Clientes1Click();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].startsWith(QStringLiteral("Não há banco de dados de clientes neste lugar:")),
+                 qPrintable(asked[0]));
+        QVERIFY(asked[0].contains(QDir::toNativeSeparators(file)));
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(QDir(share.path()).isEmpty());
+        QVERIFY(!ClientCommands::Of(*F_HAIR)->Window());
+        QVERIFY(m_messages.isEmpty());
+        // Asked again, and made where it said.
+        answer = true;
+        F_HAIR->Clientes1Click();
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(QFile::exists(file));
+        QVERIFY(ClientCommands::Of(*F_HAIR)->Window());
+        MessageBoxes::SetQuestionSink({});
+    }
+
+    void theSalonsOwnFileIsMadeWithoutAQuestion()
+    {
+        bool asked = false;
+        MessageBoxes::SetQuestionSink([&](const QString &, const QString &) { return asked = true; });
+        F_HAIR->Clientes1Click();
+        MessageBoxes::SetQuestionSink({});
+        QVERIFY(!asked);
+        QVERIFY(QFile::exists(F_HAIR->AppDir() + QStringLiteral("Clientes.db")));
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "CompositionRenderer.h"
 #include "CompositionTestAccess.h"
+#include "ConsultationFile.h"
 #include "FacePlaces.h"
 #include "ImageFile.h"
 #include "MainWindowFixture.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
@@ -360,6 +362,98 @@ private slots:
         QVERIFY2(m_messages[0].startsWith(QStringLiteral("Não foi possível gravar a consulta.")),
                  qPrintable(m_messages[0]));
         QVERIFY(QFileInfo(blocked).isDir());
+    }
+
+    void aLargeZoomNeverStretchesTheHairIntoAHugeOverlay()
+    {
+        OpenProgramWindows(QSize(1200, 900));
+        TF_FILHO *c = openWithHair(m_salon->PhotoPath(), QSize(300, 300));
+        QVERIFY(c);
+        // Past what the view sets, taken as the most it sets: 32 times.
+        parts(c)->Image1->SetZoom(100000);
+        QCOMPARE(parts(c)->Image1->Zoom(), ConsultationFile::kMaxZoom);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("perto.quenda"));
+        save(file);
+        closeAll();
+        // The file's hair then placed 400 photo pixels wide at that zoom.
+        std::string error;
+        std::optional<ConsultationDocument> doc = ConsultationFile::Read(file.toStdString(), error);
+        QVERIFY2(doc, error.c_str());
+        QCOMPARE(doc->compositions.front().window.zoom, ConsultationFile::kMaxZoom);
+        doc->compositions.front().model.SetPlacement({0, 0, 400, 400});
+        QVERIFY(ConsultationFile::Write(*doc, file.toStdString()));
+        openConsultation(file);
+        TF_FILHO *back = F_HAIR->ActiveComposition();
+        QVERIFY(back);
+        QCOMPARE(parts(back)->Image1->Zoom(), ConsultationFile::kMaxZoom);
+        // 12800 pixels a side stretched would be 490 MB: shown at its own
+        // size instead, the model keeping its place.
+        const auto hair = back->Model().HairPicture();
+        QVERIFY(hair);
+        QCOMPARE(parts(back)->Image2->size(), QSize(hair->width(), hair->height()));
+        QCOMPARE(back->Model().Placement(), (PhotoRect{0, 0, 400, 400}));
+    }
+
+    void closingUnsavedLooksAsksToSaveTheConsultationFirst()
+    {
+        OpenProgramWindows(QSize(1200, 900));
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("consulta.quenda"));
+        QStringList asked;
+        auto answer = MessageBoxes::SaveChoice::Cancel;
+        MessageBoxes::SetSaveChoiceSink([&](const QString &text, const QString &) {
+            asked << text;
+            return answer;
+        });
+        // A photo alone is no look: it closes unasked.
+        QVERIFY(open(m_portrait, QSize(300, 300)));
+        F_HAIR->Fechar1Click();
+        QTRY_COMPARE(F_HAIR->CompositionCount(), 0);
+        QVERIFY(asked.isEmpty());
+
+        // Cancelar keeps the look, for Fechar, Fechar Tudo and Sair alike.
+        QVERIFY(openWithHair(m_portrait, QSize(300, 300)));
+        F_HAIR->Fechar1Click();
+        F_HAIR->FecharTudo1Click();
+        F_HAIR->Sair1Click();
+        QCOMPARE(asked, QStringList(3, QStringLiteral("Salvar a consulta?")));
+        QTest::qWait(0);
+        QCOMPARE(F_HAIR->CompositionCount(), 1);
+        QVERIFY(F_HAIR->isVisible());
+        // Salvar with the file dialog cancelled keeps it too.
+        answer = MessageBoxes::SaveChoice::Save;
+        ConsultationCommands::SetRunner([](bool) { return QString(); });
+        F_HAIR->Fechar1Click();
+        QTest::qWait(0);
+        QCOMPARE(F_HAIR->CompositionCount(), 1);
+        // Salvar writes the consultation, then closes.
+        consultationFile(file);
+        F_HAIR->Fechar1Click();
+        QTRY_COMPARE(F_HAIR->CompositionCount(), 0);
+        QVERIFY(QFile::exists(file));
+
+        // Opened again and unchanged, nothing would be lost: not asked.
+        asked.clear();
+        openConsultation(file);
+        QCOMPARE(F_HAIR->CompositionCount(), 1);
+        F_HAIR->FecharTudo1Click();
+        QTRY_COMPARE(F_HAIR->CompositionCount(), 0);
+        QVERIFY(asked.isEmpty());
+        // Changed after opening, it asks; Descartar closes it unsaved.
+        openConsultation(file);
+        const QByteArray saved = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        dragHair(F_HAIR->ActiveComposition(), 7, 3);
+        answer = MessageBoxes::SaveChoice::Discard;
+        F_HAIR->FecharTudo1Click();
+        QCOMPARE(asked.size(), 1);
+        QTRY_COMPARE(F_HAIR->CompositionCount(), 0);
+        QFile after(file);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), saved);
     }
 };
 

@@ -256,8 +256,9 @@ private slots:
         QCOMPARE(QWidget::mouseGrabber(), static_cast<QWidget *>(parts(c)->SH1));
 
         // The real box: no question sink. While it asks, nothing else
-        // holds the mouse (a grab would take the box's clicks).
-        QVERIFY(answerWithMouse(QStringLiteral("Não"), [] { F_HAIR->Sair1Click(); }));
+        // holds the mouse (a grab would take the box's clicks). The look is
+        // kept in no file, so it asks to save it first.
+        QVERIFY(answerWithMouse(QStringLiteral("Cancelar"), [] { F_HAIR->Sair1Click(); }));
         QCOMPARE(m_grabberWhileAsked.data(), nullptr);
         QVERIFY(F_HAIR->isVisible());
         QCOMPARE(F_HAIR->CompositionCount(), 1);
@@ -268,7 +269,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(F_HAIR));
         QTRY_COMPARE(QWidget::mouseGrabber(), static_cast<QWidget *>(parts(c)->SH1));
 
-        QVERIFY(answerWithMouse(QStringLiteral("Sim"), [] { F_HAIR->Sair1Click(); }));
+        QVERIFY(answerWithMouse(QStringLiteral("Descartar"), [] { F_HAIR->Sair1Click(); }));
         QTRY_COMPARE(F_HAIR->CompositionCount(), 0);
         QVERIFY(!F_HAIR->isVisible());
     }

@@ -7,6 +7,7 @@
 #include "ClientCommands.h"
 #include "CompositionRenderer.h"
 #include "CompositionTestAccess.h"
+#include "ConsultationCommands.h"
 #include "ConsultationFile.h"
 #include "ImageFile.h"
 #include "MainWindowFixture.h"
@@ -30,12 +31,15 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -136,11 +140,21 @@ class ProgramSessionTest : public QObject, protected MainWindowFixture
 
     // Runs the child program until it reports its consultation autosaved,
     // then kills it; its renders are left in `report`.
-    bool runAndKill(const QTemporaryDir &report)
+    // `mode` "recupera": the child accepts the recovery and is killed as
+    // soon as its windows are back.
+    // `whileRunning` is called once it is ready, before the kill.
+    bool runAndKill(const QTemporaryDir &report, const QStringList &mode = {},
+                    const std::function<void()> &whileRunning = {}, const QString &tempFolder = QString())
     {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QStringLiteral(QUENDA_RECOVERY_CHILD), {m_salon->AppDir(), report.path()});
+        if (!tempFolder.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("TMPDIR"), tempFolder);
+            child.setProcessEnvironment(environment);
+        }
+        child.start(QStringLiteral(QUENDA_RECOVERY_CHILD),
+                    QStringList{m_salon->AppDir(), report.path()} + mode);
         if (!child.waitForStarted(10000))
             return false;
         const QString ready = report.filePath(QStringLiteral("pronto"));
@@ -149,6 +163,8 @@ class ProgramSessionTest : public QObject, protected MainWindowFixture
                 break;
         if (!QFile::exists(ready) || child.state() != QProcess::Running)
             return false;
+        if (whileRunning)
+            whileRunning();
         child.kill(); // SIGKILL: no handler, no clean-up, as in a crash
         return child.waitForFinished(10000) && child.exitStatus() == QProcess::CrashExit;
     }
@@ -541,6 +557,49 @@ private slots:
         QVERIFY(TempPhotos::Find(m_salon->AppDir()).isEmpty());
     }
 
+    void aKillRightAfterARecoveryWasAcceptedLosesNothing()
+    {
+        QTemporaryDir report;
+        QVERIFY(runAndKill(report));
+        QCOMPARE(quendaFiles(recoveryFolder()).size(), 1);
+        // The next run accepts it and dies before it has written anything.
+        QTemporaryDir restoring;
+        QVERIFY(runAndKill(restoring, {QStringLiteral("recupera")}));
+        QCOMPARE(contentsOf(restoring.filePath(QStringLiteral("pronto"))), QByteArray("3"));
+
+        // The consultation is offered again, whole; Enter restores it, as
+        // restoring loses nothing.
+        MessageBoxes::SetQuestionSink({});
+        QString asked;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                answer.stop();
+                asked = box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        answer.start(20);
+        ProgramSession session(*F_HAIR, m_salon->AppDir(), {20, 200});
+        session.Start();
+        QVERIFY(asked.startsWith(QStringLiteral("O Quenda não foi encerrado normalmente")));
+        const QList<TF_FILHO *> restored = F_HAIR->Compositions();
+        QCOMPARE(restored.size(), 3);
+        for (int i = 0; i < restored.size(); ++i)
+            QVERIFY2(render(restored[i]) ==
+                         load(report.filePath(QStringLiteral("composicao%1.bmp").arg(i + 1))),
+                     qPrintable(QString::number(i)));
+        // Until this run's own file holds the windows, the left one stays.
+        Autosave *saver = session.Saver();
+        QVERIFY(saver);
+        QCOMPARE(quendaFiles(recoveryFolder()).size(), 1);
+        QVERIFY(!QFile::exists(saver->File()));
+        QTRY_VERIFY_WITH_TIMEOUT(saver->SavesWritten() > 0 && !saver->Pending(), 20000);
+        QCOMPARE(quendaFiles(recoveryFolder()), QStringList{QFileInfo(saver->File()).fileName()});
+        session.EndNormally();
+        QVERIFY(quendaFiles(recoveryFolder()).isEmpty());
+    }
+
     // ------------------------------------------------------------ erasure
 
     void excluirClienteErasesTheRecoveryFilesWrittenWhileTheClientWasSelected()
@@ -608,12 +667,217 @@ private slots:
         QCOMPARE(filesHolding(m_salon->AppDir(), name.toUtf8()), QStringList());
         QCOMPARE(filesHolding(m_salon->AppDir(), QByteArrayLiteral("Zuleica")), QStringList());
 
-        // The program goes on keeping what is open, for the next client.
+        // Her windows still open are kept no more, however they change.
         F_HAIR->MenuItem(QStringLiteral("Flip1"))->trigger();
         saver->Changed();
+        QTRY_VERIFY_WITH_TIMEOUT(!saver->Pending(), 20000);
+        QCOMPARE(filesHolding(m_salon->AppDir(), photoBytes), QStringList());
+        // The program goes on keeping what is open, for the next client.
+        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        saver->Changed();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saver->File()) && !saver->Pending(), 20000);
+        QCOMPARE(filesHolding(m_salon->AppDir(), photoBytes), QStringList());
         session.EndNormally();
         QCOMPARE(quendaFiles(recoveryFolder()), QStringList{QFileInfo(otherClient.OwnFile()).fileName()});
+    }
+
+    void excluirClienteKeepsOtherClientsOpenWorkAndWritesItAtOnce()
+    {
+        // Two clients' portraits, JPEGs kept in the recovery file as read.
+        QTemporaryDir camera;
+        QByteArray sample[2];
+        QString jpeg[2];
+        for (int n = 0; n < 2; ++n) {
+            Picture24 portrait(320, 240);
+            for (int y = 0; y < portrait.height(); ++y)
+                for (int x = 0; x < portrait.width(); ++x)
+                    portrait.setPixel(
+                        x, y, (std::uint32_t(x * 2654435761u + y * 40503u + n * 977u) >> 8) & 0xFFFFFFu);
+            jpeg[n] = camera.filePath(QStringLiteral("Retrato%1.jpg").arg(n));
+            QVERIFY(ImageFile::save(jpeg[n].toStdString(), portrait));
+            sample[n] = contentsOf(jpeg[n]).mid(2000, 200);
+            QCOMPARE(sample[n].size(), 200);
+        }
+        ProgramSession session(*F_HAIR, m_salon->AppDir(), {20, 200});
+        session.Start();
+        Autosave *saver = session.Saver();
+        QVERIFY(saver);
+        F_HAIR->Clientes1Click();
+        TF_CLIENTES *window = ClientCommands::Of(*F_HAIR)->Window();
+        QVERIFY(window);
+        // Each client selected while her look is made.
+        for (int n = 0; n < 2; ++n) {
+            QTest::mouseClick(window->BT_NOVO, Qt::LeftButton);
+            window->ED_NOME->setText(n == 0 ? QStringLiteral("Ana Clara") : QStringLiteral("Berenice Dias"));
+            window->CB_CONSENTIMENTO->setChecked(true);
+            QTest::mouseClick(window->BT_SALVAR, Qt::LeftButton);
+            QVERIFY(window->Book().Current().id > 0);
+            F_HAIR->OpenPhotoFile(jpeg[n]);
+            F_HAIR->InsertHair(QStringLiteral("1"));
+            saver->Changed();
+            QTRY_VERIFY_WITH_TIMEOUT(saver->SavesWritten() > n && !saver->Pending(), 20000);
+        }
+        QCOMPARE(filesHolding(m_salon->AppDir(), sample[0]), QStringList{saver->File()});
+        QCOMPARE(filesHolding(m_salon->AppDir(), sample[1]), QStringList{saver->File()});
+        const int saves = saver->SavesWritten();
+
+        // The second one is erased: at once, with no change to wait for,
+        // the file holds the first one's work and nothing of hers. The
+        // question says what stays, as the help does.
+        QString question;
+        TF_CLIENTES::SetQuestionSink([&question](const QString &text) {
+            question = text;
+            return true;
+        });
+        QTest::mouseClick(window->BT_EXCLUIR, Qt::LeftButton);
+        TF_CLIENTES::SetQuestionSink({});
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('|')));
+        for (const char *said :
+             {"cópias de segurança", "Não apaga as consultas e fotos salvas em outras pastas", "PostgreSQL",
+              "registro de transações"})
+            QVERIFY2(question.contains(QString::fromUtf8(said)), said);
+        const QString help =
+            QString::fromUtf8(contentsOf(QStringLiteral(QUENDA_SOURCE_DIR "/salon/QUENDA.HLP")));
+        for (const char *said : {"<b>não</b> apaga", "WAL", "Recuperacao"})
+            QVERIFY2(help.contains(QString::fromUtf8(said)), said);
+        QCOMPARE(saver->SavesWritten(), saves + 1);
+        QCOMPARE(filesHolding(m_salon->AppDir(), sample[0]), QStringList{saver->File()});
+        QCOMPARE(filesHolding(m_salon->AppDir(), sample[1]), QStringList());
+        std::string error;
+        const auto kept = ConsultationFile::Read(saver->File().toStdString(), error);
+        QVERIFY2(kept, error.c_str());
+        QCOMPARE(int(kept->compositions.size()), 2);
+        for (const ConsultationComposition &c : kept->compositions)
+            QCOMPARE(QFileInfo(QString::fromStdString(c.model.PhotoFile())).fileName(),
+                     QStringLiteral("Retrato0.jpg"));
+        session.EndNormally();
+    }
+
+    void consultationPhotosAKilledRunCopiedGoAtTheNextStart()
+    {
+        // A consultation whose photo is on no disk any more.
+        QTemporaryDir camera;
+        const QString jpeg = camera.filePath(QStringLiteral("Retrato.jpg"));
+        QVERIFY(QFile::copy(m_salon->PhotoPath(), jpeg) ||
+                ImageFile::save(jpeg.toStdString(), Picture24(80, 60)));
+        F_HAIR->OpenPhotoFile(jpeg);
+        F_HAIR->InsertHair(QStringLiteral("1"));
+        const QString consultation = camera.filePath(QStringLiteral("consulta.quenda"));
+        ConsultationCommands::SetRunner([consultation](bool) { return consultation; });
+        F_HAIR->MenuItem(QStringLiteral("SalvarConsulta1"))->trigger();
+        ConsultationCommands::SetRunner({});
+        QVERIFY(QFile::exists(consultation));
+        F_HAIR->FecharTudo1Click();
+        QTRY_COMPARE(F_HAIR->CompositionCount(), 0);
+        const QByteArray photoBytes = contentsOf(jpeg);
+        QVERIFY(QFile::remove(jpeg));
+
+        // Another program opens it, writing the photo to its temporary
+        // folder, and is killed; while it ran, its folder was left alone.
+        QTemporaryDir temp, report;
+        const QByteArray tmpBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        QString copied;
+        QVERIFY(runAndKill(
+            report, {QStringLiteral("consulta"), consultation},
+            [&] {
+                copied = QString::fromLocal8Bit(contentsOf(report.filePath(QStringLiteral("pronto"))));
+                ConsultationCommands::RemoveLeftPhotoFolders();
+                QVERIFY(QFile::exists(copied));
+            },
+            temp.path()));
+        QVERIFY2(copied.startsWith(temp.path() + QStringLiteral("/quenda-consulta-")), qPrintable(copied));
+        QCOMPARE(contentsOf(copied), photoBytes);
+
+        ProgramSession session(*F_HAIR, m_salon->AppDir(), {20, 200});
+        session.Start();
+        QVERIFY(!QFile::exists(copied));
+        QCOMPARE(filesHolding(temp.path(), photoBytes.mid(1000, 200)), QStringList());
+        QVERIFY(QDir(temp.path()).entryList({QStringLiteral("quenda-consulta-*")}, QDir::Dirs).isEmpty());
+        session.EndNormally();
+        if (tmpBefore.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpBefore);
+    }
+
+    void partialCopiesOfTemporaryPhotosGoAtStartAtTheEndAndOnErasure()
+    {
+        // What a kill while a pasted photo was written leaves beside it.
+        const QString folder = m_salon->AppDir() + QStringLiteral("Quenda5/");
+        const QString left = folder + QStringLiteral("Temp1.BMP.part218736-0");
+        QVERIFY(touch(left));
+        QCOMPARE(TempPhotos::CompleteFileOf(left), folder + QStringLiteral("Temp1.BMP"));
+        QCOMPARE(TempPhotos::CompleteFileOf(folder + QStringLiteral("Temp1.BMP")),
+                 folder + QStringLiteral("Temp1.BMP"));
+        // Not ours: a photo's own name that merely looks alike.
+        const QString photo = folder + QStringLiteral("Temp1.BMP.partes");
+        QVERIFY(touch(photo));
+        ProgramSession session(*F_HAIR, m_salon->AppDir(), {20, 200});
+        session.Start();
+        QVERIFY(!QFile::exists(left));
+        QVERIFY(QFile::exists(photo));
+        // Erasure lists them; a normal end removes them.
+        QVERIFY(touch(left));
+        QVERIFY(TempPhotos::NotInUse(m_salon->AppDir(), F_HAIR->Compositions(), {}).contains(left));
+        session.EndNormally();
+        QVERIFY(!QFile::exists(left));
+        QVERIFY(QFile::exists(photo));
+    }
+
+    void aLanguageFileTooLargeToReadIsToldOnceAtStart()
+    {
+        QFile language(m_salon->AppDir() + QStringLiteral("language.lng"));
+        QVERIFY(language.open(QIODevice::WriteOnly));
+        QVERIFY(language.resize((qint64(16) << 20) + 1));
+        language.close();
+        ProgramSession session(*F_HAIR, m_salon->AppDir(), {20, 200});
+        session.Start();
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.first().startsWith(QStringLiteral("O arquivo de idioma é grande demais")),
+                 qPrintable(m_messages.first()));
+        QVERIFY(m_messages.first().contains(QStringLiteral("language.lng")));
+        F_HAIR->OpenPhotoFile(m_salon->PhotoPath());
+        QCOMPARE(m_messages.size(), 1);
+        session.EndNormally();
+        // One byte less is read, and says nothing.
+        QVERIFY(language.open(QIODevice::ReadWrite));
+        QVERIFY(language.resize(qint64(16) << 20));
+        language.close();
+        m_messages.clear();
+        ProgramSession again(*F_HAIR, m_salon->AppDir(), {20, 200});
+        again.Start();
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('|')));
+        again.EndNormally();
+    }
+
+    void aFullDiskNeverEmptiesTheRecoveryClientList()
+    {
+        RecoveryStore store(m_salon->AppDir(), QString(), 4545);
+        QString error;
+        QVERIFY(store.Claim(error));
+        store.NoteClient(11);
+        const QString list = store.Folder() + QStringLiteral("/") +
+                             QFileInfo(store.OwnFile()).completeBaseName() + QStringLiteral(".clientes");
+        QCOMPARE(contentsOf(list), QByteArray("11\n"));
+        {
+            FileSizeLimit full(0);
+            QVERIFY(full.ok());
+            store.NoteClient(12);
+        }
+        // The earlier list stays whole, and the next note writes it again.
+        QCOMPARE(contentsOf(list), QByteArray("11\n"));
+        QCOMPARE(RecoveryStore::FilesOfClient(m_salon->AppDir(), 11), QStringList{list});
+        store.NoteClient(12);
+        QCOMPARE(contentsOf(list), QByteArray("11\n12\n"));
+        // Forgetting every client removes the list rather than emptying it.
+        store.ForgetClient(11);
+        QCOMPARE(contentsOf(list), QByteArray("12\n"));
+        store.ForgetClient(12);
+        QVERIFY(!QFile::exists(list));
+        store.NoteClient(11);
+        QVERIFY(!QFile::exists(list));
+        store.EndNormally();
     }
 
     void aClosedWindowsTemporaryPhotoGoesOnceNoWindowShowsIt()

@@ -3,10 +3,17 @@
 // Arguments: the salon folder, and a folder for what it reports (the
 // renders of its compositions, then a "pronto" file once the consultation
 // as rendered has been autosaved).
+// With a third argument "recupera" it instead accepts the recovery offered
+// at its start and reports "pronto" (with the number of windows restored)
+// as soon as they are back, long before its first autosave; with
+// "consulta" and a file it opens that consultation and reports the file its
+// photo is read from.
 #include "Autosave.h"
 #include "BrushStroke.h"
 #include "CompositionRenderer.h"
+#include "ConsultationCommands.h"
 #include "ImageFile.h"
+#include "MessageBoxes.h"
 #include "ProgramSession.h"
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
@@ -44,6 +51,31 @@ int main(int argc, char **argv)
     ProgramWindows::Create(salon);
     F_HAIR->resize(1100, 800);
     F_HAIR->show();
+    if (argc > 4 && QByteArray(argv[3]) == "consulta") {
+        // Opens the consultation file argv[4] and reports where the photo
+        // of its active window is read from.
+        const QString file = QString::fromLocal8Bit(argv[4]);
+        ConsultationCommands::SetRunner([file](bool) { return file; });
+        F_HAIR->MenuItem(QStringLiteral("AbrirConsulta1"))->trigger();
+        if (!F_HAIR->ActiveComposition())
+            return 6;
+        QFile ready(report.filePath(QStringLiteral("pronto")));
+        ready.open(QIODevice::WriteOnly);
+        ready.write(F_HAIR->ActiveComposition()->PhotoFile().toLocal8Bit());
+        ready.close();
+        return QApplication::exec();
+    }
+    if (argc > 3 && QByteArray(argv[3]) == "recupera") {
+        MessageBoxes::SetQuestionSink([](const QString &, const QString &) { return true; });
+        // The settle far beyond the test's kill.
+        auto *restoring = new ProgramSession(*F_HAIR, salon, {600'000, 6'000'000});
+        restoring->Start();
+        QFile ready(report.filePath(QStringLiteral("pronto")));
+        ready.open(QIODevice::WriteOnly);
+        ready.write(QByteArray::number(F_HAIR->Compositions().size()));
+        ready.close();
+        return QApplication::exec();
+    }
     auto *session = new ProgramSession(*F_HAIR, salon, {40, 400});
     session->Start();
     Autosave *saver = session->Saver();

@@ -7,11 +7,13 @@
 #include "ClientMessages.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <csignal>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -351,6 +353,55 @@ TEST_P(ServerFaultTest, AServerGoneWhenAConsultationIsOpenedIsReportedAndItOpens
     ASSERT_EQ(history.size(), 1);
     ASSERT_EQ(history[0].looks.size(), 1);
     EXPECT_TRUE(history[0].looks[0] == visit.looks[0]);
+}
+
+TEST_P(ServerFaultTest, AServerThatStopsAnsweringIsReportedAndNothingIsHalfStored)
+{
+    ClientStore store;
+    open(store);
+    ClientRecord c = consenting(QStringLiteral("Servidor Parado"));
+    ASSERT_STORED(store.AddClient(c));
+    ConsultationRecord visit;
+    visit.clientId = c.id;
+    visit.file = randomBytes(200000, 7);
+    visit.looks = {QByteArray("a"), QByteArray("b")};
+    // The server's machine frozen: its processes stop, its kernel still
+    // acknowledges every packet, so only the program's own limit ends it.
+    ASSERT_GT(server->SignalAll(SIGSTOP), 1);
+    QElapsedTimer waited;
+    waited.start();
+    const ClientStatus s = store.StoreConsultation(visit);
+    const qint64 seconds = waited.elapsed() / 1000;
+    server->SignalAll(SIGCONT);
+    // Told while the person still waits (the limit is 8 s), not after a
+    // second try at a server that does not answer.
+    EXPECT_LT(seconds, 10);
+    EXPECT_EQ(s.code, Code::NoServer) << s.detail.toStdString();
+    EXPECT_EQ(s.message, QString::fromUtf8(ClientMessages::kNoServer));
+    EXPECT_EQ(visit.id, 0);
+    // Awake again: nothing of it was stored, and it is stored once now.
+    QList<ConsultationRecord> history;
+    ASSERT_STORED(store.History(c.id, history));
+    EXPECT_TRUE(history.isEmpty());
+    ASSERT_STORED(store.StoreConsultation(visit));
+    ASSERT_STORED(store.History(c.id, history));
+    EXPECT_EQ(history.size(), 1);
+}
+
+TEST_P(ServerFaultTest, TheFirstSaveAfterTheServerRestartedConnectsAgainByItself)
+{
+    ClientStore store;
+    open(store);
+    ClientRecord before = consenting(QStringLiteral("Antes do Reinício"));
+    ASSERT_STORED(store.AddClient(before));
+    server->Stop();
+    QString why;
+    ASSERT_TRUE(server->Start(&why)) << why.toStdString();
+    ClientRecord after = consenting(QStringLiteral("Depois do Reinício"));
+    ASSERT_STORED(store.AddClient(after));
+    QList<ClientRecord> found;
+    ASSERT_STORED(store.Search(QString(), 10, found));
+    EXPECT_EQ(found.size(), 2);
 }
 
 // A SQLite file has no server to lose.

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <csignal>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -233,6 +234,35 @@ void PostgresServer::Stop(const char *mode)
                 QStringLiteral("-m"), QString::fromLatin1(mode), QStringLiteral("stop")},
                nullptr);
     m_running = false;
+}
+
+int PostgresServer::SignalAll(int signal) const
+{
+    if (!m_running)
+        return 0;
+    QFile pidFile(m_data + QStringLiteral("/postmaster.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return 0;
+    bool ok = false;
+    const qint64 postmaster = pidFile.readLine().trimmed().toLongLong(&ok);
+    if (!ok || postmaster <= 0)
+        return 0;
+    QList<qint64> processes = {postmaster};
+    // Its children: the backends, the checkpointer and the rest.
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold spaces.
+        const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 1 && after[1].toLongLong() == postmaster)
+            processes << entry.toLongLong();
+    }
+    int sent = 0;
+    for (const qint64 pid : processes)
+        sent += ::kill(pid_t(pid), signal) == 0 ? 1 : 0;
+    return sent;
 }
 
 DatabaseAddress PostgresServer::Address() const

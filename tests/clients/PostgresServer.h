@@ -44,6 +44,9 @@ public:
     /** `mode` as pg_ctl takes it: "fast", or "immediate" for a crash. */
     void Stop(const char *mode = "fast");
     bool Running() const { return m_running; }
+    /** Sends `signal` to the server and every process it started, as a
+     *  frozen machine (SIGSTOP) and its waking (SIGCONT); how many got it. */
+    int SignalAll(int signal) const;
 
     /** The test database, address for the client store. */
     DatabaseAddress Address() const;

@@ -17,29 +17,42 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <map>
 #include <new>
+#include <regex>
 
 // The largest single allocation since the last reset: a claimed size that
 // reached an allocation shows here even when a later check refuses it.
 static std::atomic<std::size_t> g_largestAllocation{0};
+// Bytes held through operator new now, and the most held at once since the
+// last reset: many small allocations (a node per JSON value) show here.
+static std::atomic<std::int64_t> g_liveBytes{0};
+static std::atomic<std::int64_t> g_peakLiveBytes{0};
 
 void *operator new(std::size_t size)
 {
     std::size_t seen = g_largestAllocation.load();
     while (size > seen && !g_largestAllocation.compare_exchange_weak(seen, size)) {
     }
-    if (void *p = std::malloc(size ? size : 1))
+    if (void *p = std::malloc(size ? size : 1)) {
+        const std::int64_t live = g_liveBytes += std::int64_t(malloc_usable_size(p));
+        std::int64_t peak = g_peakLiveBytes.load();
+        while (live > peak && !g_peakLiveBytes.compare_exchange_weak(peak, live)) {
+        }
         return p;
+    }
     throw std::bad_alloc();
 }
 void operator delete(void *p) noexcept
 {
+    if (p)
+        g_liveBytes -= std::int64_t(malloc_usable_size(p));
     std::free(p);
 }
 void operator delete(void *p, std::size_t) noexcept
 {
-    std::free(p);
+    operator delete(p);
 }
 
 namespace {
@@ -550,6 +563,189 @@ TEST_F(ConsultationFileTest, AFlippedByteInsideAnEntryIsCaughtByItsChecksum)
     ASSERT_NE(at, archive.end());
     at[std::ptrdiff_t(jpeg.size() / 2)] ^= 0x10;
     expectRefused(archive, "flipped byte");
+}
+
+// ---- what a small hostile file may cost in memory
+
+// Peak bytes held while `bytes` are decoded, beyond those held before.
+std::int64_t peakWhileDecoding(const std::vector<std::uint8_t> &bytes, Refused &r,
+                               std::int64_t budget = ConsultationFile::kMaxTotalPixels)
+{
+    const std::int64_t before = g_liveBytes.load();
+    g_peakLiveBytes = before;
+    g_largestAllocation = 0;
+    const auto doc = ConsultationFile::Decode(bytes.data(), bytes.size(), r.error, &r.detail, budget);
+    r.opened = doc.has_value();
+    return g_peakLiveBytes.load() - before;
+}
+
+// The manifest with every match of `pattern` replaced.
+std::vector<std::uint8_t> withManifestEdited(const std::vector<std::uint8_t> &archive,
+                                             const std::string &pattern, const std::string &to)
+{
+    const std::string manifest = text(entriesOf(archive).at("consulta.json"));
+    const std::string edited = std::regex_replace(manifest, std::regex(pattern), to);
+    EXPECT_NE(edited, manifest) << pattern;
+    return rebuilt(archive, {{"consulta.json", edited}});
+}
+
+TEST_F(ConsultationFileTest, APictureItsPackedBytesCannotGiveIsRefusedBeforeItIsAllocated)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    // A hair's pixels claimed at 14000 x 14000 (588 MB), by the index and by
+    // the entry's header alike; its few deflated bytes cannot give that.
+    std::vector<std::uint8_t> claimed =
+        withManifestEdited(archive, R"re("altura":\d+,"entrada":"imagens/1\.bgr","largura":\d+)re",
+                           R"re("altura":14000,"entrada":"imagens/1.bgr","largura":14000)re");
+    ASSERT_EQ(claimSize(claimed, "imagens/1.bgr", std::uint32_t(Picture24::strideFor(14000)) * 14000u), 2);
+    Refused r;
+    peakWhileDecoding(claimed, r);
+    EXPECT_FALSE(r.opened);
+    EXPECT_EQ(r.error, "A consulta está danificada e não pode ser aberta.");
+    EXPECT_NE(r.detail.find("imagens/1.bgr"), std::string::npos) << r.detail;
+    EXPECT_LT(g_largestAllocation.load(), std::size_t(64) << 20);
+}
+
+TEST_F(ConsultationFileTest, PicturesBeyondTheBudgetTogetherAreRefusedInPortuguese)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    // What the file holds, each picture once however many share it: the
+    // JPEG twice decoded is one entry, so one photo.
+    std::int64_t total = 0;
+    const auto count = [&](const CompositionModel::PicturePtr &p) {
+        return p ? std::int64_t(p->width()) * p->height() : 0;
+    };
+    {
+        std::string error;
+        const auto doc = ConsultationFile::Decode(archive.data(), archive.size(), error);
+        ASSERT_TRUE(doc) << error;
+        std::vector<const Picture24 *> seen;
+        for (const auto &item : doc->compositions) {
+            const CompositionModel::Pictures held = item.model.HeldPictures();
+            for (const auto &p : {held.original, held.edited, held.master, held.picture, held.retouch})
+                if (p && std::find(seen.begin(), seen.end(), p.get()) == seen.end()) {
+                    seen.push_back(p.get());
+                    total += count(p);
+                }
+        }
+    }
+    ASSERT_GT(total, 0);
+    Refused within;
+    peakWhileDecoding(archive, within, total);
+    EXPECT_TRUE(within.opened) << within.detail;
+    Refused beyond;
+    peakWhileDecoding(archive, beyond, total - 1);
+    EXPECT_FALSE(beyond.opened);
+    EXPECT_EQ(beyond.error, ConsultationMessages::kTooManyPictures);
+    EXPECT_NE(std::string(ConsultationMessages::kTooManyPictures).find("400 megapixels"), std::string::npos);
+    EXPECT_EQ(ConsultationFile::kMaxTotalPixels, 400'000'000);
+}
+
+TEST_F(ConsultationFileTest, AManifestOfMostlyEmptyValuesIsRefusedBeforeItIsParsed)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    const std::string manifest = text(entriesOf(archive).at("consulta.json"));
+    // The real index's fields first, then a list of empty objects: near the
+    // size limit, and far past it.
+    for (std::size_t bytes : {std::size_t(900) << 10, std::size_t(16) << 20}) {
+        SCOPED_TRACE(bytes);
+        std::string hostile = manifest.substr(0, manifest.size() - 1) + ",\"x\":[";
+        hostile.reserve(bytes + 16);
+        while (hostile.size() < bytes)
+            hostile += "{},";
+        hostile += "{}]}";
+        const std::vector<std::uint8_t> file = rebuilt(archive, {{"consulta.json", hostile}});
+        Refused r;
+        const std::int64_t peak = peakWhileDecoding(file, r);
+        EXPECT_FALSE(r.opened);
+        EXPECT_EQ(r.error, "A consulta está danificada e não pode ser aberta.");
+        // The text itself and the archive's buffers, not a node per value.
+        EXPECT_LT(peak, std::int64_t(bytes) + (8 << 20));
+    }
+    // Strings are not counted: a long note in a field is one value.
+    EXPECT_LT(manifest.size(), std::size_t(4) << 10);
+}
+
+TEST_F(ConsultationFileTest, TheMostCompositionsFitTheIndexLimits)
+{
+    TempFolder folder;
+    const std::string jpeg = folder.file("cliente.jpg");
+    const auto photo = samples::WritePhoto(jpeg, samples::Noise(40, 30, 1));
+    ConsultationDocument doc;
+    const CompositionModel one = samples::Composition(jpeg, photo, 3, true);
+    for (int i = 0; i < ConsultationFile::kMaxCompositions; ++i)
+        doc.compositions.push_back({one, samples::Window(i % 50)});
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(doc, archive));
+    const std::string manifest = text(entriesOf(archive).at("consulta.json"));
+    EXPECT_LT(manifest.size(), ConsultationFile::kMaxManifestBytes / 2);
+    std::string error;
+    const auto back = ConsultationFile::Decode(archive.data(), archive.size(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->compositions.size(), doc.compositions.size());
+}
+
+TEST_F(ConsultationFileTest, APhotoOrThumbnailLargerThanDeclaredIsRefusedAtItsHeader)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    // 4000 x 3000 of one colour: a small PNG, a 36 MB picture decoded.
+    std::vector<std::uint8_t> large;
+    ASSERT_TRUE(ImageFile::encode(Picture24(4000, 3000), ImageFormat::Png, {}, large));
+    ASSERT_LT(large.size(), std::size_t(1) << 20);
+    std::string manifest = text(entriesOf(archive).at("consulta.json"));
+    // The PNG photo of the third composition, declared 50 x 70.
+    ASSERT_NE(manifest.find("fotos/2.png"), std::string::npos) << manifest;
+    for (const char *entry : {"fotos/2.png", "miniatura.png"}) {
+        SCOPED_TRACE(entry);
+        Refused r;
+        peakWhileDecoding(rebuilt(archive, {{entry, text(large)}}), r);
+        EXPECT_FALSE(r.opened);
+        EXPECT_EQ(r.error, "A consulta está danificada e não pode ser aberta.");
+        EXPECT_LT(g_largestAllocation.load(), std::size_t(16) << 20);
+    }
+}
+
+TEST_F(ConsultationFileTest, APhotoFileNamedByAConsultationIsComparedBySizeBeforeItIsRead)
+{
+    TempFolder folder;
+    const std::vector<std::uint8_t> bytes = {1, 2, 3, 4, 5};
+    const std::string same = folder.file("igual.jpg"), other = folder.file("outra.jpg");
+    std::ofstream(same, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), 5);
+    std::ofstream(other, std::ios::binary).write("\1\2\3\4\6", 5);
+    EXPECT_TRUE(PhotoBytes::FileHolds(same, bytes));
+    EXPECT_FALSE(PhotoBytes::FileHolds(other, bytes));
+    EXPECT_FALSE(PhotoBytes::FileHolds(folder.file("nao-existe.jpg"), bytes));
+    EXPECT_FALSE(PhotoBytes::FileHolds(folder.path.string(), bytes));
+    // 900 MB on the disk, sparse: naming it costs no read of it.
+    const std::string huge = folder.file("enorme.jpg");
+    {
+        std::ofstream create(huge);
+    }
+    std::filesystem::resize_file(huge, std::uintmax_t(900) << 20);
+    g_largestAllocation = 0;
+    EXPECT_FALSE(PhotoBytes::FileHolds(huge, bytes));
+    EXPECT_LT(g_largestAllocation.load(), std::size_t(1) << 20);
+}
+
+TEST_F(ConsultationFileTest, AZoomTheViewCannotSetIsRefused)
+{
+    Consultation c;
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
+    const Refused far = decode(withManifestEdited(archive, "\"zoom\":50", "\"zoom\":100000"));
+    EXPECT_FALSE(far.opened);
+    EXPECT_NE(far.detail.find("zoom"), std::string::npos) << far.detail;
+    const Refused most = decode(
+        withManifestEdited(archive, "\"zoom\":50", "\"zoom\":" + std::to_string(ConsultationFile::kMaxZoom)));
+    EXPECT_TRUE(most.opened) << most.detail;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "MessageBoxes.h"
 #include "ProgramWindows.h"
 #include "TF_HAIR.h"
 
@@ -10,6 +11,9 @@ void MainWindowFixture::PrepareSalon(int hairsPerCategory)
     m_salon = std::make_unique<TestSalon>(hairsPerCategory);
     m_messages.clear();
     TF_HAIR::SetMessageSink([this](const QString &text, const QString &) { m_messages << text; });
+    // Closing unsaved looks asks; tests that do not answer drop them.
+    MessageBoxes::SetSaveChoiceSink(
+        [](const QString &, const QString &) { return MessageBoxes::SaveChoice::Discard; });
 }
 
 void MainWindowFixture::OpenProgramWindows(QSize size)
@@ -30,6 +34,7 @@ void MainWindowFixture::CloseProgram()
 {
     ProgramWindows::Destroy();
     TF_HAIR::SetMessageSink({});
+    MessageBoxes::SetSaveChoiceSink({});
     QDir::setCurrent(QDir::tempPath());
     m_salon.reset();
 }
