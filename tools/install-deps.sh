@@ -24,6 +24,9 @@ packages+=(libqt6sql6-sqlite libqt6sql6-psql libzip-dev postgresql)
 packages+=(libpq-dev)
 # Qt's own dialog texts in Brazilian Portuguese.
 packages+=(qt6-translations-l10n)
+# The face's 68 landmarks: dlib's detector and shape predictor, and the
+# predictor's model file read at run time.
+packages+=(libdlib-dev libdlib-data)
 # The consultation file (.quenda) is a ZIP archive.
 packages+=(libzip-dev)
 # The packaging check (tools/package-check.sh) builds and lints the .deb.
