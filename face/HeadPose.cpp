@@ -29,15 +29,15 @@ std::optional<HeadPose> HeadPose::FromLandmarks(const FaceLandmarks &f, int phot
     // Points a smile or a word hardly moves: the nose, the eyes' corners
     // and the chin (the mouth's corners read a smile as a nod).
     const std::vector<cv::Point3d> model = {
-        {0.0, 0.0, 0.0},       // 30 nose tip
-        {0.0, 48.0, -25.0},    // 27 top of the nose's bridge
-        {0.0, -66.0, -15.0},   // 8 chin
-        {-45.0, 35.0, -30.0},  // 36 outer corner of the eye on the picture's left
-        {45.0, 35.0, -30.0},   // 45 outer corner of the other eye
-        {-15.0, 33.0, -22.0},  // 39 inner corner of the eye on the picture's left
-        {15.0, 33.0, -22.0},   // 42 inner corner of the other eye
-        {-15.0, -8.0, -15.0},  // 31 the nose's wing on the picture's left
-        {15.0, -8.0, -15.0},   // 35 the other wing
+        {0.0, 0.0, 0.0},      // 30 nose tip
+        {0.0, 48.0, -25.0},   // 27 top of the nose's bridge
+        {0.0, -66.0, -15.0},  // 8 chin
+        {-45.0, 35.0, -30.0}, // 36 outer corner of the eye on the picture's left
+        {45.0, 35.0, -30.0},  // 45 outer corner of the other eye
+        {-15.0, 33.0, -22.0}, // 39 inner corner of the eye on the picture's left
+        {15.0, 33.0, -22.0},  // 42 inner corner of the other eye
+        {-15.0, -8.0, -15.0}, // 31 the nose's wing on the picture's left
+        {15.0, -8.0, -15.0},  // 35 the other wing
     };
     const int index[] = {30, 27, 8, 36, 45, 39, 42, 31, 35};
     std::vector<cv::Point2d> image;

@@ -1,5 +1,7 @@
 #include "LandmarkModel.h"
 
+#include "LandmarkDetector.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <dlib/image_processing/shape_predictor.h>
@@ -34,7 +36,9 @@ LandmarkModel &LandmarkModel::Shared()
     return *model;
 }
 
-LandmarkModel::LandmarkModel(std::string path) : m_path(std::move(path)) {}
+LandmarkModel::LandmarkModel(std::string path) : m_path(std::move(path))
+{
+}
 
 LandmarkModel::~LandmarkModel()
 {
@@ -65,6 +69,12 @@ const dlib::shape_predictor *LandmarkModel::Wait()
     return m_state == State::Ready ? m_predictor.get() : nullptr;
 }
 
+const LandmarkDetector *LandmarkModel::Detector() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_state == State::Ready ? m_detector.get() : nullptr;
+}
+
 std::int64_t LandmarkModel::MemoryAdded() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -91,15 +101,20 @@ void LandmarkModel::load()
     const auto start = std::chrono::steady_clock::now();
     const std::int64_t before = ResidentBytes();
     auto predictor = std::make_unique<dlib::shape_predictor>();
+    std::unique_ptr<LandmarkDetector> detector;
     bool ok = false;
     // Only a regular file of a model's size: a FIFO or a device in its
     // place would hold the loading thread for ever.
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
         st.st_size < kMaxModelBytes) {
         try {
             dlib::deserialize(m_path) >> *predictor;
             ok = predictor->num_parts() == 68;
+            if (ok)
+                detector = std::make_unique<LandmarkDetector>();
         } catch (const std::exception &) {
             ok = false;
         }
@@ -111,6 +126,7 @@ void LandmarkModel::load()
     m_milliseconds = ms;
     if (ok) {
         m_predictor = std::move(predictor);
+        m_detector = std::move(detector);
         m_memoryAdded = after > before ? after - before : 0;
         m_state = State::Ready;
     } else {

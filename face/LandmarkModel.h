@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+struct LandmarkDetector;
 namespace dlib {
 class shape_predictor;
 }
@@ -24,8 +25,7 @@ class shape_predictor;
 class LandmarkModel
 {
 public:
-    enum class State
-    {
+    enum class State {
         NotLoaded,
         Loading,
         Ready,
@@ -53,6 +53,12 @@ public:
      *  when the model is missing. */
     const dlib::shape_predictor *Wait();
 
+    /** The face detector that goes with the model, made on the loading
+     *  thread too (its tables take most of a second to build); a thread
+     *  that detects works on its own copy. Null until Wait() returns a
+     *  predictor. */
+    const LandmarkDetector *Detector() const;
+
     /** Bytes the process's resident memory grew by while the model was read
      *  (0 before, or when missing). */
     std::int64_t MemoryAdded() const;
@@ -70,6 +76,7 @@ private:
     std::condition_variable m_done;
     State m_state = State::NotLoaded;
     std::unique_ptr<dlib::shape_predictor> m_predictor;
+    std::unique_ptr<LandmarkDetector> m_detector;
     std::thread m_thread;
     std::int64_t m_memoryAdded = 0;
     double m_milliseconds = 0;

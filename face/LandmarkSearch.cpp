@@ -1,5 +1,6 @@
 #include "LandmarkSearch.h"
 
+#include "LandmarkDetector.h"
 #include "LandmarkModel.h"
 #include "Picture24.h"
 #include "TiltedFaceSearch.h"
@@ -11,6 +12,7 @@
 #include <dlib/image_processing/frontal_face_detector.h>
 #include <dlib/opencv/cv_image.h>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <opencv2/core.hpp>
@@ -27,6 +29,8 @@ constexpr double kWeakest = -0.6;
 // higher (it takes in the forehead): measured on the sample portraits.
 constexpr double kCascadeBoxScale = 0.86;
 constexpr double kCascadeBoxDown = 0.10;
+// Degrees the eyes may lean on the face's copy before it is turned again.
+constexpr double kSettled = 3;
 // Margin of the face's copy around the box, per box side.
 constexpr double kChipMargin = 0.6;
 
@@ -36,17 +40,16 @@ struct Nudge
 {
     double dx, dy, scale;
 };
-constexpr Nudge kNudges[] = {{0, 0, 1}, {0.03, 0, 1}, {-0.03, 0, 1}, {0, 0.03, 1}, {0, -0.03, 1},
-                             {0, 0, 1.05}, {0, 0, 0.95}};
+constexpr Nudge kNudges[] = {{0, 0, 1}, {0.03, 0, 1}, {0, 0.03, 0.95}};
 
 // Each point's partner in the face's mirror image.
-constexpr int kMirror[FaceLandmarks::kCount] = {
-    16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0,  // jaw
-    26, 25, 24, 23, 22, 21, 20, 19, 18, 17,                             // brows
-    27, 28, 29, 30, 35, 34, 33, 32, 31,                                 // nose
-    45, 44, 43, 42, 47, 46, 39, 38, 37, 36, 41, 40,                     // eyes
-    54, 53, 52, 51, 50, 49, 48, 59, 58, 57, 56, 55,                     // outer lips
-    64, 63, 62, 61, 60, 67, 66, 65};                                    // inner lips
+constexpr int kMirror[FaceLandmarks::kCount] = {16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,
+                                                4,  3,  2,  1,  0,                              // jaw
+                                                26, 25, 24, 23, 22, 21, 20, 19, 18, 17,         // brows
+                                                27, 28, 29, 30, 35, 34, 33, 32, 31,             // nose
+                                                45, 44, 43, 42, 47, 46, 39, 38, 37, 36, 41, 40, // eyes
+                                                54, 53, 52, 51, 50, 49, 48, 59, 58, 57, 56, 55, // outer lips
+                                                64, 63, 62, 61, 60, 67, 66, 65};                // inner lips
 
 struct Grey
 {
@@ -76,7 +79,8 @@ Grey greyReduced(const Picture24 &photo, int left, int top, int width, int heigh
     for (int oy = 0; oy < oh; ++oy) {
         std::fill(sums.begin(), sums.end(), 0u);
         for (int s = 0; s < perBlock; ++s) {
-            const int y = top + oy * factor + (perBlock == factor ? s : (2 * s + 1) * factor / (2 * perBlock));
+            const int y =
+                top + oy * factor + (perBlock == factor ? s : (2 * s + 1) * factor / (2 * perBlock));
             const std::uint8_t *p = photo.scanLine(y) + 3 * left;
             for (int ox = 0; ox < ow; ++ox) {
                 std::uint32_t sum = 0;
@@ -95,11 +99,18 @@ Grey greyReduced(const Picture24 &photo, int left, int top, int width, int heigh
 
 using Detector = dlib::frontal_face_detector;
 
-// One per thread: the detector keeps its scanner's buffers while it runs.
+// One per thread, copied from the model's: the detector keeps its
+// scanner's buffers while it runs.
+thread_local const LandmarkDetector *t_prototype = nullptr;
 Detector &detector()
 {
-    thread_local Detector d = dlib::get_frontal_face_detector();
-    return d;
+    thread_local std::unique_ptr<Detector> d;
+    thread_local const LandmarkDetector *from = nullptr;
+    if (!d || from != t_prototype) {
+        d = std::make_unique<Detector>(t_prototype->detector);
+        from = t_prototype;
+    }
+    return *d;
 }
 
 // A face seen by a detector: its box's centre and side in picture pixels,
@@ -132,12 +143,10 @@ std::optional<Sighting> detectTurned(const Grey &search, double turn)
     detector()(dlib::cv_image<unsigned char>(img), found, kWeakest);
     if (found.empty())
         return std::nullopt;
-    // The largest of the confident faces, else the best weak one: a client's
-    // face fills the photo, a face in a poster behind her does not.
+    // The face the detector is surest of: on a photo enlarged onto a wider
+    // canvas, the repeated border made larger false faces that outscored
+    // nothing but outsized the client's.
     const dlib::rect_detection *best = &found.front();
-    for (const auto &d : found)
-        if (d.detection_confidence >= kSure && (best->detection_confidence < kSure || d.rect.area() > best->rect.area()))
-            best = &d;
     const dlib::rectangle &r = best->rect;
     const double x = (r.left() + r.right() + 1) / 2.0 - 0.5, y = (r.top() + r.bottom() + 1) / 2.0 - 0.5;
     Sighting s;
@@ -207,20 +216,28 @@ void centreOnIris(const cv::Mat &chip, std::array<double, 2 * FaceLandmarks::kCo
     }
 }
 
-// The 68 points read on an upright copy of the face: the box centred on
-// (cx, cy), `side` wide, turned back by `roll`.
-FaceLandmarks readPoints(const Picture24 &photo, const dlib::shape_predictor &predictor, double cx, double cy,
-                         double side, double roll)
+// The grey region around a face box that any turn of the face's copy reads,
+// reduced so the box is about kChipFace pixels across. Two rows of each
+// block are enough at such a reduction and keep a 24-megapixel photo's
+// face to a few milliseconds.
+Grey faceRegion(const Picture24 &photo, double cx, double cy, double side)
 {
-    // The region the turned copy reads, reduced so the box is about
-    // kChipFace pixels across.
     const double reach = side * (0.5 + kChipMargin) * std::numbers::sqrt2;
     const int left = std::clamp(int(std::floor(cx - reach)), 0, photo.width() - 1);
     const int top = std::clamp(int(std::floor(cy - reach)), 0, photo.height() - 1);
     const int right = std::clamp(int(std::ceil(cx + reach)), left + 1, photo.width());
     const int bottom = std::clamp(int(std::ceil(cy + reach)), top + 1, photo.height());
     const int factor = std::max(1, int(side / LandmarkSearch::kChipFace));
-    const Grey region = greyReduced(photo, left, top, right - left, bottom - top, factor, 0);
+    return greyReduced(photo, left, top, right - left, bottom - top, factor, factor >= 4 ? 2 : 0);
+}
+
+// The 68 points read on an upright copy of the face: the box centred on
+// (cx, cy), `side` wide, turned back by `roll`. `fine` reads it with every
+// nudge of the box and the mirror image; without, once (enough to tell the
+// roll).
+FaceLandmarks readPoints(const Grey &region, const dlib::shape_predictor &predictor, double cx, double cy,
+                         double side, double roll, bool fine)
+{
     FaceLandmarks out;
     if (region.pixels.empty())
         return out;
@@ -235,8 +252,8 @@ FaceLandmarks readPoints(const Picture24 &photo, const dlib::shape_predictor &pr
     const double rcx = (cx - region.left - (region.factor - 1) / 2.0) / region.factor;
     const double rcy = (cy - region.top - (region.factor - 1) / 2.0) / region.factor;
     const double half = (chipSide - 1) / 2.0;
-    cv::Mat chipToRegion = (cv::Mat_<double>(2, 3) << c * k, -s * k, rcx - (c * half - s * half) * k, s * k, c * k,
-                            rcy - (s * half + c * half) * k);
+    cv::Mat chipToRegion = (cv::Mat_<double>(2, 3) << c * k, -s * k, rcx - (c * half - s * half) * k, s * k,
+                            c * k, rcy - (s * half + c * half) * k);
     cv::Mat chip;
     cv::warpAffine(region.pixels, chip, chipToRegion, cv::Size(chipSide, chipSide),
                    cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
@@ -254,8 +271,10 @@ FaceLandmarks readPoints(const Picture24 &photo, const dlib::shape_predictor &pr
                                                     dlib::cv_image<unsigned char>(mirrored)};
     std::array<double, 2 * FaceLandmarks::kCount> sum{};
     int readings = 0;
-    for (const Nudge &n : kNudges)
-        for (int flip = 0; flip < 2; ++flip) {
+    const int nudges = fine ? int(std::size(kNudges)) : 1;
+    for (int k = 0; k < nudges; ++k)
+        for (int flip = 0; flip < (fine ? 2 : 1); ++flip) {
+            const Nudge &n = kNudges[k];
             const double size = k0 * n.scale;
             const double bx = half - size / 2 + (flip ? -n.dx : n.dx) * k0, by = half - size / 2 + n.dy * k0;
             const dlib::rectangle box(std::lround(bx), std::lround(by), std::lround(bx + size) - 1,
@@ -294,17 +313,21 @@ FaceLandmarks readPoints(const Picture24 &photo, const dlib::shape_predictor &pr
 // roll settles: the model reads a level face best.
 FaceLandmarks settle(const Picture24 &photo, const dlib::shape_predictor &predictor, const Sighting &s)
 {
+    const Grey region = faceRegion(photo, s.cx, s.cy, s.side);
     double roll = s.turn;
-    FaceLandmarks f = readPoints(photo, predictor, s.cx, s.cy, s.side, roll);
+    FaceLandmarks f = readPoints(region, predictor, s.cx, s.cy, s.side, roll, false);
+    // Within a few degrees of level the model reads the face as it is; a
+    // copy turned by the roll the eyes show is read only beyond that.
     for (int pass = 0; pass < 3; ++pass) {
         const double seen = f.EyeRoll();
-        if (std::abs(seen - roll) < 1.0)
+        if (std::abs(seen - roll) < kSettled)
             break;
         roll = seen;
         // The box stays where the detector put it: its place is tied to the
         // face, not to how the face is turned.
-        f = readPoints(photo, predictor, s.cx, s.cy, s.side, roll);
+        f = readPoints(region, predictor, s.cx, s.cy, s.side, roll, false);
     }
+    f = readPoints(region, predictor, s.cx, s.cy, s.side, roll, true);
     f.roll = f.EyeRoll();
     f.byDetector = s.byDetector;
     // A shape whose eyes are implausibly placed in its box is a poor read.
@@ -336,7 +359,8 @@ std::optional<Sighting> cascadeSighting(const Picture24 &photo)
 std::optional<FaceLandmarks> detect(const Picture24 &photo, const dlib::shape_predictor &predictor)
 {
     const int longSide = std::max(photo.width(), photo.height());
-    const int factor = std::max(1, (longSide + LandmarkSearch::kDetectSide - 1) / LandmarkSearch::kDetectSide);
+    const int factor =
+        std::max(1, (longSide + LandmarkSearch::kDetectSide - 1) / LandmarkSearch::kDetectSide);
     const Grey search = greyReduced(photo, 0, 0, photo.width(), photo.height(), factor, 2);
     if (search.pixels.cols < 40 || search.pixels.rows < 40)
         return std::nullopt;
@@ -380,6 +404,7 @@ std::optional<FaceLandmarks> LandmarkSearch::Detect(const Picture24 &photo, Land
     const dlib::shape_predictor *predictor = model.Wait();
     if (!predictor)
         return std::nullopt;
+    t_prototype = model.Detector();
     try {
         return detect(photo, *predictor);
     } catch (const std::exception &) {
