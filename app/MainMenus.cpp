@@ -186,6 +186,10 @@ void MainMenus::Build(MainFrameHost &host)
           &MainCommands::Moldar1Click);
     entry(imagem, QStringLiteral("RestaurarForma1"), QStringLiteral("Res&taurar Forma"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), &MainCommands::RestaurarForma1Click);
+    // Reading the face as a stylist does; it says itself when there is no
+    // photo or no face.
+    entry(imagem, QStringLiteral("Visagismo1"), QStringLiteral("&Visagismo..."),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &MainCommands::Visagismo1Click);
     // A setting, available with or without a window.
     TMenuItem *soft = entry(imagem, QStringLiteral("BordasSuaves1"), QStringLiteral("Bordas &Suaves"), {},
                             &MainCommands::BordasSuaves1Click, Added);

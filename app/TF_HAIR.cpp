@@ -4,8 +4,8 @@
 #include "CommandState.h"
 #include "CompositionArranger.h"
 #include "EConvertError.h"
+#include "GeometryCommands.h"
 #include "HairCatalogue.h"
-#include "HairFaceFitter.h"
 #include "HairSoftEdge.h"
 #include "ImageDialogFilter.h"
 #include "MainImportHost.h"
@@ -319,6 +319,9 @@ TF_FILHO *TF_HAIR::OpenChild()
     if (m_mdi->activeSubWindow() == window)
         composition->FormActivate();
     UpdateCommandState(true);
+    // A photo is open: the face landmark model is read now, on its own
+    // thread, so the first fit finds it ready and start-up does not wait.
+    GeometryCommands::PhotoOpened();
     return composition;
 }
 
@@ -617,36 +620,35 @@ bool TF_HAIR::AutoFitOn() const
 void TF_HAIR::AjustarRosto1Click()
 {
     ClickMoveTool();
-    TF_FILHO *c = ActiveComposition();
-    if (!c)
-        return;
-    const QString problem = HairFaceFitter::FitToFace(c);
-    if (!problem.isEmpty())
-        ShowMessage(problem, QStringLiteral("QUENDA"));
+    GeometryCommands::FitToFace(*this, ActiveComposition(), false);
 }
 
 void TF_HAIR::GravarAjuste1Click()
 {
     ClickMoveTool();
-    TF_FILHO *c = ActiveComposition();
-    if (!c)
-        return;
-    QString file;
-    const QString problem = HairFaceFitter::RecordPlacement(c, &file);
-    if (problem.isEmpty())
-        return;
-    if (file.isEmpty())
-        ShowMessage(problem, QStringLiteral("QUENDA"));
-    else
-        ShowFileMessage(problem, file, QStringLiteral("QUENDA"));
+    GeometryCommands::RecordFit(*this, ActiveComposition());
 }
 
 void TF_HAIR::fitIfAutomatic(TF_FILHO *composition)
 {
-    // Quietly: with no face found the hair stays where the operator had it,
-    // which is what happens with the option off.
     if (composition && AutoFitOn())
-        HairFaceFitter::FitToFace(composition);
+        GeometryCommands::FitToFace(*this, composition, true);
+}
+
+void TF_HAIR::Visagismo1Click()
+{
+    VisagismoCommand::Open(*this);
+    // The shape may have been chosen: the catalogue marks again what suits.
+    if (F_THUMBS) {
+        F_THUMBS->ClearCategoryGrids();
+        if (F_THUMBS->isVisible())
+            F_THUMBS->PageControl1Change();
+    }
+}
+
+std::string TF_HAIR::SuitedShape() const
+{
+    return VisagismoCommand::ShapeOf(ActiveComposition());
 }
 
 void TF_HAIR::tamanhoOriginal1Click()

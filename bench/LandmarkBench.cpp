@@ -2,9 +2,9 @@
 // the detector on the reduced copy and the points on the face's copy, for a
 // level head and for one turned by 30 degrees (the turned copies searched
 // too). The model's load is measured once, with the memory it adds.
+#include "ImageFile.h"
 #include "LandmarkModel.h"
 #include "LandmarkSearch.h"
-#include "ImageFile.h"
 #include "Picture24.h"
 
 #include <benchmark/benchmark.h>

@@ -198,6 +198,7 @@ const QStringList &TranslationPaths::added(const QString &windowName)
         QStringLiteral("F_HAIR.GirarDireita10.CAPTION"),
         QStringLiteral("F_HAIR.Moldar1.CAPTION"),
         QStringLiteral("F_HAIR.RestaurarForma1.CAPTION"),
+        QStringLiteral("F_HAIR.Visagismo1.CAPTION"),
         QStringLiteral("F_HAIR.Clientes1.CAPTION"),
     };
     static const QStringList qstartAdded{QStringLiteral("F_QSTART.Label25.Caption"),

@@ -125,6 +125,7 @@ public:
     RECORDED(GirarDireita10Click)
     RECORDED(Moldar1Click)
     RECORDED(RestaurarForma1Click)
+    RECORDED(Visagismo1Click)
     RECORDED(ApagarCabeloCliente1Click)
     RECORDED(SalvarConsulta1Click)
     RECORDED(AbrirConsulta1Click)

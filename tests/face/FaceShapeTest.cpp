@@ -3,7 +3,6 @@
 // copy of one sample portrait.
 #include "FaceShapeTable.h"
 #include "HairTags.h"
-
 #include "LandmarkModel.h"
 #include "LandmarkSearch.h"
 #include "PortraitCopies.h"
@@ -99,13 +98,14 @@ TEST(FaceMeasures, EveryCopyOfAPortraitHasOneShape)
                     "jaw angle %.0f: %s\n",
                     p.name.c_str(), m.LengthPerWidth(), m.ForeheadPerCheekbones(), m.JawPerCheekbones(),
                     m.jawAngle, shape.c_str());
-        for (const Portrait &copy : {Turned(p, -30), Turned(p, 20), Mirrored(p), Shrunk(p, 0.25), Darkened(p, 0.6)}) {
+        for (const Portrait &copy :
+             {Turned(p, -30), Turned(p, 20), Mirrored(p), Shrunk(p, 0.25), Darkened(p, 0.6)}) {
             const auto f = LandmarkSearch::Detect(copy.photo);
             ASSERT_TRUE(f) << copy.name;
             const FaceMeasures c = FaceMeasures::Of(*f);
-            EXPECT_EQ(table.Classify(c).key, shape) << copy.name << ": length/width " << c.LengthPerWidth()
-                                                    << ", forehead " << c.ForeheadPerCheekbones() << ", jaw "
-                                                    << c.JawPerCheekbones() << ", angle " << c.jawAngle;
+            EXPECT_EQ(table.Classify(c).key, shape)
+                << copy.name << ": length/width " << c.LengthPerWidth() << ", forehead "
+                << c.ForeheadPerCheekbones() << ", jaw " << c.JawPerCheekbones() << ", angle " << c.jawAngle;
             // The ratios are the face's, not the photo's size or turn.
             EXPECT_NEAR(c.LengthPerWidth(), m.LengthPerWidth(), 0.08) << copy.name;
         }
@@ -114,8 +114,9 @@ TEST(FaceMeasures, EveryCopyOfAPortraitHasOneShape)
 
 TEST(HairTags, ReadFromTheHairsSectionBesideItsPlace)
 {
-    const std::string text = "[3]\nEsquerda=1\nTopo=2\nLargura=3\nAltura=4\nFormatos= Oval , LONGO,,coracao \n"
-                             "Comprimento=curto\nVolume=alto\n[4]\nEsquerda=1\n";
+    const std::string text =
+        "[3]\nEsquerda=1\nTopo=2\nLargura=3\nAltura=4\nFormatos= Oval , LONGO,,coracao \n"
+        "Comprimento=curto\nVolume=alto\n[4]\nEsquerda=1\n";
     const HairTags t = HairTags::Find(text, 3);
     EXPECT_EQ(t.shapes, (std::vector<std::string>{"oval", "longo", "coracao"}));
     EXPECT_EQ(t.length, "curto");

@@ -37,7 +37,9 @@ Portrait Hopper()
 
 Portrait Collins()
 {
-    return {"collins", load("astronaut_eileen_collins.png"), {{201.5, 101.0}, {246.0, 102.5}, {222.5, 176.5}},
+    return {"collins",
+            load("astronaut_eileen_collins.png"),
+            {{201.5, 101.0}, {246.0, 102.5}, {222.5, 176.5}},
             0.28};
 }
 
@@ -54,7 +56,8 @@ Affine Affine::Inverse() const
     return r;
 }
 
-Portrait Warped(const Portrait &p, int width, int height, const Affine &map, const std::string &name)
+Portrait Warped(const Portrait &p, int width, int height, const Affine &map, const std::string &name,
+                int backdrop)
 {
     const Picture24 &src = p.photo;
     const Affine back = map.Inverse();
@@ -63,10 +66,18 @@ Portrait Warped(const Portrait &p, int width, int height, const Affine &map, con
         std::uint8_t *d = out.scanLine(y);
         for (int x = 0; x < width; ++x, d += 3) {
             const Point s = back.Apply({double(x), double(y)});
+            if (backdrop >= 0 &&
+                (s.x < -0.5 || s.y < -0.5 || s.x > src.width() - 0.5 || s.y > src.height() - 0.5)) {
+                d[0] = std::uint8_t(backdrop);
+                d[1] = std::uint8_t(backdrop >> 8);
+                d[2] = std::uint8_t(backdrop >> 16);
+                continue;
+            }
             const int x0 = int(std::floor(s.x)), y0 = int(std::floor(s.y));
             const double fx = s.x - x0, fy = s.y - y0;
             auto at = [&](int xx, int yy) {
-                return src.scanLine(std::clamp(yy, 0, src.height() - 1)) + 3 * std::clamp(xx, 0, src.width() - 1);
+                return src.scanLine(std::clamp(yy, 0, src.height() - 1)) +
+                       3 * std::clamp(xx, 0, src.width() - 1);
             };
             const std::uint8_t *p00 = at(x0, y0), *p10 = at(x0 + 1, y0), *p01 = at(x0, y0 + 1),
                                *p11 = at(x0 + 1, y0 + 1);

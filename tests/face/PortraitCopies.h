@@ -47,7 +47,10 @@ struct Affine
     Point Apply(const Point &p) const { return {a * p.x + b * p.y + c, d * p.x + e * p.y + f}; }
     Affine Inverse() const;
 };
-Portrait Warped(const Portrait &p, int width, int height, const Affine &map, const std::string &name);
+/** Outside the source the border is repeated, or with `backdrop` (0xRRGGBB)
+ *  a plain backdrop is shown, as behind a photo laid on a larger canvas. */
+Portrait Warped(const Portrait &p, int width, int height, const Affine &map, const std::string &name,
+                int backdrop = -1);
 
 /** Turned clockwise on the screen by `degrees` about the middle, same canvas. */
 Portrait Turned(const Portrait &p, double degrees);
