@@ -11,7 +11,8 @@ namespace {
 // The shipped table. The thresholds were set on the sample portraits and on
 // the proportions the visagism books give for each shape; a salon may set
 // its own in the salon folder's file.
-const char *const kDefaultText = R"(; Formatos de rosto para o Visagismo, na ordem em que são testados: o primeiro
+const char *const kDefaultText =
+    R"(; Formatos de rosto para o Visagismo, na ordem em que são testados: o primeiro
 ; cujas faixas valem é o formato do rosto; o último vale para qualquer rosto.
 ; Comprimento = comprimento do rosto (da linha do cabelo ao queixo) / largura
 ; Testa = largura da testa / largura das maçãs do rosto

@@ -41,7 +41,8 @@ HairTags HairTags::Find(std::string_view text, int number)
     size_t start = 0;
     while (start <= list.size()) {
         const size_t end = std::min(list.find(',', start), list.size());
-        if (std::string shape = trimmedLower(std::string_view(list).substr(start, end - start)); !shape.empty())
+        if (std::string shape = trimmedLower(std::string_view(list).substr(start, end - start));
+            !shape.empty())
             t.shapes.push_back(std::move(shape));
         start = end + 1;
     }

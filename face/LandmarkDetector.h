@@ -1,7 +1,6 @@
 #pragma once
 
 #include <dlib/image_processing/frontal_face_detector.h>
-
 #include <vector>
 
 /** The face detector that goes with the landmark model, built once on the
