@@ -22,8 +22,8 @@ class FaceFitAnchors
 public:
     /** Temple-to-temple distance (jaw points 0 and 16) per width of the
      *  face as the places measure it (cheek to cheek at eye height):
-     *  measured on the sample portraits. */
-    static constexpr double kTemplesPerFace = 1.0;
+     *  0.94 on Modelo.JPG, 1.15 on Cliente 2; their geometric mean. */
+    static constexpr double kTemplesPerFace = 1.04;
     /** A tilt below this is left upright (as TiltFit does). */
     static constexpr double kLeastTurn = 1.5;
 
@@ -51,7 +51,8 @@ public:
     /** Where a fitted hair's place lands on the photo, upright about its
      *  own middle: the reverse of Fit, for checking and for "Gravar
      *  Ajuste". `placement` and `angle` are as Result keeps them. */
-    static FaceRect PlaceOnPhoto(const FaceRect &place, int hairWidth, int hairHeight, const PhotoRect &placement);
+    static FaceRect PlaceOnPhoto(const FaceRect &place, int hairWidth, int hairHeight,
+                                 const PhotoRect &placement);
 
     /**
      * The place that makes Fit reproduce a hand-corrected `placement` (the
@@ -75,6 +76,6 @@ public:
      * face is already wholly in sight, else the face's middle in the view's
      * middle, within the range the view can scroll.
      */
-    static Scroll ScrollToShow(const FaceRect &face, double zoom, int clientWidth, int clientHeight, Scroll now,
-                               int zoomedWidth, int zoomedHeight);
+    static Scroll ScrollToShow(const FaceRect &face, double zoom, int clientWidth, int clientHeight,
+                               Scroll now, int zoomedWidth, int zoomedHeight);
 };

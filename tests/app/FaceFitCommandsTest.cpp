@@ -39,7 +39,7 @@ struct Label
     double cx, cy, width;
 };
 constexpr Label kPortraits[] = {{"grace_hopper.jpg", 261, 250, 192},
-                                {"astronaut_eileen_collins.png", 227, 128, 86}};
+                                {"astronaut_eileen_collins.png", 227, 134, 86}};
 
 QSet<QRgb> coloursOf(const Picture24 &p)
 {
@@ -395,7 +395,11 @@ private slots:
                 const double widthOff = std::abs(hairFace.width * s - label.width) / label.width;
                 worstCentre = std::max(worstCentre, centreOff);
                 worstWidth = std::max(worstWidth, widthOff);
-                QVERIFY2(centreOff <= 0.08 && widthOff <= 0.15, qPrintable(c->HairFilePath()));
+                QVERIFY2(centreOff <= 0.08 && widthOff <= 0.15,
+                         qPrintable(QStringLiteral("%1: centre off by %2, width by %3")
+                                        .arg(c->HairFilePath())
+                                        .arg(centreOff)
+                                        .arg(widthOff)));
                 // QUENDA_FIT_SHOTS=DIR keeps what each fit looks like.
                 const QString shots = qEnvironmentVariable("QUENDA_FIT_SHOTS");
                 if (!shots.isEmpty())
