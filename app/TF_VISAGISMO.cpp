@@ -28,8 +28,8 @@ struct Run
     int first, last;
     bool closed;
 };
-constexpr Run kRuns[] = {{0, 16, false},  {17, 21, false}, {22, 26, false}, {27, 30, false}, {31, 35, false},
-                         {36, 41, true},  {42, 47, true},  {48, 59, true},  {60, 67, true}};
+constexpr Run kRuns[] = {{0, 16, false}, {17, 21, false}, {22, 26, false}, {27, 30, false}, {31, 35, false},
+                         {36, 41, true}, {42, 47, true},  {48, 59, true},  {60, 67, true}};
 
 // The photo around the face, with the points and the measures drawn over
 // it, scaled to the dialog's picture.
@@ -50,7 +50,8 @@ QImage drawnFace(const Picture24 &photo, const FaceLandmarks &f, const FaceMeasu
     if (crop.isEmpty())
         return {};
     const QImage whole = PictureImage::ToQImage(photo);
-    const double scale = std::min(double(kPictureWidth) / crop.width(), double(kPictureHeight) / crop.height());
+    const double scale =
+        std::min(double(kPictureWidth) / crop.width(), double(kPictureHeight) / crop.height());
     QImage out = whole.copy(crop).scaled(int(crop.width() * scale), int(crop.height() * scale),
                                          Qt::KeepAspectRatio, Qt::SmoothTransformation);
     out = out.convertToFormat(QImage::Format_RGB32);

@@ -71,7 +71,8 @@ void VisagismoCommand::Open(MainWindowHost &w)
     const FaceShapeTable table = salonTable(c, &problems);
     const QString path = c->AppDirectory() + QString::fromLatin1(FaceShapeTable::kFileName);
     if (!problems.empty())
-        w.ShowFileMessage(QString::fromUtf8(kTableProblems) + QLatin1Char('\n') + QString::fromStdString(problems),
+        w.ShowFileMessage(QString::fromUtf8(kTableProblems) + QLatin1Char('\n') +
+                              QString::fromStdString(problems),
                           path, caption);
     QPointer<TF_FILHO> target(c);
     TF_VISAGISMO dialog(

@@ -115,7 +115,8 @@ TEST(FaceFitAnchors, EveryShippedShortHairFramesModelosFace)
                 ASSERT_TRUE(place) << gif << " has no face place";
                 const auto fit = FaceFitAnchors::Fit(*place, hair.width(), hair.height(), *face);
                 ASSERT_TRUE(fit.ok);
-                const FaceRect on = FaceFitAnchors::PlaceOnPhoto(*place, hair.width(), hair.height(), fit.placement);
+                const FaceRect on =
+                    FaceFitAnchors::PlaceOnPhoto(*place, hair.width(), hair.height(), fit.placement);
                 const double dw = std::abs(on.width - kWidth) / kWidth;
                 const double dh = std::abs(on.height - kHeight) / kHeight;
                 const double dc = std::hypot(on.centerX() - kCx, on.centerY() - kCy) / kWidth;
