@@ -120,6 +120,9 @@ constexpr Row kMenuRows[] = {
     entry("Moldar1", "&Moldar", "Ctrl+M", E::Always, &C::Moldar1Click, "ajuste"),
     entry("RestaurarForma1", "Res&taurar Forma", "Ctrl+Shift+M", E::Always, &C::RestaurarForma1Click,
           "ajuste"),
+    // Reading the face as a stylist does; it says itself when there is no
+    // photo or no face.
+    entry("Visagismo1", "&Visagismo...", "Ctrl+Shift+V", E::Always, &C::Visagismo1Click, "ajuste"),
     // A setting, available with or without a window.
     entry("BordasSuaves1", "Bordas &Suaves", "", E::Always, &C::BordasSuaves1Click, "ajuste",
           kUncounted | kCheckable),

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 class MainWindowHost;
+class TF_FILHO;
 
 /**
  * Turning and shaping the active composition's hair: the Imagem menu's
@@ -19,4 +22,19 @@ public:
     static void ToggleShaping(MainWindowHost &window);
     /** The hair upright and unbent again. */
     static void ResetShape(MainWindowHost &window);
+
+    /** Starts reading the face landmark model on its own thread, so the
+     *  first fit finds it ready; called when a photo is opened. */
+    static void PhotoOpened();
+    /**
+     * Fits `composition`'s hair to the face on its photo ("Ajustar ao
+     * Rosto", and "Ajuste Automático" with `automatic`). When no face is
+     * found, or none with confidence, the hair stays where it was and the
+     * user is told; an automatic fit tells that once per photo, so stepping
+     * through hairs does not repeat it. A remark on a fit that was made (a
+     * turned head, the finer reading off) is shown after it.
+     */
+    static void FitToFace(MainWindowHost &window, TF_FILHO *composition, bool automatic);
+    /** "Gravar Ajuste": the hair's placement recorded as its face place. */
+    static void RecordFit(MainWindowHost &window, TF_FILHO *composition);
 };

@@ -71,6 +71,7 @@ public:
     virtual void GirarDireita10Click() = 0;
     virtual void Moldar1Click() = 0;
     virtual void RestaurarForma1Click() = 0;
+    virtual void Visagismo1Click() = 0;
 
     // Janela, Ajuda
     virtual void ArranjarIcones1Click() = 0;

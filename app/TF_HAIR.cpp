@@ -6,8 +6,8 @@
 #include "CommandTable.h"
 #include "CompositionArranger.h"
 #include "EConvertError.h"
+#include "GeometryCommands.h"
 #include "HairCatalogue.h"
-#include "HairFaceFitter.h"
 #include "HairSoftEdge.h"
 #include "ImageDialogFilter.h"
 #include "MagnifierView.h"
@@ -346,6 +346,9 @@ TF_FILHO *TF_HAIR::OpenChild()
     if (m_mdi->activeSubWindow() == window)
         composition->FormActivate();
     UpdateCommandState(true);
+    // A photo is open: the face landmark model is read now, on its own
+    // thread, so the first fit finds it ready and start-up does not wait.
+    GeometryCommands::PhotoOpened();
     return composition;
 }
 
@@ -698,40 +701,39 @@ void TF_HAIR::AjustarRosto1Click()
     TF_FILHO *c = ActiveComposition();
     if (!c)
         return;
-    QString problem;
-    {
-        // Place, size, turn and showing: one step back.
-        const auto step = c->OneStep();
-        problem = HairFaceFitter::FitToFace(c);
-    }
-    if (!problem.isEmpty())
-        ShowMessage(problem, QStringLiteral("QUENDA"));
+    // Place, size, turn and showing: one step back.
+    const auto step = c->OneStep();
+    GeometryCommands::FitToFace(*this, c, false);
 }
 
 void TF_HAIR::GravarAjuste1Click()
 {
     ClickMoveTool();
-    TF_FILHO *c = ActiveComposition();
-    if (!c)
-        return;
-    QString file;
-    const QString problem = HairFaceFitter::RecordPlacement(c, &file);
-    if (problem.isEmpty())
-        return;
-    if (file.isEmpty())
-        ShowMessage(problem, QStringLiteral("QUENDA"));
-    else
-        ShowFileMessage(problem, file, QStringLiteral("QUENDA"));
+    GeometryCommands::RecordFit(*this, ActiveComposition());
 }
 
 void TF_HAIR::fitIfAutomatic(TF_FILHO *composition)
 {
-    // Quietly: with no face found the hair stays where the operator had it,
-    // which is what happens with the option off.
     if (composition && AutoFitOn()) {
         const auto step = composition->OneStep();
-        HairFaceFitter::FitToFace(composition);
+        GeometryCommands::FitToFace(*this, composition, true);
     }
+}
+
+void TF_HAIR::Visagismo1Click()
+{
+    VisagismoCommand::Open(*this);
+    // The shape may have been chosen: the catalogue marks again what suits.
+    if (F_THUMBS) {
+        F_THUMBS->ClearCategoryGrids();
+        if (F_THUMBS->isVisible())
+            F_THUMBS->PageControl1Change();
+    }
+}
+
+std::string TF_HAIR::SuitedShape() const
+{
+    return VisagismoCommand::ShapeOf(ActiveComposition());
 }
 
 void TF_HAIR::tamanhoOriginal1Click()

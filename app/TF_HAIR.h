@@ -18,6 +18,7 @@
 #include "RetouchBridge.h"
 #include "ShadeCommands.h"
 #include "SheetCommand.h"
+#include "VisagismoCommand.h"
 #include "WindowMenu.h"
 
 #include <QHash>
@@ -85,6 +86,7 @@ public:
     void CompositionClosing(TF_FILHO *composition) override;
     void ApplyPreset(TF_FILHO *composition, int number) override;
     void ShowMessage(const QString &text, const QString &caption) override;
+    std::string SuitedShape() const override;
     void HairChanged(TF_FILHO *composition) override { fitIfAutomatic(composition); }
     void LookChanged(TF_FILHO *composition) override { emit CompositionLookChanged(composition); }
     ImageStatus SaveScratch(const QString &path) override;
@@ -259,6 +261,7 @@ public:
     void GirarDireita10Click() override { GeometryCommands::Turn(*this, GeometryCommands::kLargeStep); }
     void Moldar1Click() override { GeometryCommands::ToggleShaping(*this); }
     void RestaurarForma1Click() override { GeometryCommands::ResetShape(*this); }
+    void Visagismo1Click() override;
     void Coloracao1Click() override { ShadeCommands::Open(*this); }
     void Amarelo1Click() override { ApplyPreset(ActiveComposition(), 1); }
     void Marrom1Click() override { ApplyPreset(ActiveComposition(), 2); }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 /**
  * What the catalogue browser may ask of the main window. The browser never
  * includes the main window; it reads the catalogue's place, sets the
@@ -32,4 +34,8 @@ public:
     virtual void ClickMoveTool() = 0;
     /** Shows a message box; the text is translated first. */
     virtual void ShowMessage(const QString &text, const QString &caption) = 0;
+    /** The face shape of the active composition (the stylist's choice, else
+     *  the one read from its photo), as a key of the salon's shape table;
+     *  empty when there is none to tell. The hairs tagged for it are marked. */
+    virtual std::string SuitedShape() const { return {}; }
 };

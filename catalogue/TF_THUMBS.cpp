@@ -3,10 +3,13 @@
 #include "BusyCursor.h"
 #include "CatalogueHost.h"
 #include "EConvertError.h"
+#include "FaceFile.h"
+#include "FacePlaces.h"
 #include "FileFormatCheck.h"
 #include "HairCatalogue.h"
 #include "HairFiles.h"
 #include "HairImportHost.h"
+#include "HairTags.h"
 #include "MessageBoxes.h"
 #include "TBitBtn.h"
 #include "TLanguage.h"
@@ -216,6 +219,11 @@ void TF_THUMBS::PageControl1Change()
         FillCategoryPage(code);
 }
 
+namespace {
+// Light enough that the white key of a hair picture still reads as ground.
+const QColor kSuitsColour(0xC8, 0xEB, 0xC3);
+} // namespace
+
 void TF_THUMBS::FillCategoryPage(int code)
 {
     BusyCursor busy;
@@ -234,12 +242,22 @@ void TF_THUMBS::FillCategoryPage(int code)
     for (const QString &e : entries)
         if (e.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
             names.push_back(e.toStdString());
+    // The hairs that suit the active composition's face get a green ground.
+    const std::string shape = m_host.SuitedShape();
+    std::string faces;
+    if (!shape.empty())
+        FaceFile::Read(
+            QFile::encodeName(folder + QLatin1Char('/') + QString::fromLatin1(FacePlaces::kFileName))
+                .toStdString(),
+            faces);
     for (const std::string &name : HairCatalogue::Ordered(std::move(names))) {
         const QString full = folder + QLatin1Char('/') + QString::fromStdString(name);
         if (FileFormatCheck::check(QFile::encodeName(full).toStdString(), true) == ImageFormat::Unknown)
             continue;
         const int index = grid->AppendImage();
-        grid->SetImageBackground(index, QColor(0xFF, 0xFF, 0xFF));
+        const bool suits =
+            !faces.empty() && HairTags::Find(faces, HairCatalogue::HairNumber(name)).Suits(shape);
+        grid->SetImageBackground(index, suits ? kSuitsColour : QColor(0xFF, 0xFF, 0xFF));
         grid->SetImageFileName(index, full);
         if (code == m_selectCode && HairCatalogue::HairNumber(name) == m_selectNumber)
             grid->SetSelectedImage(index);

@@ -458,6 +458,14 @@ void CompositionModel::SetSoftEdges(bool on)
     changed();
 }
 
+void CompositionModel::SetFaceShape(std::string key)
+{
+    if (key == m_faceShape)
+        return;
+    m_faceShape = std::move(key);
+    changed();
+}
+
 void CompositionModel::SetGeometry(const HairGeometry &geometry)
 {
     HairGeometry g = geometry;
@@ -514,7 +522,7 @@ bool CompositionModel::operator==(const CompositionModel &o) const
            m_preset == o.m_preset && m_hairRecipe == o.m_hairRecipe && m_photoRecipe == o.m_photoRecipe &&
            m_placement == o.m_placement && m_visible == o.m_visible && m_flipped == o.m_flipped &&
            m_softEdges == o.m_softEdges && m_revision == o.m_revision && m_geometry == o.m_geometry &&
-           m_shade == o.m_shade && m_clientHair == o.m_clientHair;
+           m_shade == o.m_shade && m_clientHair == o.m_clientHair && m_faceShape == o.m_faceShape;
 }
 
 std::string CompositionModel::ToJson() const
@@ -553,6 +561,9 @@ std::string CompositionModel::ToJson() const
     root["revisao"] = m_revision;
     root["foto"] = std::move(photo);
     root["cabelo"] = std::move(hair);
+    // Only when the stylist chose a shape: earlier files stay as they were.
+    if (!m_faceShape.empty())
+        root["formatoRosto"] = m_faceShape;
     return JsonText::Write(root);
 }
 
@@ -606,6 +617,11 @@ std::optional<CompositionModel> CompositionModel::FromJson(const std::string &te
         return std::nullopt;
     }
     if (!ShadeRecipeJson::Read(JsonText::Field(hair, "coloracao"), m.m_shade, r.error)) {
+        error = "A composição não pôde ser lida: " + r.error + ".";
+        return std::nullopt;
+    }
+    if (const Json &shape = JsonText::Field(root, "formatoRosto");
+        !shape.is_null() && !r.text(shape, "formatoRosto", m.m_faceShape)) {
         error = "A composição não pôde ser lida: " + r.error + ".";
         return std::nullopt;
     }

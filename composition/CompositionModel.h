@@ -138,6 +138,12 @@ public:
     const ClientHairLayer &ClientHair() const { return m_clientHair; }
     void SetClientHair(ClientHairLayer layer);
 
+    /** The face shape the stylist chose over the one read from the photo
+     *  (a key of the salon's shape table, "redondo"…); empty while the
+     *  shape read is kept. */
+    const std::string &FaceShape() const { return m_faceShape; }
+    void SetFaceShape(std::string key);
+
     std::uint64_t Revision() const { return m_revision; }
 
     /** Everything but the photo (its file, pictures and colour recipe) taken
@@ -197,4 +203,5 @@ private:
     ClientHairLayer m_clientHair;
     std::uint64_t m_revision = 0;
     HairGeometry m_geometry;
+    std::string m_faceShape;
 };

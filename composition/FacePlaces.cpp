@@ -1,5 +1,6 @@
 #include "FacePlaces.h"
 
+#include "HairTags.h"
 #include "ProfileFile.h"
 
 #include <cctype>
@@ -81,9 +82,10 @@ std::string FacePlaces::WithPlace(std::string_view fileText, int hair, const Fac
     for (const ProfileFile::SectionSpan &span : ProfileFile::sections(text)) {
         if (!ProfileFile::sameSection(span.name, wanted))
             continue;
-        // Lines of the replaced section (its comments too) go with it.
+        // Lines of the replaced section (its comments too) go with it; the
+        // hair's tags are written again after its place.
         out.append(text, 0, span.begin);
-        out += section(hair, place, eol);
+        out += section(hair, place, eol) + HairTags::Lines(HairTags::Find(text, hair), eol);
         out.append(text, span.end, std::string::npos);
         return out;
     }
@@ -97,10 +99,15 @@ std::string FacePlaces::WithPlace(std::string_view fileText, int hair, const Fac
     return out;
 }
 
-std::string FacePlaces::Format(const std::map<int, FaceRect> &places)
+std::string FacePlaces::Format(const std::map<int, FaceRect> &places, const std::map<int, HairTags> &tags)
 {
     std::string out = "; Onde fica o rosto em cada cabelo desta pasta (pixels do cabelo).\n";
-    for (const auto &[hair, place] : places)
+    if (!tags.empty())
+        out += "; Formatos: os formatos de rosto que o cabelo valoriza (veja Visagismo.ini).\n";
+    for (const auto &[hair, place] : places) {
         out += "\n" + section(hair, place);
+        if (const auto t = tags.find(hair); t != tags.end())
+            out += HairTags::Lines(t->second);
+    }
     return out;
 }

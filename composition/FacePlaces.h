@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FaceDetector.h"
+#include "HairTags.h"
 
 #include <map>
 #include <optional>
@@ -17,6 +18,7 @@
  *     Topo=227
  *     Largura=150
  *     Altura=150
+ *     Formatos=oval,longo        (optional: see HairTags)
  *
  * It is read with the language file's profile rules, so a salon can edit it
  * with any text editor; a section that is missing, incomplete or not a
@@ -36,6 +38,8 @@ public:
      *  as UTF-8 in the file's own line ends. */
     static std::string WithPlace(std::string_view fileText, int number, const FaceRect &place);
 
-    /** The text of a whole file from a number -> place map. */
-    static std::string Format(const std::map<int, FaceRect> &places);
+    /** The text of a whole file from a number -> place map, with the hairs'
+     *  tags (HairTags) where given. */
+    static std::string Format(const std::map<int, FaceRect> &places,
+                              const std::map<int, HairTags> &tags = {});
 };

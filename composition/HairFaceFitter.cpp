@@ -4,8 +4,12 @@
 #include "CompositionHost.h"
 #include "FaceFile.h"
 #include "FaceFit.h"
+#include "FaceFitAnchors.h"
 #include "FacePlaces.h"
 #include "HairFiles.h"
+#include "HeadPose.h"
+#include "LandmarkModel.h"
+#include "LandmarkSearch.h"
 #include "TF_FILHO.h"
 #include "TImage.h"
 #include "TImageView.h"
@@ -16,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -67,19 +73,44 @@ FaceRect HairFaceFitter::HairFace(TF_FILHO *c, bool *fromFile)
     return FaceFit::EstimateFromPicture(c->HairMaster());
 }
 
-QString HairFaceFitter::FitToFace(TF_FILHO *c)
+std::optional<FaceLandmarks> HairFaceFitter::PhotoLandmarks(TF_FILHO *c)
 {
-    BusyCursor busy;
+    return LandmarkSearch::Find(c->PhotoFile().toStdString(), c->Photo());
+}
+
+namespace {
+
+// The finer reading is said to be off once per run, not at every fit.
+std::atomic<bool> g_toldFineReadingOff{false};
+
+// The view scrolled so the face is in sight; the hair is placed after, on
+// the view as it then is.
+void bringIntoSight(TF_FILHO *c, const FaceRect &face)
+{
+    TImageView *view = c->PhotoView();
+    const QSize client = view->ClientArea()->size();
+    const double k = view->Zoom() / 100.0;
+    const FaceFitAnchors::Scroll to = FaceFitAnchors::ScrollToShow(
+        face, view->Zoom(), client.width(), client.height(), {view->ViewX(), view->ViewY()},
+        int(std::lround(c->Photo().width() * k)), int(std::lround(c->Photo().height() * k)));
+    if (to.x != view->ViewX() || to.y != view->ViewY())
+        view->SetViewXY(to.x, to.y);
+}
+
+// The older fit, on the face box and eyes of the cascade search.
+QString fitOnFaceBox(TF_FILHO *c)
+{
     // Searched turned back as well when the head is tilted; an upright
     // photo finds the same face as PhotoFace.
     const auto tilted = TiltedFaceSearch::Find(c->PhotoFile().toStdString(), c->Photo());
     const std::optional<FaceFound> face = tilted ? std::optional<FaceFound>(tilted->face) : std::nullopt;
     if (!face)
-        return QString::fromUtf8(kNoFace);
+        return QString::fromUtf8(HairFaceFitter::kNoFace);
     const Picture24 &master = c->HairMaster();
     if (master.isNull())
-        return QString::fromUtf8(kNoFace);
-    const FaceRect hairFace = HairFace(c);
+        return QString::fromUtf8(HairFaceFitter::kNoFace);
+    bringIntoSight(c, face->face);
+    const FaceRect hairFace = HairFaceFitter::HairFace(c);
     OverlayBounds b = FaceFit::Fit(hairFace, master.width(), master.height(), face->face, mappingOf(c));
     // The same fit on the photo's own pixels: the model keeps that, so the
     // export does not depend on the zoom the fit was made at.
@@ -109,15 +140,73 @@ QString HairFaceFitter::FitToFace(TF_FILHO *c)
     return {};
 }
 
+} // namespace
+
+QString HairFaceFitter::FitToFace(TF_FILHO *c, QString *notice)
+{
+    BusyCursor busy;
+    if (notice)
+        notice->clear();
+    // Read once, on its own thread; a fit asked for before it is ready
+    // waits for it.
+    if (!LandmarkModel::Shared().Wait()) {
+        if (notice && !g_toldFineReadingOff.exchange(true))
+            *notice = QString::fromUtf8(kFineReadingOff);
+        return fitOnFaceBox(c);
+    }
+    const Picture24 &master = c->HairMaster();
+    const std::optional<FaceLandmarks> face = PhotoLandmarks(c);
+    if (!face || master.isNull())
+        return QString::fromUtf8(kNoFace);
+    if (face->confidence < FaceLandmarks::kConfident)
+        return QString::fromUtf8(kUnsure);
+    const FaceRect hairFace = HairFace(c);
+    const FaceFitAnchors::Result fit = FaceFitAnchors::Fit(hairFace, master.width(), master.height(), *face);
+    if (!fit.ok)
+        return QString::fromUtf8(kNoFace);
+    const FaceRect around{fit.centre.x - fit.face.width / 2, fit.centre.y - fit.face.height / 2,
+                          fit.face.width, fit.face.height};
+    bringIntoSight(c, around);
+    // The overlay's rectangle in the view, from the placement on the photo.
+    const ViewMapping view = mappingOf(c);
+    const FaceRect onView =
+        view.toClient({fit.placement.left, fit.placement.top, fit.placement.width, fit.placement.height});
+    const int width = std::max(FaceFit::kMinimumSide, int(std::lround(onView.width)));
+    const int height = std::max(FaceFit::kMinimumSide, int(std::lround(onView.height)));
+    c->SetHairBounds(QRect(int(std::lround(onView.x)), int(std::lround(onView.y)), width, height));
+    c->SetHairPlacement(fit.placement);
+    HairGeometry geometry = c->HairShape();
+    geometry.angle = fit.angle;
+    c->SetHairGeometry(geometry);
+    c->ShowHair(true);
+    if (notice) {
+        const auto pose = HeadPose::FromLandmarks(*face, c->Photo().width(), c->Photo().height());
+        if (pose && pose->Imprecise())
+            *notice = QString::fromUtf8(kTurnedHead);
+    }
+    return {};
+}
+
 QString HairFaceFitter::RecordPlacement(TF_FILHO *c, QString *file)
 {
-    const auto face = PhotoFace(c);
-    if (!face)
-        return QString::fromUtf8(kNoFace);
     const Picture24 &master = c->HairMaster();
-    const QRect g = c->HairBounds();
-    const FaceRect place = FaceFit::Recorded({g.x(), g.y(), g.width(), g.height()}, master.width(),
-                                             master.height(), face->face, mappingOf(c));
+    FaceRect place;
+    if (LandmarkModel::Shared().Wait()) {
+        // In the terms the fit reads: the hair as placed, laid into the
+        // face's upright frame.
+        const auto face = PhotoLandmarks(c);
+        if (!face || face->confidence < FaceLandmarks::kConfident)
+            return QString::fromUtf8(!face ? kNoFace : kUnsure);
+        place = FaceFitAnchors::Recorded(c->Model().Placement(), c->HairShape().angle, master.width(),
+                                         master.height(), *face);
+    } else {
+        const auto face = PhotoFace(c);
+        if (!face)
+            return QString::fromUtf8(kNoFace);
+        const QRect g = c->HairBounds();
+        place = FaceFit::Recorded({g.x(), g.y(), g.width(), g.height()}, master.width(), master.height(),
+                                  face->face, mappingOf(c));
+    }
     if (place.isEmpty())
         return QString::fromUtf8(kNoFace);
     const QString path = FacesFilePath(c);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FaceDetector.h"
+#include "FaceLandmarks.h"
 
 #include <QString>
 
@@ -17,8 +18,11 @@ class TF_FILHO;
 class HairFaceFitter
 {
 public:
-    /** Empty on success, else the message for the user (untranslated). */
-    static QString FitToFace(TF_FILHO *composition);
+    /** Empty on success, else the message for the user (untranslated); the
+     *  hair is then where it was. `notice`, when given, receives a remark on
+     *  a fit that was made (a turned head, the finer reading off), else is
+     *  left empty. */
+    static QString FitToFace(TF_FILHO *composition, QString *notice = nullptr);
     /** Empty on success, else the message (untranslated); `file` then names
      *  the face file that could not be written, if that was the trouble. */
     static QString RecordPlacement(TF_FILHO *composition, QString *file = nullptr);
@@ -31,6 +35,17 @@ public:
     /** Face file of the composition's category folder (may not exist yet). */
     static QString FacesFilePath(TF_FILHO *composition);
 
+    /** The face's landmarks on the composition's photo, when the model is
+     *  there and a face is found (searched once per picture). */
+    static std::optional<FaceLandmarks> PhotoLandmarks(TF_FILHO *composition);
+
     static constexpr const char *kNoFace = "Nenhum rosto encontrado na foto.";
+    static constexpr const char *kUnsure =
+        "O rosto da foto não foi reconhecido com segurança. O cabelo ficou onde estava.";
+    static constexpr const char *kTurnedHead =
+        "A cabeça está virada para o lado ou para cima/baixo: o ajuste pode ficar impreciso.";
+    static constexpr const char *kFineReadingOff =
+        "A leitura fina do rosto está desligada (o arquivo do modelo de pontos do rosto não foi "
+        "encontrado). O ajuste usa a busca simples.";
     static constexpr const char *kCannotWrite = "Não foi possível gravar o ajuste do rosto.";
 };

@@ -174,6 +174,8 @@ public:
      *  overlay staying where it is: for places computed on the photo, which
      *  the view's whole client pixels would round. */
     void SetHairPlacement(const PhotoRect &placement);
+    /** The face shape the stylist chose in "Visagismo" (empty: as read). */
+    void SetFaceShape(const std::string &key) { m_model.SetFaceShape(key); }
     /** The retouch editor's hair: shown at its natural size and kept as the
      *  hair's picture; the master stays as loaded. */
     void SetRetouchedHair(Picture24 hair);

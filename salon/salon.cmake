@@ -82,6 +82,14 @@ add_custom_command(
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Coloracao.txt
   VERBATIM)
 list(APPEND salon_files ${QUENDA_SALON_DIR}/Coloracao.txt)
+# The face shapes of "Visagismo...", their thresholds and advice: a text
+# file the salon may change to follow its own school.
+add_custom_command(
+  OUTPUT ${QUENDA_SALON_DIR}/Visagismo.ini
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/Visagismo.ini ${QUENDA_SALON_DIR}/Visagismo.ini
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Visagismo.ini
+  VERBATIM)
+list(APPEND salon_files ${QUENDA_SALON_DIR}/Visagismo.ini)
 
 # Part of the default build, so that a plain build leaves a salon ready to use
 # (and ready for the check below).

@@ -23,7 +23,7 @@ root = sys.argv[1]
 # Lowest first. A folder may include its own files and those of its layer
 # and of the layers below it.
 LAYERS = [
-    ["imaging", "viewgeometry", "colour", "lang"],
+    ["imaging", "viewgeometry", "colour", "lang", "face"],
     ["photoview", "capture", "hairpicture", "ownhair"],
     ["controls"],
     ["composition", "colourpanel", "catalogue", "retouch", "printing"],

@@ -16,8 +16,9 @@ target_link_libraries(hairgen_core PUBLIC GIF::GIF)
 set_target_properties(hairgen_core PROPERTIES AUTOMOC OFF)
 
 add_executable(hairgen hairgen/main.cpp hairgen/MaskLoader.cpp
-  ${PROJECT_SOURCE_DIR}/composition/FacePlaces.cpp)
-target_include_directories(hairgen PRIVATE ${PROJECT_SOURCE_DIR}/composition ${PROJECT_SOURCE_DIR}/imaging)
+  ${PROJECT_SOURCE_DIR}/composition/FacePlaces.cpp ${PROJECT_SOURCE_DIR}/face/HairTags.cpp)
+target_include_directories(hairgen PRIVATE ${PROJECT_SOURCE_DIR}/composition ${PROJECT_SOURCE_DIR}/imaging
+  ${PROJECT_SOURCE_DIR}/face)
 find_package(Threads REQUIRED)
 target_link_libraries(hairgen PRIVATE hairgen_core quenda_lang_core Qt6::Gui Threads::Threads)
 set_target_properties(hairgen PROPERTIES AUTOMOC OFF)

@@ -28,6 +28,9 @@ packages+=(libpq-dev)
 packages+=(qtkeychain-qt6-dev)
 # Qt's own dialog texts in Brazilian Portuguese.
 packages+=(qt6-translations-l10n)
+# The face's 68 landmarks: dlib's detector and shape predictor, and the
+# predictor's model file read at run time.
+packages+=(libdlib-dev libdlib-data)
 # The consultation file (.quenda) is a ZIP archive.
 packages+=(libzip-dev)
 # The texts inside it (JSON), read and written by a header-only library.

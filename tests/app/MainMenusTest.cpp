@@ -129,6 +129,7 @@ public:
     RECORDED(GirarDireita10Click)
     RECORDED(Moldar1Click)
     RECORDED(RestaurarForma1Click)
+    RECORDED(Visagismo1Click)
     RECORDED(ApagarCabeloCliente1Click)
     RECORDED(SalvarConsulta1Click)
     RECORDED(AbrirConsulta1Click)
@@ -178,7 +179,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 70);
+        QCOMPARE(entries, 71);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));

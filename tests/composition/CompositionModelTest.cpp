@@ -37,6 +37,7 @@ CompositionModel fullModel()
     m.SetHairVisible(true);
     m.SetFlipped(true);
     m.SetSoftEdges(true);
+    m.SetFaceShape("coracao");
     return m;
 }
 
@@ -65,7 +66,37 @@ TEST(CompositionModel, TextFormRoundTripsEveryField)
     EXPECT_EQ(back->HairVisible(), m.HairVisible());
     EXPECT_EQ(back->Flipped(), m.Flipped());
     EXPECT_EQ(back->SoftEdges(), m.SoftEdges());
+    EXPECT_EQ(back->FaceShape(), m.FaceShape());
     EXPECT_EQ(back->Revision(), m.Revision());
+}
+
+TEST(CompositionModel, TheStylistsFaceShapeIsPartOfTheLook)
+{
+    // Chosen, it is written and read back and counts as a change; left to
+    // the photo's reading, files stay as they were before the field.
+    CompositionModel m = fullModel();
+    m.SetFaceShape({});
+    const std::string plain = m.ToJson();
+    EXPECT_EQ(plain.find("formatoRosto"), std::string::npos);
+    const std::uint64_t revision = m.Revision();
+    m.SetFaceShape("quadrado");
+    EXPECT_EQ(m.Revision(), revision + 1);
+    m.SetFaceShape("quadrado");
+    EXPECT_EQ(m.Revision(), revision + 1);
+    std::string error;
+    const auto back = CompositionModel::FromJson(m.ToJson(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->FaceShape(), "quadrado");
+    EXPECT_FALSE(*back == *CompositionModel::FromJson(plain, error));
+    // A step of the hair's history carries it like the rest of the look.
+    CompositionModel other;
+    other.TakeHairFrom(m);
+    EXPECT_EQ(other.FaceShape(), "quadrado");
+    // Not a text: refused with a reason.
+    std::string text = m.ToJson();
+    text.replace(text.find("\"quadrado\""), 10, "42");
+    EXPECT_FALSE(CompositionModel::FromJson(text, error));
+    EXPECT_NE(error.find("formatoRosto"), std::string::npos);
 }
 
 TEST(CompositionModel, TextFormOfAnEmptyModelRoundTrips)

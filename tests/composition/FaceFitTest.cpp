@@ -203,6 +203,21 @@ TEST(FacePlacesTest, WritingReplacesOneSectionAndKeepsTheRest)
     EXPECT_EQ(spaced.find("Esquerda=0"), std::string::npos);
 }
 
+// "Gravar Ajuste" rewrites a hair's place; what the hair suits, written in
+// the same section, stays, and the file's own tags read as written.
+TEST(FacePlacesTest, RecordingAPlaceKeepsTheHairsTags)
+{
+    const std::string text = FacePlaces::Format({{1, {1, 1, 10, 10}}, {2, {2, 2, 20, 20}}},
+                                                {{1, HairTags{{"oval", "longo"}, "curto", "alto"}}});
+    EXPECT_EQ(HairTags::Find(text, 1).shapes, (std::vector<std::string>{"oval", "longo"}));
+    EXPECT_EQ(HairTags::Find(text, 2), HairTags{});
+    const std::string out = FacePlaces::WithPlace(text, 1, {5, 6, 70, 71});
+    expectRect(*FacePlaces::Find(out, 1), 5, 6, 70, 71);
+    EXPECT_EQ(HairTags::Find(out, 1), (HairTags{{"oval", "longo"}, "curto", "alto"}));
+    EXPECT_EQ(FacePlaces::WithPlace(out, 1, {5, 6, 70, 71}), out);
+    EXPECT_EQ(HairTags::Find(FacePlaces::WithPlace(out, 2, {1, 1, 1, 1}), 2), HairTags{});
+}
+
 // The writer finds sections exactly where the reader does: whatever the
 // line ends, byte-order mark or header spelling, recording one hair replaces
 // the entry the reader consults and leaves every other hair's entry readable.

@@ -8,6 +8,7 @@
 #include "FacePlaces.h"
 #include "GifFile.h"
 #include "HairRenderer.h"
+#include "HairTags.h"
 #include "MaskLoader.h"
 #include "PaletteQuantizer.h"
 
@@ -34,8 +35,11 @@ int usage()
 
 // shape -> face rectangle in the shape picture's pixels.
 using ShapeFaces = std::map<std::string, FaceRect>;
+// What each shape suits: the face shapes and its volume (the length is the
+// category's).
+using ShapeTags = std::map<std::string, HairTags>;
 
-bool readShapeFaces(const std::string &path, ShapeFaces &faces, std::string &error)
+bool readShapeFaces(const std::string &path, ShapeFaces &faces, ShapeTags &tags, std::string &error)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -60,8 +64,26 @@ bool readShapeFaces(const std::string &path, ShapeFaces &faces, std::string &err
             return false;
         }
         faces[shape] = {v[0], v[1], v[2], v[3]};
+        // Optional: the face shapes it suits, then its volume.
+        std::string shapes, volume;
+        if (std::getline(fields, shapes, '|')) {
+            const std::string section = "[1]\nFormatos=" + shapes + "\n";
+            tags[shape].shapes = HairTags::Find(section, 1).shapes;
+        }
+        if (std::getline(fields, volume, '|'))
+            tags[shape].volume = volume;
     }
     return true;
+}
+
+// The length a category's hairs have, from its folder's name.
+std::string lengthOf(const std::string &category)
+{
+    if (category.rfind("Longos", 0) == 0)
+        return "longo";
+    if (category.rfind("M\xC3\xA9dios", 0) == 0)
+        return "medio";
+    return "curto"; // "Curtos …" and the men's cuts
 }
 
 // Where the face lies in the finished picture: the shape's face, scaled,
@@ -158,7 +180,8 @@ int main(int argc, char **argv)
     }
 
     ShapeFaces shapeFaces;
-    if (!facesPath.empty() && !readShapeFaces(facesPath, shapeFaces, error)) {
+    ShapeTags shapeTags;
+    if (!facesPath.empty() && !readShapeFaces(facesPath, shapeFaces, shapeTags, error)) {
         std::fprintf(stderr, "hairgen: %s\n", error.c_str());
         return 1;
     }
@@ -202,13 +225,21 @@ int main(int argc, char **argv)
     // face's place from the hair's shape).
     if (!facesPath.empty()) {
         std::map<std::string, std::map<int, FaceRect>> perFolder;
+        std::map<std::string, std::map<int, HairTags>> tagsPerFolder;
         for (std::size_t i = 0; i < entries.size(); ++i)
-            if (!faces[i].isEmpty())
-                perFolder[entries[i].collection + "/" + entries[i].category][entries[i].number] = faces[i];
+            if (!faces[i].isEmpty()) {
+                const std::string folder = entries[i].collection + "/" + entries[i].category;
+                perFolder[folder][entries[i].number] = faces[i];
+                if (const auto t = shapeTags.find(entries[i].shape); t != shapeTags.end()) {
+                    HairTags tags = t->second;
+                    tags.length = lengthOf(entries[i].category);
+                    tagsPerFolder[folder][entries[i].number] = tags;
+                }
+            }
         for (const auto &[folder, places] : perFolder) {
             const fs::path target = fs::path(outDir) / folder / FacePlaces::kFileName;
             std::ofstream out(target, std::ios::binary | std::ios::trunc);
-            out << FacePlaces::Format(places);
+            out << FacePlaces::Format(places, tagsPerFolder[folder]);
             if (!out.good())
                 errors.push_back("cannot write " + target.string());
         }

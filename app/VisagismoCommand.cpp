@@ -1,0 +1,86 @@
+#include "VisagismoCommand.h"
+
+#include "BusyCursor.h"
+#include "FaceFile.h"
+#include "FaceMeasures.h"
+#include "FaceShapeTable.h"
+#include "HairFaceFitter.h"
+#include "LandmarkModel.h"
+#include "MainWindowHost.h"
+#include "TF_FILHO.h"
+#include "TF_VISAGISMO.h"
+
+#include <QFile>
+#include <QMainWindow>
+#include <QPointer>
+
+namespace {
+
+FaceShapeTable salonTable(TF_FILHO *c, std::string *problems)
+{
+    // The salon's own table when it has one; a missing file is no fault.
+    std::string text;
+    const QString path = c->AppDirectory() + QString::fromLatin1(FaceShapeTable::kFileName);
+    FaceFile::Read(QFile::encodeName(path).toStdString(), text);
+    return text.empty() ? FaceShapeTable::Defaults() : FaceShapeTable::Parse(text, problems);
+}
+
+} // namespace
+
+std::string VisagismoCommand::ShapeOf(TF_FILHO *c)
+{
+    if (!c)
+        return {};
+    if (!c->Model().FaceShape().empty())
+        return c->Model().FaceShape();
+    if (LandmarkModel::Shared().CurrentState() != LandmarkModel::State::Ready)
+        return {};
+    const auto face = HairFaceFitter::PhotoLandmarks(c);
+    if (!face || face->confidence < FaceLandmarks::kConfident)
+        return {};
+    return salonTable(c, nullptr).Classify(FaceMeasures::Of(*face)).key;
+}
+
+void VisagismoCommand::Open(MainWindowHost &w)
+{
+    TF_FILHO *c = w.ActiveComposition();
+    const QString caption = QStringLiteral("QUENDA");
+    if (!c) {
+        w.ShowMessage(QString::fromUtf8(kNoPhoto), caption);
+        return;
+    }
+    std::optional<FaceLandmarks> face;
+    {
+        BusyCursor busy;
+        if (LandmarkModel::Shared().Wait())
+            face = HairFaceFitter::PhotoLandmarks(c);
+    }
+    if (LandmarkModel::Shared().CurrentState() != LandmarkModel::State::Ready) {
+        w.ShowMessage(QString::fromUtf8(HairFaceFitter::kFineReadingOff), caption);
+        return;
+    }
+    if (!face) {
+        w.ShowMessage(QString::fromUtf8(HairFaceFitter::kNoFace), caption);
+        return;
+    }
+    if (face->confidence < FaceLandmarks::kConfident) {
+        w.ShowMessage(QString::fromUtf8(HairFaceFitter::kUnsure), caption);
+        return;
+    }
+    std::string problems;
+    const FaceShapeTable table = salonTable(c, &problems);
+    const QString path = c->AppDirectory() + QString::fromLatin1(FaceShapeTable::kFileName);
+    if (!problems.empty())
+        w.ShowFileMessage(QString::fromUtf8(kTableProblems) + QLatin1Char('\n') +
+                              QString::fromStdString(problems),
+                          path, caption);
+    QPointer<TF_FILHO> target(c);
+    TF_VISAGISMO dialog(
+        c->Photo(), *face, table, c->Model().FaceShape(),
+        [target](const std::string &key) {
+            if (target)
+                target->SetFaceShape(key);
+        },
+        [&w](const QString &t) { return w.TranslateText(t); }, &w.Frame());
+    dialog.exec();
+}

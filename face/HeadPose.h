@@ -1,0 +1,34 @@
+#pragma once
+
+#include "FaceLandmarks.h"
+
+#include <optional>
+
+/** How a head is turned, in degrees. */
+struct HeadPose
+{
+    /** Turned towards the picture's right (the client's left) when
+     *  positive. */
+    double yaw = 0;
+    /** Chin raised when positive. */
+    double pitch = 0;
+
+    /** Beyond this (either way) a fit laid on the front of the face may be
+     *  imprecise. */
+    static constexpr double kImprecise = 20;
+    bool Imprecise() const;
+
+    /**
+     * The pose from nine landmarks (the nose, the eyes' corners, the chin)
+     * against a generic three-dimensional face, for a camera whose
+     * focal length is the photo's long side (a portrait lens). Nothing when
+     * the points do not give a pose.
+     */
+    static std::optional<HeadPose> FromLandmarks(const FaceLandmarks &face, int photoWidth, int photoHeight);
+
+    /** The share of the hair's width kept on the side the head turns away
+     *  from (1 for a frontal face, down to kNarrowest): the far side of a
+     *  turned head shows less of its width. */
+    double FarSideShare() const;
+    static constexpr double kNarrowest = 0.6;
+};
