@@ -14,16 +14,16 @@
 #include "MessageBoxes.h"
 #include "RecoveryStore.h"
 #include "SalonBackup.h"
-#include "TF_BANCO.h"
 #include "ShadeChart.h"
+#include "TF_BANCO.h"
 #include "TF_CLIENTES.h"
 #include "TempPhotos.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QFileInfo>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSettings>

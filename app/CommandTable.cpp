@@ -100,7 +100,8 @@ constexpr Row kMenuRows[] = {
     entry("ApagarCabeloCliente1", "Apagar Cabelo da &Cliente", "Ctrl+Shift+H", E::Always,
           &C::ApagarCabeloCliente1Click, "ajuste"),
     // A setting: new windows show their whole photo. Read where windows open.
-    entry("AbrirFotoInteira1", "A&brir Foto Inteira", "", E::Always, nullptr, "janelas", kUncounted | kCheckable),
+    entry("AbrirFotoInteira1", "A&brir Foto Inteira", "", E::Always, nullptr, "janelas",
+          kUncounted | kCheckable),
     // A closer look at photo and hair together; the look stays as it is.
     separator("N_VISTA"),
     entry("AmpliarVista1", "&Ampliar Vista", "Ctrl++", E::Always, &C::AmpliarVista1Click, "ajuste"),

@@ -76,8 +76,9 @@ inline constexpr const char *kChooseCa = "Certificado da rede";
 inline constexpr const char *kCommandLineWins = "O programa foi aberto com --database: esta configuração "
                                                 "vale a partir da próxima vez que ele for aberto sem "
                                                 "essa opção.";
-inline constexpr const char *kSeeSettings = "Confira o endereço em Consulta > Configurar Banco de Dados e use "
-                                            "\"Testar Conexão\" para ver os detalhes.";
+inline constexpr const char *kSeeSettings =
+    "Confira o endereço em Consulta > Configurar Banco de Dados e use "
+    "\"Testar Conexão\" para ver os detalhes.";
 inline constexpr const char *kBackupTitle = "Cópia de Segurança dos Clientes";
 inline constexpr const char *kRestoreTitle = "Restaurar Cópia dos Clientes";
 inline constexpr const char *kBackupWritten = "Cópia de segurança dos clientes gravada em";

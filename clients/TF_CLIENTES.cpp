@@ -3,9 +3,9 @@
 #include "ClientMessages.h"
 #include "ClientStore.h"
 #include "ClientWindowMessages.h"
-#include "TF_ACESSOS.h"
 #include "FormulaShadeDelegate.h"
 #include "GramsText.h"
+#include "TF_ACESSOS.h"
 #include "TGramsSpinBox.h"
 
 #include <QCheckBox>
