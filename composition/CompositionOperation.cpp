@@ -87,6 +87,11 @@ Op Op::SoftEdges(bool on)
     return {Kind::SoftEdges, [on](CompositionModel &m) { m.SetSoftEdges(on); }};
 }
 
+Op Op::FaceShape(std::string key)
+{
+    return {Kind::FaceShape, [key = std::move(key)](CompositionModel &m) { m.SetFaceShape(key); }};
+}
+
 Op Op::Turn(double degrees)
 {
     return {Kind::Turn, [degrees](CompositionModel &m) {

@@ -38,6 +38,7 @@ public:
         PhotoEdit,
         PhotoFile,
         PhotoOpened,
+        FaceShape,
     };
     using Apply = std::function<void(CompositionModel &)>;
     using PicturePtr = CompositionModel::PicturePtr;
@@ -110,6 +111,8 @@ public:
     /** Coloured from the shade chart: `coloured` is the master recoloured. */
     static CompositionOperation Shade(PicturePtr coloured, const ShadeRecipe &recipe);
     static CompositionOperation SoftEdges(bool on);
+    /** The face shape the stylist chose in "Visagismo" (empty: as read). */
+    static CompositionOperation FaceShape(std::string key);
 
     // ---- the hair's shape
     /** Turned by `degrees` more, clockwise on the screen. */

@@ -658,6 +658,11 @@ PhotoRect TF_FILHO::placementOf(const QRect &g) const
     return {(g.x() - v.originX) * k, (g.y() - v.originY) * k, g.width() * k, g.height() * k};
 }
 
+void TF_FILHO::SetFaceShape(const std::string &key)
+{
+    apply(CompositionOperation::FaceShape(key));
+}
+
 bool TF_FILHO::apply(const CompositionOperation &op)
 {
     const bool changed = m_document.Apply(op);

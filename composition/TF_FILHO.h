@@ -175,7 +175,7 @@ public:
      *  the view's whole client pixels would round. */
     void SetHairPlacement(const PhotoRect &placement);
     /** The face shape the stylist chose in "Visagismo" (empty: as read). */
-    void SetFaceShape(const std::string &key) { m_model.SetFaceShape(key); }
+    void SetFaceShape(const std::string &key);
     /** The retouch editor's hair: shown at its natural size and kept as the
      *  hair's picture; the master stays as loaded. */
     void SetRetouchedHair(Picture24 hair);
