@@ -111,6 +111,10 @@ void ProgramSession::Start()
     qApp->installEventFilter(this);
     if (QMdiArea *mdi = m_frame.MdiArea())
         connect(mdi, &QMdiArea::subWindowActivated, this, [this] {
+            // A frame closing hides its windows: nothing is activated then,
+            // and the records it would ask may be gone already.
+            if (!m_frame.isVisible())
+                return;
             noteWindowsClient();
             if (m_autosave)
                 m_autosave->Changed();

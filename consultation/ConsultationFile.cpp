@@ -233,7 +233,10 @@ WindowArrangement readWindow(const Json &v)
     w.minimised = flag(JsonText::Field(v, "minimizada"), "minimizada");
     w.stacking =
         integer(JsonText::Field(v, "empilhamento"), "empilhamento", 0, ConsultationFile::kMaxCompositions);
-    w.zoom = integer(JsonText::Field(v, "zoom"), "zoom", 1, ConsultationFile::kMaxZoom);
+    // Files written so far may hold zooms up to the old limit; the view takes
+    // any zoom above the largest it can set as that largest one, so such a
+    // file opens without a huge overlay.
+    w.zoom = integer(JsonText::Field(v, "zoom"), "zoom", 1, ConsultationFile::kMaxStoredZoom);
     w.originX =
         integer(JsonText::Field(v, "origemX"), "origemX", -kMaxWindowCoordinate, kMaxWindowCoordinate);
     w.originY =

@@ -75,6 +75,8 @@ public:
     /** Largest zoom of a window's photo view read back (percent): what
      *  the view can set. */
     static constexpr int kMaxZoom = ViewLayout::kMaxZoom;
+    /** The largest zoom a file may hold: the limit of every file written so far. */
+    static constexpr int kMaxStoredZoom = 100000;
     /** Largest index ("consulta.json") read: a few hundred bytes a
      *  composition, so the most compositions fit many times over. */
     static constexpr std::uint64_t kMaxManifestBytes = 1u << 20;

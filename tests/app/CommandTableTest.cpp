@@ -166,7 +166,8 @@ TEST(CommandTable, TheConsultationHasAMenuOfItsOwnBeforeJanela)
     EXPECT_EQ(bar, (QStringList{"Arquivo1", "Editar1", "Imagem1", "AjustedeImagem1", "Desenho1",
                                 "VirtualColor1", "Consulta1", "Janela1", "Ajuda1"}));
     EXPECT_EQ(consultation,
-              (QStringList{"SalvarConsulta1", "AbrirConsulta1", "FolhaConsulta1", "Clientes1"}));
+              (QStringList{"SalvarConsulta1", "AbrirConsulta1", "FolhaConsulta1", "Clientes1",
+                           "RegistroAcessos1", "ConfigurarBanco1", "CopiaSeguranca1", "RestaurarCopia1"}));
     // Sair is the last entry of Arquivo again.
     const auto rows = CommandTable::Menus();
     for (std::size_t i = 0; i + 1 < rows.size(); ++i) {

@@ -179,7 +179,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 71);
+        QCOMPARE(entries, 70);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));

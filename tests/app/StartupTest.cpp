@@ -337,7 +337,9 @@ private slots:
         for (QAction *a : consulta->menu()->actions())
             if (!a->isSeparator())
                 names << a->objectName();
-        QCOMPARE(names, QStringList({"SalvarConsulta1", "AbrirConsulta1", "FolhaConsulta1", "Clientes1"}));
+        QCOMPARE(names,
+                 QStringList({"SalvarConsulta1", "AbrirConsulta1", "FolhaConsulta1", "Clientes1",
+                              "RegistroAcessos1", "ConfigurarBanco1", "CopiaSeguranca1", "RestaurarCopia1"}));
         QVERIFY(consulta->isEnabled());
         for (const char *name : {"SalvarConsulta1", "AbrirConsulta1", "Clientes1"})
             QVERIFY2(F_HAIR->MenuItem(QLatin1String(name))->isEnabled(), name);

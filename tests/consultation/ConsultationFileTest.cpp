@@ -735,16 +735,19 @@ TEST_F(ConsultationFileTest, APhotoFileNamedByAConsultationIsComparedBySizeBefor
     EXPECT_LT(g_largestAllocation.load(), std::size_t(1) << 20);
 }
 
-TEST_F(ConsultationFileTest, AZoomTheViewCannotSetIsRefused)
+TEST_F(ConsultationFileTest, AZoomBeyondWhatFilesHoldIsRefusedAndTheOldLimitStillOpens)
 {
     Consultation c;
     std::vector<std::uint8_t> archive;
     ASSERT_TRUE(ConsultationFile::Encode(c.doc, archive));
-    const Refused far = decode(withManifestEdited(archive, "\"zoom\":50", "\"zoom\":100000"));
+    const Refused far = decode(withManifestEdited(
+        archive, "\"zoom\":50", "\"zoom\":" + std::to_string(ConsultationFile::kMaxStoredZoom + 1)));
     EXPECT_FALSE(far.opened);
     EXPECT_NE(far.detail.find("zoom"), std::string::npos) << far.detail;
-    const Refused most = decode(
-        withManifestEdited(archive, "\"zoom\":50", "\"zoom\":" + std::to_string(ConsultationFile::kMaxZoom)));
+    // Files written so far opened up to this zoom; the view sets at most its
+    // own largest, so they still open.
+    const Refused most = decode(withManifestEdited(
+        archive, "\"zoom\":50", "\"zoom\":" + std::to_string(ConsultationFile::kMaxStoredZoom)));
     EXPECT_TRUE(most.opened) << most.detail;
 }
 
