@@ -298,7 +298,7 @@ bool ClientCommands::open()
     // No password in ~/.pgpass or the keyring, or the one kept was refused:
     // asked once, and kept in the keyring when it lets the person in.
     const bool needsPassword = status.message == QString::fromUtf8(ClientMessages::kNoPassword) ||
-                               status.detail.contains(QLatin1String("password authentication failed"));
+                               status.driver.contains(QLatin1String("password authentication failed"));
     if (server && needsPassword) {
         const QString prompt =
             m_host.TranslateText(QString::fromUtf8(ClientWindowMessages::kPasswordPrompt)) +

@@ -242,8 +242,8 @@ ClientStatus ClientStore::connect()
         const char *refusal = ServerRefusal::MessageFor(e.text().toStdString());
         if (refusal && (cause == ClientMessages::kLoginRefused || cause == ClientMessages::kNoDatabaseThere ||
                         cause == ClientMessages::kNoServer))
-            return ClientStatus{Code::Failed, QString::fromUtf8(refusal), e.text(), e.text()};
-        return ClientStatus{Code::NoServer, QString::fromUtf8(cause), e.text(), e.text()};
+            return ClientStatus::ByDriver(Code::Failed, refusal, e.text());
+        return ClientStatus::ByDriver(Code::NoServer, cause, e.text());
     }
     m_broken = false;
     m_inTransaction = false;

@@ -58,7 +58,7 @@ bool DatabaseSettings::Test(const DatabaseAddress &address, QString &sentence, Q
     const ClientStatus status = store.Probe(address);
     if (!status) {
         sentence = status.message;
-        detail = status.detail;
+        detail = status.driver.isEmpty() ? status.detail : status.driver;
         return false;
     }
     const ClientAccess &who = store.Access();

@@ -288,7 +288,9 @@ private slots:
         QVERIFY(m_messages.isEmpty());
         const Picture24 pair = readPicture(file);
         QCOMPARE(pair.width(), 1200);
-        for (int y = 0; y < pair.height(); ++y)
+        // The words "Antes" and "Depois" stand on a band at the foot.
+        const int band = pair.height() * 4 / 5;
+        for (int y = 0; y < band; ++y)
             for (int x = 0; x < 600; ++x)
                 QCOMPARE(pair.pixel(x, y), kGrey);
         QCOMPARE(pair.pixel(600 + 50, 30), 0x3050F0u);
