@@ -144,7 +144,7 @@ TEST(TlsConnection, VerifyFullConnectsOnlyToTheChainsServerUnderItsOwnName)
         const ClientStatus s = store.Open(wrong);
         EXPECT_EQ(s.code, ClientStatus::Code::NoServer);
         EXPECT_EQ(s.message, QString::fromUtf8(row.message)) << s.detail.toStdString();
-        EXPECT_FALSE(s.detail.isEmpty());
+        EXPECT_FALSE(s.driver.isEmpty());
         EXPECT_FALSE(store.IsOpen());
     }
 }
