@@ -1,5 +1,6 @@
 #include "FaceDetector.h"
 
+#include "PhotoResultCache.h"
 #include "Picture24.h"
 
 #include <algorithm>
@@ -256,46 +257,25 @@ std::uint64_t FaceDetector::Fingerprint(const Picture24 &photo)
 }
 
 namespace {
-struct CacheEntry
-{
-    std::string file;
-    std::uint64_t fingerprint = 0;
-    std::optional<FaceFound> result;
-};
-std::mutex g_cacheMutex;
-std::list<CacheEntry> g_cache; // most recent first
-int g_searches = 0;
-constexpr std::size_t kCacheSize = 16;
+PhotoResultCache<FaceFound> g_cache;
 } // namespace
 
 std::optional<FaceFound> FaceCache::Find(const std::string &photoFile, const Picture24 &photo)
 {
     const std::uint64_t fingerprint = FaceDetector::Fingerprint(photo);
-    {
-        std::lock_guard<std::mutex> lock(g_cacheMutex);
-        for (auto it = g_cache.begin(); it != g_cache.end(); ++it)
-            if (it->fingerprint == fingerprint && it->file == photoFile) {
-                g_cache.splice(g_cache.begin(), g_cache, it);
-                return g_cache.front().result;
-            }
-    }
+    if (auto kept = g_cache.Take(photoFile, fingerprint))
+        return *kept;
     std::optional<FaceFound> result = FaceDetector::Detect(photo);
-    std::lock_guard<std::mutex> lock(g_cacheMutex);
-    ++g_searches;
-    g_cache.push_front({photoFile, fingerprint, result});
-    if (g_cache.size() > kCacheSize)
-        g_cache.pop_back();
+    g_cache.Keep(photoFile, fingerprint, result);
     return result;
 }
 
 int FaceCache::SearchCount()
 {
-    std::lock_guard<std::mutex> lock(g_cacheMutex);
-    return g_searches;
+    return g_cache.Searches();
 }
 
 void FaceCache::Clear()
 {
-    std::lock_guard<std::mutex> lock(g_cacheMutex);
-    g_cache.clear();
+    g_cache.Clear();
 }

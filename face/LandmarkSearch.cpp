@@ -2,6 +2,7 @@
 
 #include "LandmarkDetector.h"
 #include "LandmarkModel.h"
+#include "PhotoResultCache.h"
 #include "Picture24.h"
 #include "TiltedFaceSearch.h"
 
@@ -384,16 +385,7 @@ std::optional<FaceLandmarks> detect(const Picture24 &photo, const dlib::shape_pr
     return settle(photo, predictor, *best);
 }
 
-struct CacheEntry
-{
-    std::string file;
-    std::uint64_t fingerprint = 0;
-    std::optional<FaceLandmarks> result;
-};
-std::mutex g_mutex;
-std::list<CacheEntry> g_cache;
-int g_searches = 0;
-constexpr std::size_t kCacheSize = 16;
+PhotoResultCache<FaceLandmarks> g_cache;
 
 } // namespace
 
@@ -420,33 +412,21 @@ std::optional<FaceLandmarks> LandmarkSearch::Detect(const Picture24 &photo)
 std::optional<FaceLandmarks> LandmarkSearch::Find(const std::string &photoFile, const Picture24 &photo)
 {
     const std::uint64_t fingerprint = FaceDetector::Fingerprint(photo);
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        for (auto it = g_cache.begin(); it != g_cache.end(); ++it)
-            if (it->fingerprint == fingerprint && it->file == photoFile) {
-                g_cache.splice(g_cache.begin(), g_cache, it);
-                return g_cache.front().result;
-            }
-    }
+    if (auto kept = g_cache.Take(photoFile, fingerprint))
+        return *kept;
     if (!LandmarkModel::Shared().Wait())
         return std::nullopt;
     std::optional<FaceLandmarks> result = Detect(photo);
-    std::lock_guard<std::mutex> lock(g_mutex);
-    ++g_searches;
-    g_cache.push_front({photoFile, fingerprint, result});
-    if (g_cache.size() > kCacheSize)
-        g_cache.pop_back();
+    g_cache.Keep(photoFile, fingerprint, result);
     return result;
 }
 
 int LandmarkSearch::SearchCount()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_searches;
+    return g_cache.Searches();
 }
 
 void LandmarkSearch::Clear()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_cache.clear();
+    g_cache.Clear();
 }

@@ -1,6 +1,7 @@
 #include "TiltedFaceSearch.h"
 
 #include "FaceSymmetry.h"
+#include "PhotoResultCache.h"
 #include "Picture24.h"
 
 #include <algorithm>
@@ -213,16 +214,7 @@ std::optional<TiltedFace> search(const Picture24 &photo, const std::optional<Fac
     return eyeless;
 }
 
-struct CacheEntry
-{
-    std::string file;
-    std::uint64_t fingerprint = 0;
-    std::optional<TiltedFace> result;
-};
-std::mutex g_mutex;
-std::list<CacheEntry> g_cache;
-int g_searches = 0;
-constexpr std::size_t kCacheSize = 16;
+PhotoResultCache<TiltedFace> g_cache;
 
 } // namespace
 
@@ -238,14 +230,8 @@ std::optional<TiltedFace> TiltedFaceSearch::Detect(const Picture24 &photo)
 std::optional<TiltedFace> TiltedFaceSearch::Find(const std::string &photoFile, const Picture24 &photo)
 {
     const std::uint64_t fingerprint = FaceDetector::Fingerprint(photo);
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        for (auto it = g_cache.begin(); it != g_cache.end(); ++it)
-            if (it->fingerprint == fingerprint && it->file == photoFile) {
-                g_cache.splice(g_cache.begin(), g_cache, it);
-                return g_cache.front().result;
-            }
-    }
+    if (auto kept = g_cache.Take(photoFile, fingerprint))
+        return *kept;
     std::optional<TiltedFace> result;
     try {
         // The upright search through its own cache: fitting after any other
@@ -254,22 +240,16 @@ std::optional<TiltedFace> TiltedFaceSearch::Find(const std::string &photoFile, c
     } catch (const cv::Exception &) {
         result.reset();
     }
-    std::lock_guard<std::mutex> lock(g_mutex);
-    ++g_searches;
-    g_cache.push_front({photoFile, fingerprint, result});
-    if (g_cache.size() > kCacheSize)
-        g_cache.pop_back();
+    g_cache.Keep(photoFile, fingerprint, result);
     return result;
 }
 
 int TiltedFaceSearch::SearchCount()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_searches;
+    return g_cache.Searches();
 }
 
 void TiltedFaceSearch::Clear()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_cache.clear();
+    g_cache.Clear();
 }
