@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <string_view>
 
 namespace {
 using Code = ClientStatus::Code;
@@ -238,12 +239,14 @@ ClientStatus ClientStore::connect()
         // Certificates and a missing password keep the chain's own words (a
         // missing password is then asked for); any other refusal of a server
         // that answered is told apart from a server that was not found.
-        const char *cause = ConnectionFailure::Message(e.text());
+        // Messages are compared by their words: the same literal may live at
+        // two addresses once two libraries are linked apart.
+        const std::string_view cause = ConnectionFailure::Message(e.text());
         const char *refusal = ServerRefusal::MessageFor(e.text().toStdString());
         if (refusal && (cause == ClientMessages::kLoginRefused || cause == ClientMessages::kNoDatabaseThere ||
                         cause == ClientMessages::kNoServer))
             return ClientStatus::ByDriver(Code::Failed, refusal, e.text());
-        return ClientStatus::ByDriver(Code::NoServer, cause, e.text());
+        return ClientStatus::ByDriver(Code::NoServer, cause.data(), e.text());
     }
     m_broken = false;
     m_inTransaction = false;

@@ -18,4 +18,9 @@ cmake -S "$root" -B "$build" -G Ninja "${extra[@]}" >/dev/null
 cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j2 --timeout 300
+rc=0
+ctest --output-on-failure -j2 --timeout 300 || rc=$?
+# The slowest entries last, where a CI log's tail still shows them.
+echo "Slowest tests (seconds):"
+awk 'NF == 3 { print $3, $1 }' Testing/Temporary/CTestCostData.txt | sort -rn | head -15
+exit "$rc"
