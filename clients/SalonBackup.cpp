@@ -18,6 +18,9 @@
 namespace {
 using Code = ClientStatus::Code;
 
+// Each attempt waits out the store's busy timeout first.
+constexpr int kBusyAttempts = 10;
+
 QString scratchConnection()
 {
     static QAtomicInteger<int> counter;
@@ -43,10 +46,20 @@ ClientStatus SalonBackup::Write(ClientStore &store, const QString &copyPath)
     if (QFileInfo(copyPath).absoluteFilePath() == QFileInfo(store.Address().file).absoluteFilePath())
         return ClientStatus::Error(Code::Invalid, ClientMessages::kBackupOverItself, copyPath);
     const QString partial = besides(copyPath, QStringLiteral("parcial"));
-    const ClientStatus status = store.CopyInto(partial);
+    // Another computer writing at that moment holds the file for a while;
+    // the copy waits its turn instead of giving up on the first busy spell.
+    ClientStatus status;
+    for (int attempt = 0; attempt < kBusyAttempts; ++attempt) {
+        status = store.CopyInto(partial);
+        if (status || status.code != Code::Busy)
+            break;
+        QFile::remove(partial);
+    }
     if (!status) {
         QFile::remove(partial);
-        return ClientStatus::Error(status.code, ClientMessages::kBackupFailed, status.detail);
+        ClientStatus failed = ClientStatus::Error(status.code, ClientMessages::kBackupFailed, status.detail);
+        failed.driver = status.driver;
+        return failed;
     }
     if (ClientStatus s = Check(partial); !s) {
         QFile::remove(partial);

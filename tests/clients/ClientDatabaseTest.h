@@ -59,5 +59,5 @@ inline std::string driverName(const ::testing::TestParamInfo<DatabaseAddress::Dr
     do {                                                                                                     \
         const ClientStatus status_ = (expr);                                                                 \
         ASSERT_TRUE(status_.ok()) << #expr << ": " << status_.message.toStdString() << " / "                 \
-                                  << status_.detail.toStdString();                                           \
+                                  << status_.detail.toStdString() << " / " << status_.driver.toStdString();  \
     } while (0)
