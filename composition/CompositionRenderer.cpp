@@ -177,17 +177,71 @@ void sumDown(const std::uint32_t *cache, int stride, const Taps &taps, const std
         down[i] = std::int16_t((acc[i] + (1 << (shift - 1))) >> shift);
 }
 
-// One target pixel summed across its taps from `down`: blue, green, red
-// and alpha in 2^-21 of a level.
-inline void sumAcross(const std::int16_t *down, const std::int32_t *packed, int pairs, std::int32_t *sum)
+// The same rounded to bytes: one word a pixel, 0xAARRGGBB like the cache.
+void sumAcrossToBytes(const std::int16_t *down, int lo, const PairedTaps &taps, std::uint32_t *out)
 {
-    __m128i total = _mm_setzero_si128();
-    for (int k = 0; k < pairs; ++k, down += 8) {
-        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(down));
-        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(down + 4));
-        total = _mm_add_epi32(total, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), _mm_set1_epi32(packed[k])));
+    const int *first = taps.first.data(), *pairs = taps.pairs.data(), *offset = taps.offset.data();
+    const std::int32_t *packed = taps.packed.data();
+    const int count = int(taps.first.size());
+    const __m128i half = _mm_set1_epi32(1 << 20);
+    for (int i = 0; i < count; ++i) {
+        const std::int16_t *d = down + std::size_t(first[i] - lo) * 4;
+        const std::int32_t *w = packed + offset[i];
+        __m128i total = half;
+        for (int k = 0; k < pairs[i]; ++k, d += 8) {
+            const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(d));
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(d + 4));
+            total = _mm_add_epi32(total, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), _mm_set1_epi32(w[k])));
+        }
+        const __m128i words = _mm_packs_epi32(_mm_srai_epi32(total, 21), _mm_setzero_si128());
+        out[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
     }
-    _mm_store_si128(reinterpret_cast<__m128i *>(sum), total);
+}
+
+// A target row's pixels summed across their taps from `down` (source
+// column `lo` first) into `sums`: blue, green, red and alpha in 2^-21 of a
+// level. Kept apart from the blend so that nothing written to the target
+// makes the compiler read the taps again.
+void sumAcross(const std::int16_t *down, int lo, const PairedTaps &taps, std::int32_t *sums)
+{
+    const int *first = taps.first.data(), *pairs = taps.pairs.data(), *offset = taps.offset.data();
+    const std::int32_t *packed = taps.packed.data();
+    const int count = int(taps.first.size());
+    for (int i = 0; i < count; ++i) {
+        const std::int16_t *d = down + std::size_t(first[i] - lo) * 4;
+        const std::int32_t *w = packed + offset[i];
+        __m128i total = _mm_setzero_si128();
+        for (int k = 0; k < pairs[i]; ++k, d += 8) {
+            const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(d));
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(d + 4));
+            total = _mm_add_epi32(total, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), _mm_set1_epi32(w[k])));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(sums + std::size_t(i) * 4), total);
+    }
+}
+
+// Premultiplied hair pixels over a target row: the hair's inside covers
+// it, the feathered outline blends, the rest leaves it alone.
+void blendRow(const std::uint32_t *hair, std::uint8_t *dst, int count)
+{
+    for (int i = 0; i < count; ++i, dst += 3) {
+        const std::uint32_t v = hair[i];
+        const std::uint32_t alpha = v >> 24;
+        if (alpha == 0)
+            continue;
+        if (alpha == 255) {
+            dst[0] = std::uint8_t(v);
+            dst[1] = std::uint8_t(v >> 8);
+            dst[2] = std::uint8_t(v >> 16);
+            continue;
+        }
+        const std::uint32_t inv = 255 - alpha;
+        // Premultiplied colour never exceeds its alpha.
+        for (int c = 0; c < 3; ++c) {
+            const std::uint32_t colour = std::min(alpha, (v >> (8 * c)) & 0xFF);
+            dst[c] = std::uint8_t(std::min(255u, colour + (dst[c] * inv + 127) / 255));
+        }
+    }
 }
 
 inline std::uint8_t toByte(float v)
@@ -485,41 +539,31 @@ void CompositionRenderer::DrawHair(Picture24 &target, const Picture24 &hair, con
         const int columns = std::max(0, ax.hi - ax.lo);
         std::vector<std::int32_t> acc(std::size_t(columns) * 4 + 4);
         std::vector<std::int16_t> down(std::size_t(columns) * 4 + 8);
+        std::vector<std::int32_t> sums(softEdges ? 0 : std::size_t(x1 - x0) * 4);
+        std::vector<std::uint32_t> bytes(softEdges ? std::size_t(x1 - x0) : 0);
         for (int y = y0 + begin; y < y0 + end; ++y) {
             const Taps &ty = ay.taps[std::size_t(y - y0)];
             sumDown(cache.data() + ax.lo, sw, ty, wy.data() + ty.offset, columns, acc.data(), down.data());
             std::uint8_t *dst = target.scanLine(y);
+            if (softEdges) {
+                sumAcrossToBytes(down.data(), ax.lo, px, bytes.data());
+                blendRow(bytes.data(), dst + std::size_t(3) * x0, x1 - x0);
+                continue;
+            }
+            sumAcross(down.data(), ax.lo, px, sums.data());
+            const std::int32_t *rowSums = sums.data();
             for (int x = x0; x < x1; ++x) {
-                const std::size_t i = std::size_t(x - x0);
-                alignas(16) std::int32_t sum[4];
-                sumAcross(down.data() + std::size_t(px.first[i] - ax.lo) * 4, px.packed.data() + px.offset[i],
-                          px.pairs[i], sum);
+                const std::int32_t *sum = rowSums + std::size_t(x - x0) * 4;
                 // The sums are in 2^-21 of a level.
                 const std::uint32_t alpha = std::uint32_t(sum[3] + (1 << 20)) >> 21;
-                if (alpha == 0)
+                // A hard outline: hair where it covers half the pixel or
+                // more, in the mean colour of the hair under it.
+                if (alpha < 128)
                     continue;
                 std::uint8_t *p = dst + 3 * x;
-                if (!softEdges) {
-                    // A hard outline: hair where it covers half the pixel
-                    // or more, in the mean colour of the hair under it.
-                    if (alpha < 128)
-                        continue;
-                    const float inv = 255.0f / float(sum[3]);
-                    for (int c = 0; c < 3; ++c)
-                        p[c] = std::uint8_t(std::min(255.0f, float(sum[c]) * inv + 0.5f));
-                    continue;
-                }
-                if (alpha == 255) { // the hair's inside covers the photo
-                    for (int c = 0; c < 3; ++c)
-                        p[c] = std::uint8_t(std::min(255u, std::uint32_t(sum[c] + (1 << 20)) >> 21));
-                    continue;
-                }
-                const std::uint32_t inv = 255 - alpha;
-                // Premultiplied colour never exceeds its alpha.
-                for (int c = 0; c < 3; ++c) {
-                    const std::uint32_t colour = std::uint32_t(sum[c] + (1 << 20)) >> 21;
-                    p[c] = std::uint8_t(std::min(255u, std::min(alpha, colour) + (p[c] * inv + 127) / 255));
-                }
+                const float inv = 255.0f / float(sum[3]);
+                for (int c = 0; c < 3; ++c)
+                    p[c] = std::uint8_t(std::min(255.0f, float(sum[c]) * inv + 0.5f));
             }
         }
     });
