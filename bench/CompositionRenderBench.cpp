@@ -5,6 +5,7 @@
 // right after drawing, so the encode is the yardstick for the drawing.
 
 #include "BenchHair.h"
+#include "CompositionExport.h"
 #include "CompositionRenderer.h"
 #include "HairSoftEdge.h"
 #include "JpegCodec.h"
@@ -94,8 +95,60 @@ void BM_JpegEncode24MP(benchmark::State &state)
     state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 
+// The whole of "Salvar em Alta Resolução" but the disk, as the program
+// does it (only the hair's rectangle drawn, the other lines handed to the
+// encoder straight from the photo), beside its yardstick: libjpeg-turbo
+// encoding the same pixels at the same quality, as cjpeg would. The
+// earlier way drew the whole picture first.
+constexpr int kExportQuality = 92;
+
+void BM_Export24MP(benchmark::State &state)
+{
+    const CompositionModel &m = model(true);
+    std::vector<std::uint8_t> bytes;
+    for (auto _ : state) {
+        bytes.clear();
+        CompositionExport rows(m);
+        if (!JpegCodec::encode(rows, kExportQuality, bytes))
+            state.SkipWithError("encode failed");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["MB"] = double(bytes.size()) / 1e6;
+}
+
+void BM_Export24MP_WholePictureFirst(benchmark::State &state)
+{
+    const CompositionModel &m = model(true);
+    std::vector<std::uint8_t> bytes;
+    for (auto _ : state) {
+        bytes.clear();
+        const Picture24 picture = CompositionRenderer::Render(m, CompositionRenderer::WholePhoto(m));
+        if (!JpegCodec::encode(picture, kExportQuality, bytes))
+            state.SkipWithError("encode failed");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+void BM_Export24MP_EncodeAlone(benchmark::State &state)
+{
+    const CompositionModel &m = model(true);
+    const Picture24 picture = CompositionRenderer::Render(m, CompositionRenderer::WholePhoto(m));
+    std::vector<std::uint8_t> bytes;
+    for (auto _ : state) {
+        bytes.clear();
+        if (!JpegCodec::encode(picture, kExportQuality, bytes))
+            state.SkipWithError("encode failed");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["MB"] = double(bytes.size()) / 1e6;
+}
+
 } // namespace
 
+// Process CPU time, the helper thread's included: the machine is shared.
+BENCHMARK(BM_Export24MP)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Export24MP_WholePictureFirst)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Export24MP_EncodeAlone)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Render24MP_Hard)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render24MP_Soft)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render24MP_SoftFreshTarget)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
