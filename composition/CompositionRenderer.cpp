@@ -102,6 +102,7 @@ struct PairedTaps
     std::vector<int> pairs;
     std::vector<int> offset; // into packed
     std::vector<std::int32_t> packed;
+    bool onePairEach = true; // every pixel has two taps at most (enlarging)
 };
 
 PairedTaps pairedTaps(const Axis &axis, const std::vector<std::int32_t> &weights)
@@ -115,6 +116,7 @@ PairedTaps pairedTaps(const Axis &axis, const std::vector<std::int32_t> &weights
         const Taps &t = axis.taps[i];
         out.first[i] = t.first;
         out.pairs[i] = (t.count + 1) / 2;
+        out.onePairEach = out.onePairEach && out.pairs[i] == 1;
         out.offset[i] = int(out.packed.size());
         for (int k = 0; k < t.count; k += 2) {
             const auto lo = std::uint32_t(weights[std::size_t(t.offset + k)]);
@@ -184,7 +186,23 @@ void sumAcrossToBytes(const std::int16_t *down, int lo, const PairedTaps &taps, 
     const std::int32_t *packed = taps.packed.data();
     const int count = int(taps.first.size());
     const __m128i half = _mm_set1_epi32(1 << 20);
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    if (taps.onePairEach) {
+        // Two pixels a step, rounded and packed together.
+        auto one = [&](int at) {
+            const std::int16_t *d = down + std::size_t(first[at] - lo) * 4;
+            const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(d));
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(d + 4));
+            return _mm_srai_epi32(_mm_add_epi32(half, _mm_madd_epi16(_mm_unpacklo_epi16(a, b),
+                                                                     _mm_set1_epi32(packed[offset[at]]))),
+                                  21);
+        };
+        for (; i + 2 <= count; i += 2) {
+            const __m128i words = _mm_packs_epi32(one(i), one(i + 1));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(words, words));
+        }
+    }
+    for (; i < count; ++i) {
         const std::int16_t *d = down + std::size_t(first[i] - lo) * 4;
         const std::int32_t *w = packed + offset[i];
         __m128i total = half;
