@@ -1,6 +1,8 @@
 #include "PhotoCommands.h"
 
 #include "BusyCursor.h"
+#include "CompositionExport.h"
+#include "ImageFile.h"
 #include "MainWindowHost.h"
 #include "PictureImage.h"
 #include "SaneDevice.h"
@@ -146,7 +148,7 @@ QString PhotoCommands::PicturesFolder()
     return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
-void PhotoCommands::SavePhotograph(MainWindowHost &w, const Picture24 &picture, const QString &title)
+TSaveImageDialog *PhotoCommands::askPhotographFile(MainWindowHost &w, const QString &title)
 {
     TSaveImageDialog *dialog = photoDialog(w);
     dialog->SetTitle(title);
@@ -154,7 +156,23 @@ void PhotoCommands::SavePhotograph(MainWindowHost &w, const Picture24 &picture, 
     if (!QFileInfo(dialog->InitialDir()).isDir())
         dialog->SetInitialDir(PicturesFolder());
     dialog->SetFileName(QDir(dialog->InitialDir()).filePath(WorkName::Suggested(w)));
-    if (!dialog->Execute())
+    return dialog->Execute() ? dialog : nullptr;
+}
+
+void PhotoCommands::photographWritten(MainWindowHost &w, TSaveImageDialog *dialog, const ImageStatus &status)
+{
+    if (!status) {
+        w.ShowFileMessage(QString::fromStdString(status.message), dialog->FileName(),
+                          QStringLiteral("QUENDA"));
+        return;
+    }
+    dialog->SetInitialDir(QFileInfo(dialog->FileName()).absolutePath());
+}
+
+void PhotoCommands::SavePhotograph(MainWindowHost &w, const Picture24 &picture, const QString &title)
+{
+    TSaveImageDialog *dialog = askPhotographFile(w, title);
+    if (!dialog)
         return;
     ImageStatus status;
     {
@@ -163,10 +181,19 @@ void PhotoCommands::SavePhotograph(MainWindowHost &w, const Picture24 &picture, 
         w.ScratchIO()->Options() = dialog->Options();
         status = w.ScratchIO()->SaveToFile(dialog->FileName());
     }
-    if (!status) {
-        w.ShowFileMessage(QString::fromStdString(status.message), dialog->FileName(),
-                          QStringLiteral("QUENDA"));
+    photographWritten(w, dialog, status);
+}
+
+void PhotoCommands::SaveComposition(MainWindowHost &w, const CompositionModel &model, const QString &title)
+{
+    TSaveImageDialog *dialog = askPhotographFile(w, title);
+    if (!dialog)
         return;
+    ImageStatus status;
+    {
+        BusyCursor busy;
+        CompositionExport rows(model);
+        status = ImageFile::save(TImageIO::LocalPath(dialog->FileName()), rows, dialog->Options());
     }
-    dialog->SetInitialDir(QFileInfo(dialog->FileName()).absolutePath());
+    photographWritten(w, dialog, status);
 }

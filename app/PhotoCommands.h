@@ -4,7 +4,10 @@
 
 #include <QString>
 
+class CompositionModel;
 class MainWindowHost;
+class TSaveImageDialog;
+struct ImageStatus;
 
 /**
  * The main window's photo commands: opening a photo (through the dialog,
@@ -27,12 +30,18 @@ public:
      *  for them (at first the user's Pictures folder), JPEG at quality 92,
      *  the name offered made of the client (else the photo) and the day. */
     static void SavePhotograph(MainWindowHost &window, const Picture24 &picture, const QString &title);
+    /** The same for the composition at its photo's own size, written from
+     *  the model line by line without putting the picture together. */
+    static void SaveComposition(MainWindowHost &window, const CompositionModel &model, const QString &title);
     /** The first folder of the photographic outputs. */
     static QString PicturesFolder();
     /** JPEG quality of the photographic outputs. */
     static constexpr int kPhotoJpegQuality = 92;
 
 private:
+    static TSaveImageDialog *askPhotographFile(MainWindowHost &window, const QString &title);
+    static void photographWritten(MainWindowHost &window, TSaveImageDialog *dialog,
+                                  const ImageStatus &status);
     static void openChosen(MainWindowHost &window);
     static void openFromClipboard(MainWindowHost &window);
 };

@@ -5,6 +5,7 @@
 #include "CommandState.h"
 #include "CommandTable.h"
 #include "CompositionArranger.h"
+#include "CompositionModel.h"
 #include "EConvertError.h"
 #include "GeometryCommands.h"
 #include "HairCatalogue.h"
@@ -446,12 +447,8 @@ void TF_HAIR::SalvarAltaResolucao1Click()
     if (!c)
         return;
     // A resize in progress is part of what the user sees: take it as drawn.
-    Picture24 picture;
-    {
-        BusyCursor busy;
-        picture = c->FullResolution();
-    }
-    PhotoCommands::SavePhotograph(*this, picture, TranslateText(QStringLiteral("Salvar em Alta Resolução")));
+    const CompositionModel model = c->Model();
+    PhotoCommands::SaveComposition(*this, model, TranslateText(QStringLiteral("Salvar em Alta Resolução")));
 }
 
 void TF_HAIR::SalvarAntesDepois1Click()

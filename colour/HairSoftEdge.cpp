@@ -98,11 +98,22 @@ void HairSoftEdge::SoftCache(const Picture24 &hair, std::uint32_t key, std::uint
     copyRow(-1, 0);
     copyRow(0, 1);
     static constexpr int k[3] = {1, 2, 1};
+    // Per column, how many of the three rows hold hair: a pixel whose three
+    // columns all have three, or all none, is no edge, and most are so.
+    std::vector<std::uint8_t> column(std::size_t(w) + 2);
     for (int y = 0; y < h; ++y) {
         copyRow(y + 1, 2);
         const std::uint32_t *r[3] = {rows.data(), rows.data() + w, rows.data() + 2 * std::size_t(w)};
         std::uint32_t *dst = out + std::size_t(y) * outStride;
+        std::uint8_t *count = column.data() + 1;
+        for (int x = 0; x < w; ++x)
+            count[x] = std::uint8_t((r[0][x] != 0) + (r[1][x] != 0) + (r[2][x] != 0));
+        count[-1] = count[0];
+        count[w] = count[w - 1];
         for (int x = 0; x < w; ++x) {
+            const int around = count[x - 1] + count[x] + count[x + 1];
+            if (around == 0 || around == 9)
+                continue;
             const bool hairHere = r[1][x] != 0;
             const int xl = x > 0 ? x - 1 : 0;
             const int xr = x + 1 < w ? x + 1 : w - 1;

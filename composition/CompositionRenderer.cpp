@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 #include <vector>
 
 namespace {
@@ -70,6 +71,195 @@ Axis axisFor(int srcSize, double origin, double scale, int first, int count)
         axis.hi = std::max(axis.hi, t.first + t.count);
     }
     return axis;
+}
+
+// The axis's weights in whole numbers of 2^-kFixedBits, each pixel's
+// rounded so that its running sum stays within half a unit of the exact
+// one: the taps of a pixel then add up to exactly one.
+constexpr int kFixedBits = 14;
+
+std::vector<std::int32_t> fixedWeights(const Axis &axis)
+{
+    std::vector<std::int32_t> out(axis.weights.size());
+    for (const Taps &t : axis.taps) {
+        double exact = 0;
+        std::int32_t given = 0;
+        for (int k = 0; k < t.count; ++k) {
+            exact += axis.weights[std::size_t(t.offset + k)];
+            const auto upTo = std::int32_t(std::lround(exact * (1 << kFixedBits)));
+            out[std::size_t(t.offset + k)] = upTo - given;
+            given = upTo;
+        }
+    }
+    return out;
+}
+
+// An axis's taps in pairs, each pair's two 16-bit weights packed in one
+// word (the first in the low half), a lone last tap paired with zero.
+struct PairedTaps
+{
+    std::vector<int> first;
+    std::vector<int> pairs;
+    std::vector<int> offset; // into packed
+    std::vector<std::int32_t> packed;
+    bool onePairEach = true; // every pixel has two taps at most (enlarging)
+};
+
+PairedTaps pairedTaps(const Axis &axis, const std::vector<std::int32_t> &weights)
+{
+    PairedTaps out;
+    const std::size_t n = axis.taps.size();
+    out.first.resize(n);
+    out.pairs.resize(n);
+    out.offset.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Taps &t = axis.taps[i];
+        out.first[i] = t.first;
+        out.pairs[i] = (t.count + 1) / 2;
+        out.onePairEach = out.onePairEach && out.pairs[i] == 1;
+        out.offset[i] = int(out.packed.size());
+        for (int k = 0; k < t.count; k += 2) {
+            const auto lo = std::uint32_t(weights[std::size_t(t.offset + k)]);
+            const auto hi = k + 1 < t.count ? std::uint32_t(weights[std::size_t(t.offset + k + 1)]) : 0u;
+            out.packed.push_back(std::int32_t(lo | hi << 16));
+        }
+    }
+    return out;
+}
+
+// One target row's taps summed down the premultiplied rows (`stride` words
+// apart, `columns` pixels from `cache`) into `down`: four 16-bit values a
+// pixel, in 2^-7 of a level. Two rows at a time, their bytes interleaved so
+// that one multiply-add weighs both.
+void sumDown(const std::uint32_t *cache, int stride, const Taps &taps, const std::int32_t *weights,
+             int columns, std::int32_t *acc, std::int16_t *down)
+{
+    const int values = columns * 4;
+    std::fill(acc, acc + values, 0);
+    const __m128i zero = _mm_setzero_si128();
+    for (int k = 0; k < taps.count; k += 2) {
+        const auto *r0 = reinterpret_cast<const std::uint8_t *>(cache + std::size_t(taps.first + k) * stride);
+        const bool pair = k + 1 < taps.count;
+        const auto *r1 =
+            pair ? reinterpret_cast<const std::uint8_t *>(cache + std::size_t(taps.first + k + 1) * stride)
+                 : r0;
+        const auto w0 = std::uint32_t(weights[k]);
+        const auto w1 = pair ? std::uint32_t(weights[k + 1]) : 0u;
+        const __m128i w = _mm_set1_epi32(std::int32_t(w0 | w1 << 16));
+        int i = 0;
+        for (; i + 16 <= values; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(r0 + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(r1 + i));
+            const __m128i alo = _mm_unpacklo_epi8(a, zero), ahi = _mm_unpackhi_epi8(a, zero);
+            const __m128i blo = _mm_unpacklo_epi8(b, zero), bhi = _mm_unpackhi_epi8(b, zero);
+            auto *out = reinterpret_cast<__m128i *>(acc + i);
+            _mm_storeu_si128(
+                out, _mm_add_epi32(_mm_loadu_si128(out), _mm_madd_epi16(_mm_unpacklo_epi16(alo, blo), w)));
+            _mm_storeu_si128(out + 1, _mm_add_epi32(_mm_loadu_si128(out + 1),
+                                                    _mm_madd_epi16(_mm_unpackhi_epi16(alo, blo), w)));
+            _mm_storeu_si128(out + 2, _mm_add_epi32(_mm_loadu_si128(out + 2),
+                                                    _mm_madd_epi16(_mm_unpacklo_epi16(ahi, bhi), w)));
+            _mm_storeu_si128(out + 3, _mm_add_epi32(_mm_loadu_si128(out + 3),
+                                                    _mm_madd_epi16(_mm_unpackhi_epi16(ahi, bhi), w)));
+        }
+        for (; i < values; ++i)
+            acc[i] += std::int32_t(w0) * r0[i] + std::int32_t(w1) * r1[i];
+    }
+    const int shift = kFixedBits - 7;
+    const __m128i half = _mm_set1_epi32(1 << (shift - 1));
+    int i = 0;
+    for (; i + 8 <= values; i += 8) {
+        const __m128i a = _mm_srai_epi32(
+            _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(acc + i)), half), shift);
+        const __m128i b = _mm_srai_epi32(
+            _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(acc + i + 4)), half), shift);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(down + i), _mm_packs_epi32(a, b));
+    }
+    for (; i < values; ++i)
+        down[i] = std::int16_t((acc[i] + (1 << (shift - 1))) >> shift);
+}
+
+// The same rounded to bytes: one word a pixel, 0xAARRGGBB like the cache.
+void sumAcrossToBytes(const std::int16_t *down, int lo, const PairedTaps &taps, std::uint32_t *out)
+{
+    const int *first = taps.first.data(), *pairs = taps.pairs.data(), *offset = taps.offset.data();
+    const std::int32_t *packed = taps.packed.data();
+    const int count = int(taps.first.size());
+    const __m128i half = _mm_set1_epi32(1 << 20);
+    int i = 0;
+    if (taps.onePairEach) {
+        // Two pixels a step, rounded and packed together.
+        auto one = [&](int at) {
+            const std::int16_t *d = down + std::size_t(first[at] - lo) * 4;
+            const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(d));
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(d + 4));
+            return _mm_srai_epi32(_mm_add_epi32(half, _mm_madd_epi16(_mm_unpacklo_epi16(a, b),
+                                                                     _mm_set1_epi32(packed[offset[at]]))),
+                                  21);
+        };
+        for (; i + 2 <= count; i += 2) {
+            const __m128i words = _mm_packs_epi32(one(i), one(i + 1));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(words, words));
+        }
+    }
+    for (; i < count; ++i) {
+        const std::int16_t *d = down + std::size_t(first[i] - lo) * 4;
+        const std::int32_t *w = packed + offset[i];
+        __m128i total = half;
+        for (int k = 0; k < pairs[i]; ++k, d += 8) {
+            const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(d));
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(d + 4));
+            total = _mm_add_epi32(total, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), _mm_set1_epi32(w[k])));
+        }
+        const __m128i words = _mm_packs_epi32(_mm_srai_epi32(total, 21), _mm_setzero_si128());
+        out[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+    }
+}
+
+// A target row's pixels summed across their taps from `down` (source
+// column `lo` first) into `sums`: blue, green, red and alpha in 2^-21 of a
+// level. Kept apart from the blend so that nothing written to the target
+// makes the compiler read the taps again.
+void sumAcross(const std::int16_t *down, int lo, const PairedTaps &taps, std::int32_t *sums)
+{
+    const int *first = taps.first.data(), *pairs = taps.pairs.data(), *offset = taps.offset.data();
+    const std::int32_t *packed = taps.packed.data();
+    const int count = int(taps.first.size());
+    for (int i = 0; i < count; ++i) {
+        const std::int16_t *d = down + std::size_t(first[i] - lo) * 4;
+        const std::int32_t *w = packed + offset[i];
+        __m128i total = _mm_setzero_si128();
+        for (int k = 0; k < pairs[i]; ++k, d += 8) {
+            const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(d));
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(d + 4));
+            total = _mm_add_epi32(total, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), _mm_set1_epi32(w[k])));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(sums + std::size_t(i) * 4), total);
+    }
+}
+
+// Premultiplied hair pixels over a target row: the hair's inside covers
+// it, the feathered outline blends, the rest leaves it alone.
+void blendRow(const std::uint32_t *hair, std::uint8_t *dst, int count)
+{
+    for (int i = 0; i < count; ++i, dst += 3) {
+        const std::uint32_t v = hair[i];
+        const std::uint32_t alpha = v >> 24;
+        if (alpha == 0)
+            continue;
+        if (alpha == 255) {
+            dst[0] = std::uint8_t(v);
+            dst[1] = std::uint8_t(v >> 8);
+            dst[2] = std::uint8_t(v >> 16);
+            continue;
+        }
+        const std::uint32_t inv = 255 - alpha;
+        // Premultiplied colour never exceeds its alpha.
+        for (int c = 0; c < 3; ++c) {
+            const std::uint32_t colour = std::min(alpha, (v >> (8 * c)) & 0xFF);
+            dst[c] = std::uint8_t(std::min(255u, colour + (dst[c] * inv + 127) / 255));
+        }
+    }
 }
 
 inline std::uint8_t toByte(float v)
@@ -343,61 +533,55 @@ void CompositionRenderer::DrawHair(Picture24 &target, const Picture24 &hair, con
     }
 
     // Smoothly: source coordinates of the hair's own pixels, each axis
-    // scaled from the hair's size to the rectangle's.
+    // scaled from the hair's size to the rectangle's. The sums run in
+    // whole numbers (weights of 2^-14), which is what lets a 24 MP export
+    // draw its hair in a fraction of the encode; a flipped hair has its
+    // rows mirrored once here so the columns are read in order.
     const Axis ax = axisFor(sw, 0, double(rect.width) / sw, x0 - rect.left, x1 - x0);
     const Axis ay = axisFor(sh, 0, double(rect.height) / sh, y0 - rect.top, y1 - y0);
+    const std::vector<std::int32_t> wx = fixedWeights(ax), wy = fixedWeights(ay);
+    if (flipped) {
+        ParallelRows::run(ay.hi - ay.lo, std::size_t(ay.hi - ay.lo) * sw * 4, [&](int begin, int end) {
+            for (int r = ay.lo + begin; r < ay.lo + end; ++r) {
+                std::uint32_t *row = cache.data() + std::size_t(r) * sw;
+                std::reverse(row, row + sw);
+            }
+        });
+    }
+    const PairedTaps px = pairedTaps(ax, wx);
     ParallelRows::run(y1 - y0, work, [&](int begin, int end) {
-        std::vector<float> acc(std::size_t(std::max(0, ax.hi - ax.lo)) * 4);
+        // Per source column its four premultiplied bytes (blue, green, red,
+        // alpha, as the cache stores them) summed down the row's taps, kept
+        // to 2^-7 of a level so that the row is summed across in pairs of
+        // 16-bit products.
+        const int columns = std::max(0, ax.hi - ax.lo);
+        std::vector<std::int32_t> acc(std::size_t(columns) * 4 + 4);
+        std::vector<std::int16_t> down(std::size_t(columns) * 4 + 8);
+        std::vector<std::int32_t> sums(softEdges ? 0 : std::size_t(x1 - x0) * 4);
+        std::vector<std::uint32_t> bytes(softEdges ? std::size_t(x1 - x0) : 0);
         for (int y = y0 + begin; y < y0 + end; ++y) {
             const Taps &ty = ay.taps[std::size_t(y - y0)];
-            std::fill(acc.begin(), acc.end(), 0.0f);
-            for (int k = 0; k < ty.count; ++k) {
-                const float wt = ay.weights[std::size_t(ty.offset + k)];
-                const std::uint32_t *src = cache.data() + std::size_t(ty.first + k) * sw;
-                for (int c = ax.lo; c < ax.hi; ++c) {
-                    const std::uint32_t v = src[column(c)];
-                    float *a = acc.data() + std::size_t(c - ax.lo) * 4;
-                    a[0] += wt * float(v >> 24);
-                    a[1] += wt * float((v >> 16) & 0xFF);
-                    a[2] += wt * float((v >> 8) & 0xFF);
-                    a[3] += wt * float(v & 0xFF);
-                }
-            }
+            sumDown(cache.data() + ax.lo, sw, ty, wy.data() + ty.offset, columns, acc.data(), down.data());
             std::uint8_t *dst = target.scanLine(y);
+            if (softEdges) {
+                sumAcrossToBytes(down.data(), ax.lo, px, bytes.data());
+                blendRow(bytes.data(), dst + std::size_t(3) * x0, x1 - x0);
+                continue;
+            }
+            sumAcross(down.data(), ax.lo, px, sums.data());
+            const std::int32_t *rowSums = sums.data();
             for (int x = x0; x < x1; ++x) {
-                const Taps &tx = ax.taps[std::size_t(x - x0)];
-                float a = 0, r = 0, g = 0, b = 0;
-                for (int k = 0; k < tx.count; ++k) {
-                    const float wt = ax.weights[std::size_t(tx.offset + k)];
-                    const float *s = acc.data() + std::size_t(tx.first + k - ax.lo) * 4;
-                    a += wt * s[0];
-                    r += wt * s[1];
-                    g += wt * s[2];
-                    b += wt * s[3];
-                }
-                const std::uint32_t alpha = toByte(a);
-                if (alpha == 0)
+                const std::int32_t *sum = rowSums + std::size_t(x - x0) * 4;
+                // The sums are in 2^-21 of a level.
+                const std::uint32_t alpha = std::uint32_t(sum[3] + (1 << 20)) >> 21;
+                // A hard outline: hair where it covers half the pixel or
+                // more, in the mean colour of the hair under it.
+                if (alpha < 128)
                     continue;
                 std::uint8_t *p = dst + 3 * x;
-                if (!softEdges) {
-                    // A hard outline: hair where it covers half the pixel
-                    // or more, in the mean colour of the hair under it.
-                    if (alpha < 128)
-                        continue;
-                    const float inv = 255.0f / a;
-                    p[0] = toByte(std::min(b * inv, 255.0f));
-                    p[1] = toByte(std::min(g * inv, 255.0f));
-                    p[2] = toByte(std::min(r * inv, 255.0f));
-                    continue;
-                }
-                const std::uint32_t inv = 255 - alpha;
-                // Premultiplied colour never exceeds its alpha.
-                p[0] = std::uint8_t(
-                    std::min(255u, std::min<std::uint32_t>(alpha, toByte(b)) + (p[0] * inv + 127) / 255));
-                p[1] = std::uint8_t(
-                    std::min(255u, std::min<std::uint32_t>(alpha, toByte(g)) + (p[1] * inv + 127) / 255));
-                p[2] = std::uint8_t(
-                    std::min(255u, std::min<std::uint32_t>(alpha, toByte(r)) + (p[2] * inv + 127) / 255));
+                const float inv = 255.0f / float(sum[3]);
+                for (int c = 0; c < 3; ++c)
+                    p[c] = std::uint8_t(std::min(255.0f, float(sum[c]) * inv + 0.5f));
             }
         }
     });

@@ -3,10 +3,26 @@
 #include <exception>
 #include <utility>
 
-BackgroundDecode::BackgroundDecode(Work work)
+BackgroundDecode::BackgroundDecode(Work work, Begin begin) : m_work(std::move(work))
 {
     // Started last: the members it fills are all made.
-    m_thread = std::thread(&BackgroundDecode::run, this, std::move(work));
+    if (begin == Begin::Now)
+        Start();
+}
+
+void BackgroundDecode::Start()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_started)
+        return;
+    m_started = true;
+    m_thread = std::thread(&BackgroundDecode::run, this);
+}
+
+bool BackgroundDecode::Started() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_started;
 }
 
 BackgroundDecode::~BackgroundDecode()
@@ -19,12 +35,13 @@ BackgroundDecode::~BackgroundDecode()
         m_thread.join();
 }
 
-void BackgroundDecode::run(Work work)
+void BackgroundDecode::run()
 {
     Picture24 picture;
     ImageStatus status;
     try {
-        status = work(picture);
+        // Only this thread touches the work once started.
+        status = m_work(picture);
     } catch (const std::exception &) {
         status = ImageStatus::failure(ImageMessages::kTooLarge, "out of memory");
     }
@@ -69,6 +86,7 @@ bool BackgroundDecode::Finished() const
 
 ImageStatus BackgroundDecode::Take(Picture24 &out)
 {
+    Start();
     std::unique_lock lock(m_mutex);
     m_ended.wait(lock, [this] { return m_finished; });
     out = m_picture;

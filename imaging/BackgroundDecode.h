@@ -16,13 +16,19 @@
  * windows. Whoever needs the picture calls Take(), which waits for it;
  * ending the object waits for the thread, so nothing it uses goes away
  * under it.
+ *
+ * A decode made to wait starts when Start() is called (the view has shown
+ * what stands in for the picture, which the decode would otherwise slow on
+ * a machine of two cores) or when someone asks for the picture.
  */
 class BackgroundDecode
 {
 public:
     using Work = std::function<ImageStatus(Picture24 &)>;
 
-    explicit BackgroundDecode(Work work);
+    enum class Begin { Now, WhenStarted };
+
+    explicit BackgroundDecode(Work work, Begin begin = Begin::Now);
     ~BackgroundDecode();
     BackgroundDecode(const BackgroundDecode &) = delete;
     BackgroundDecode &operator=(const BackgroundDecode &) = delete;
@@ -33,15 +39,20 @@ public:
     int AddOnFinished(std::function<void()> finished);
     /** After this, the call registered under `id` is never made. */
     void RemoveOnFinished(int id);
+    /** Starts a decode made to wait; nothing when it runs already. */
+    void Start();
+    bool Started() const;
     bool Finished() const;
     /** Waits for the end; the picture (shared with the other takers). */
     ImageStatus Take(Picture24 &out);
 
 private:
-    void run(Work work);
+    void run();
 
     mutable std::mutex m_mutex;
     std::condition_variable m_ended;
+    Work m_work;
+    bool m_started = false;
     bool m_finished = false;
     ImageStatus m_status;
     Picture24 m_picture;

@@ -70,12 +70,14 @@ std::optional<FirstSightDecode::Started> FirstSightDecode::Begin(const std::stri
     if (std::int64_t(s.width) * s.height < kMinPixels || s.standIn.width() >= s.width)
         return std::nullopt;
     bytes = {};
-    s.decode = std::make_shared<BackgroundDecode>([path, options, stamp](Picture24 &out) {
-        const ImageStatus status = ImageFile::load(path, out, options);
-        if (status)
-            DecodedPhotoCache::Remember(stamp, options.background, out);
-        return status;
-    });
+    s.decode = std::make_shared<BackgroundDecode>(
+        [path, options, stamp](Picture24 &out) {
+            const ImageStatus status = ImageFile::load(path, out, options);
+            if (status)
+                DecodedPhotoCache::Remember(stamp, options.background, out);
+            return status;
+        },
+        BackgroundDecode::Begin::WhenStarted);
     if (stamp.valid) {
         std::lock_guard lock(g_mutex);
         g_running.push_back({stamp, options.background, s.decode, s.standIn.weak(), s.width, s.height});

@@ -12,7 +12,9 @@
  * A large JPEG seen at once: the preview the camera stored in the file
  * when it has a usable one, else a reduced decode (libjpeg's DCT scaling,
  * to about the size it is shown at), made now, and the whole picture, exactly
- * as ImageFile::load gives it, made on a thread of its own.
+ * as ImageFile::load gives it, made on a thread of its own once started
+ * (BackgroundDecode::Start: the view starts it when the stand-in is on
+ * screen, so the two decodes never share the cores).
  */
 class FirstSightDecode
 {

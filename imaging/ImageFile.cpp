@@ -322,13 +322,15 @@ std::string ImageFile::savePathFor(const std::string &path)
     return path;
 }
 
-ImageStatus ImageFile::save(const std::string &path, const Picture24 &picture, const SaveOptions &options)
+namespace {
+
+// Checks the name, encodes through `encodeAs` and writes the bytes in place
+// of an earlier file only once they are all there.
+template <typename Encode> ImageStatus saveEncoded(const std::string &path, Encode encodeAs)
 {
     return guarded(ImageMessages::kCannotWrite, ImageMessages::kCannotWrite, std::string(),
                    [&]() -> ImageStatus {
-                       if (picture.isNull())
-                           return ImageStatus::failure(ImageMessages::kNothingToSave);
-                       const std::string target = savePathFor(path);
+                       const std::string target = ImageFile::savePathFor(path);
                        const ImageFormat format = saveFormatForPath(target);
                        if (format == ImageFormat::Unknown) {
                            // WMF, EMF, ICO, CUR and AVI are in the save list too: say what
@@ -346,11 +348,36 @@ ImageStatus ImageFile::save(const std::string &path, const Picture24 &picture, c
                            return ImageStatus::failure(ImageMessages::kUnknownExtension, target);
                        }
                        std::vector<std::uint8_t> bytes;
-                       ImageStatus status = encode(picture, format, options, bytes);
+                       ImageStatus status = encodeAs(format, bytes);
                        if (!status)
                            return status;
                        return writeAtomically(fs::path(target), bytes);
                    });
+}
+
+} // namespace
+
+ImageStatus ImageFile::save(const std::string &path, const Picture24 &picture, const SaveOptions &options)
+{
+    if (picture.isNull())
+        return ImageStatus::failure(ImageMessages::kNothingToSave);
+    return saveEncoded(path, [&](ImageFormat format, std::vector<std::uint8_t> &bytes) {
+        return encode(picture, format, options, bytes);
+    });
+}
+
+ImageStatus ImageFile::save(const std::string &path, PictureRows &rows, const SaveOptions &options)
+{
+    if (rows.width() <= 0 || rows.height() <= 0)
+        return ImageStatus::failure(ImageMessages::kNothingToSave);
+    return saveEncoded(path, [&](ImageFormat format, std::vector<std::uint8_t> &bytes) {
+        if (format == ImageFormat::Jpeg)
+            return JpegCodec::encode(rows, options.jpegQuality, bytes);
+        Picture24 whole(rows.width(), rows.height());
+        for (int y = 0; y < whole.height(); ++y)
+            std::memcpy(whole.scanLine(y), rows.row(y), std::size_t(3) * whole.width());
+        return encode(whole, format, options, bytes);
+    });
 }
 
 const char *ImageMessages::WriteFailure(int error)

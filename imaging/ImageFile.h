@@ -3,6 +3,7 @@
 #include "ImageFormat.h"
 #include "ImageStatus.h"
 #include "Picture24.h"
+#include "PictureRows.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,11 @@ public:
      *  and renamed, so a failed save leaves an earlier file intact. */
     static ImageStatus save(const std::string &path, const Picture24 &picture,
                             const SaveOptions &options = {});
+
+    /** The same from rows handed out one at a time: a JPEG is encoded
+     *  from them as they come; the other formats put the picture together
+     *  first. */
+    static ImageStatus save(const std::string &path, PictureRows &rows, const SaveOptions &options = {});
 
     /** Encodes into memory for the given format. */
     static ImageStatus encode(const Picture24 &picture, ImageFormat format, const SaveOptions &options,

@@ -217,9 +217,22 @@ bool runDecode(DecodeJob *job)
     return true;
 }
 
+// The rows of a whole picture, for the one encoder loop.
+class RowsOfPicture final : public PictureRows
+{
+public:
+    explicit RowsOfPicture(const Picture24 &picture) : m_picture(picture) {}
+    int width() const override { return m_picture.width(); }
+    int height() const override { return m_picture.height(); }
+    const std::uint8_t *row(int y) override { return m_picture.scanLine(y); }
+
+private:
+    const Picture24 &m_picture;
+};
+
 struct EncodeJob
 {
-    const Picture24 *picture = nullptr;
+    PictureRows *rows = nullptr;
     int quality = 75;
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
@@ -244,8 +257,8 @@ bool runEncode(EncodeJob *job)
 
     jpeg_create_compress(&cinfo);
     jpeg_mem_dest(&cinfo, &job->buffer, &job->size);
-    cinfo.image_width = static_cast<JDIMENSION>(job->picture->width());
-    cinfo.image_height = static_cast<JDIMENSION>(job->picture->height());
+    cinfo.image_width = static_cast<JDIMENSION>(job->rows->width());
+    cinfo.image_height = static_cast<JDIMENSION>(job->rows->height());
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_EXT_BGR;
     jpeg_set_defaults(&cinfo);
@@ -253,7 +266,7 @@ bool runEncode(EncodeJob *job)
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         // The library does not write through the row pointer.
-        JSAMPROW row = const_cast<JSAMPROW>(job->picture->scanLine(static_cast<int>(cinfo.next_scanline)));
+        JSAMPROW row = const_cast<JSAMPROW>(job->rows->row(static_cast<int>(cinfo.next_scanline)));
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -448,10 +461,16 @@ ImageStatus JpegCodec::decodeJob(const std::uint8_t *data, std::size_t size, int
 
 ImageStatus JpegCodec::encode(const Picture24 &picture, int quality, std::vector<std::uint8_t> &out)
 {
-    if (picture.isNull())
+    RowsOfPicture rows(picture);
+    return encode(rows, quality, out);
+}
+
+ImageStatus JpegCodec::encode(PictureRows &rows, int quality, std::vector<std::uint8_t> &out)
+{
+    if (rows.width() <= 0 || rows.height() <= 0)
         return ImageStatus::failure(ImageMessages::kNothingToSave);
     EncodeJob job;
-    job.picture = &picture;
+    job.rows = &rows;
     job.quality = std::clamp(quality, 1, 100);
     const bool ok = runEncode(&job);
     ImageStatus status;

@@ -2,6 +2,7 @@
 
 #include "ImageStatus.h"
 #include "Picture24.h"
+#include "PictureRows.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,8 @@ public:
 
     /** Encodes as baseline YCbCr JPEG; `quality` is clamped to 1..100. */
     static ImageStatus encode(const Picture24 &picture, int quality, std::vector<std::uint8_t> &out);
+    /** The same from rows handed out one at a time. */
+    static ImageStatus encode(PictureRows &rows, int quality, std::vector<std::uint8_t> &out);
 
     /**
      * EXIF orientation (1..8) found in the payload of an APP1 segment (the

@@ -99,6 +99,13 @@ void TImageView::SetPictureDecoding(Picture24 standIn, int width, int height,
     m_decode = std::move(decode);
     Refresh();
     BackgroundDecode *pending = m_decode.get();
+    // The whole decode waits until the stand-in is on screen (or a moment
+    // at most, for a view that is never painted): on two cores it would
+    // otherwise slow the very picture that is to be seen first.
+    if (!isVisible())
+        pending->Start();
+    else
+        QTimer::singleShot(kDecodeStartLatestMs, this, [this, pending] { startDecode(pending); });
     // Posted to this view's thread; a view that stops waiting removes the
     // call first, and a post to a view gone meanwhile is dropped by Qt.
     m_decodeCall = pending->AddOnFinished([this, pending] {
@@ -570,6 +577,23 @@ void TImageView::paintClient(QPaintEvent *)
     paintOutline(painter);
     if (m_selection.inProgress() && (m_mouseInteract & miSelectPolygon))
         paintRubberLine(painter);
+    // Once this paint has reached the screen (the next turn of the event
+    // loop), the whole decode may have the cores.
+    if (m_decode && !m_decode->Started()) {
+        BackgroundDecode *pending = m_decode.get();
+        QTimer::singleShot(0, this, [this, pending] { startDecode(pending); });
+    }
+}
+
+bool TImageView::WholeDecodeStarted() const
+{
+    return m_decode && m_decode->Started();
+}
+
+void TImageView::startDecode(BackgroundDecode *pending)
+{
+    if (m_decode.get() == pending)
+        pending->Start();
 }
 
 // ------------------------------------------------------------------- mouse

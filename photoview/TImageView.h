@@ -59,6 +59,9 @@ public:
     static constexpr int kDefaultCursorId = 1785;
     /** Interval of the outline animation. */
     static constexpr int kAnimationMs = 150;
+    /** A large photo's whole decode starts when its stand-in is painted,
+     *  and at the latest this long after it was set. */
+    static constexpr int kDecodeStartLatestMs = 250;
 
     explicit TImageView(QWidget *parent = nullptr);
     ~TImageView() override;
@@ -102,6 +105,8 @@ public:
      *  the next Refresh() or a change of layout; `part` receives the block
      *  shown before, for reuse. Bitmap() is left alone. */
     void ExchangeDrawnPreview(Picture24 &part);
+    /** A large photo's whole decode has begun (see kDecodeStartLatestMs). */
+    bool WholeDecodeStarted() const;
     bool PreviewShown() const { return !m_preview.isNull(); }
 
     int Zoom() const { return m_zoom; }
@@ -196,6 +201,7 @@ private:
     int scrollBarExtent() const;
     void syncScrollBars();
     void paintClient(QPaintEvent *event);
+    void startDecode(BackgroundDecode *pending);
     void buildFrame();
     void paintBackground(QImage &frame) const;
     void paintOutline(QPainter &painter) const;

@@ -31,6 +31,8 @@ packages+=(qt6-translations-l10n)
 # The face's 68 landmarks: dlib's detector and shape predictor, and the
 # predictor's model file read at run time.
 packages+=(libdlib-dev libdlib-data)
+# cjpeg, the yardstick the export is measured beside.
+packages+=(libjpeg-turbo-progs)
 # The consultation file (.quenda) is a ZIP archive.
 packages+=(libzip-dev)
 # The texts inside it (JSON), read and written by a header-only library.

@@ -1,7 +1,12 @@
 #include "CompositionRenderer.h"
 
+#include "HairSoftEdge.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -309,4 +314,124 @@ TEST(CompositionRenderer, DrawingOnACopyLeavesTheSharedPhotoAlone)
     EXPECT_EQ(hair, hairPicture(40, 30));
     EXPECT_EQ(photo, photoPicture(300, 200));
     EXPECT_TRUE(other.sharesPixelsWith(photo));
+}
+
+namespace {
+
+// The resampling spelt out in double precision, pixel by pixel: a tent as
+// wide as the scale on each axis, cut at the hair's ends and normalised,
+// over the premultiplied cache; what the renderer's whole-number sums must
+// match to within one level.
+struct ReferenceTaps
+{
+    std::vector<int> index;
+    std::vector<double> weight;
+};
+
+ReferenceTaps referenceTaps(int target, int drawn, int source)
+{
+    const double scale = double(drawn) / source;
+    const double centre = (target + 0.5) / scale - 0.5, radius = std::max(1.0, 1.0 / scale);
+    ReferenceTaps t;
+    double sum = 0;
+    for (int j = std::max(0, int(std::ceil(centre - radius)));
+         j <= std::min(source - 1, int(centre + radius)); ++j)
+        if (const double w = 1.0 - std::abs(j - centre) / radius; w > 0) {
+            t.index.push_back(j);
+            t.weight.push_back(w);
+            sum += w;
+        }
+    if (sum == 0) {
+        t.index = {std::clamp(int(std::lround(centre)), 0, source - 1)};
+        t.weight = {1.0};
+        return t;
+    }
+    for (double &w : t.weight)
+        w /= sum;
+    return t;
+}
+
+// The worst channel difference between DrawHair and the reference over
+// the target; pixels whose hard outline lies within a hair's breadth of
+// half cover count either way.
+int worstAgainstReference(const Picture24 &photo, const Picture24 &hair, const TargetRect &rect,
+                          const HairLook &look, const TargetRect &clip)
+{
+    Picture24 drawn = photo;
+    CompositionRenderer::DrawHair(drawn, hair, rect, look, clip);
+    const int sw = hair.width(), sh = hair.height();
+    std::vector<std::uint32_t> cache(std::size_t(sw) * sh);
+    const std::uint32_t key = hair.pixel(0, sh - 1);
+    if (look.softEdges)
+        HairSoftEdge::SoftCache(hair, key, cache.data(), sw);
+    else
+        HairSoftEdge::HardCache(hair, key, cache.data(), sw);
+    int worst = 0;
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) {
+            std::uint32_t want = photo.pixel(x, y);
+            const bool inside = x >= rect.left && x < rect.left + rect.width && y >= rect.top &&
+                                y < rect.top + rect.height && x >= clip.left && x < clip.left + clip.width &&
+                                y >= clip.top && y < clip.top + clip.height;
+            if (inside) {
+                const ReferenceTaps tx = referenceTaps(x - rect.left, rect.width, sw);
+                const ReferenceTaps ty = referenceTaps(y - rect.top, rect.height, sh);
+                double sum[4] = {};
+                for (std::size_t j = 0; j < ty.index.size(); ++j)
+                    for (std::size_t i = 0; i < tx.index.size(); ++i) {
+                        const int c = look.flipped ? sw - 1 - tx.index[i] : tx.index[i];
+                        const std::uint32_t v = cache[std::size_t(ty.index[j]) * sw + c];
+                        for (int s = 0; s < 4; ++s)
+                            sum[s] += ty.weight[j] * tx.weight[i] * double((v >> (8 * s)) & 0xFF);
+                    }
+                const double alpha = sum[3];
+                if (!look.softEdges && std::abs(alpha - 127.5) < 0.05)
+                    continue;
+                std::uint32_t mixed = 0;
+                for (int s = 0; s < 3; ++s) {
+                    const int under = int((want >> (8 * s)) & 0xFF);
+                    double v = under;
+                    if (!look.softEdges && alpha >= 127.5)
+                        v = std::min(255.0, sum[s] * 255.0 / alpha);
+                    else if (look.softEdges)
+                        v = std::min(alpha, sum[s]) + under * (255.0 - alpha) / 255.0;
+                    mixed |= std::uint32_t(std::clamp(std::lround(v), 0L, 255L)) << (8 * s);
+                }
+                want = mixed;
+            }
+            worst = std::max(worst, channelDiff(drawn.pixel(x, y), want));
+        }
+    return worst;
+}
+
+} // namespace
+
+TEST(CompositionRenderer, ResampledHairMatchesTheExactSumsToWithinALevel)
+{
+    // Enlarged, reduced, stretched on one axis only, mirrored, clipped by
+    // the target and by a clip rectangle, with soft edges and without.
+    const Picture24 photo = photoPicture(90, 70);
+    Picture24 hair = hairPicture(23, 31);
+    for (int y = 10; y < 14; ++y) // a hole of key inside the hair
+        for (int x = 6; x < 11; ++x)
+            hair.setPixel(x, y, kKey);
+    const TargetRect whole{0, 0, 90, 70};
+    struct Case
+    {
+        TargetRect rect;
+        TargetRect clip;
+    } cases[] = {
+        {{5, 3, 37, 50}, whole},           // 1.6 times
+        {{40, 20, 9, 13}, whole},          // under half
+        {{-7, 10, 70, 31}, whole},         // three times wide, its own height, cut on the left
+        {{60, 40, 41, 45}, whole},         // cut on the right and the bottom
+        {{5, 3, 37, 50}, {20, 8, 15, 30}}, // drawn only inside a clip
+    };
+    for (const bool soft : {false, true})
+        for (const bool flipped : {false, true})
+            for (const Case &c : cases)
+                EXPECT_LE(worstAgainstReference(photo, hair, c.rect, HairLook{flipped, soft, false}, c.clip),
+                          1)
+                    << "soft " << soft << " flipped " << flipped << " at " << c.rect.left << "," << c.rect.top
+                    << " " << c.rect.width << "x" << c.rect.height;
 }

@@ -41,8 +41,12 @@ TEST_F(FirstSight, TheWholePictureEqualsAnOrdinaryLoad)
     EXPECT_GE(started->standIn.width(), 640);
     EXPECT_GE(started->standIn.height(), 1700 * 640 / 2600);
 
+    // The whole decode waits to be started; asking for the picture starts it.
+    EXPECT_FALSE(started->decode->Started());
+    EXPECT_FALSE(started->decode->Finished());
     Picture24 whole;
     ASSERT_TRUE(started->decode->Take(whole));
+    EXPECT_TRUE(started->decode->Started());
     Picture24 ordinary;
     ASSERT_TRUE(ImageFile::load(path, ordinary));
     EXPECT_EQ(whole, ordinary);

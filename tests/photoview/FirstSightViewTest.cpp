@@ -83,6 +83,28 @@ private slots:
                  expected);
     }
 
+    void theWholeDecodeWaitsForTheReducedPictureToBeShown()
+    {
+        // Until the stand-in is painted the whole decode would only slow
+        // it; a view nobody paints starts it at once.
+        auto view = shownView();
+        TImageIO io(QStringLiteral("io"), view.get(), nullptr);
+        QVERIFY(io.LoadFromFile(m_big));
+        QVERIFY(view->PictureDecoding());
+        QVERIFY(!view->WholeDecodeStarted());
+        view->ClientArea()->repaint();
+        QVERIFY(!view->WholeDecodeStarted());
+        QTRY_VERIFY(view->WholeDecodeStarted() || !view->PictureDecoding());
+        QTRY_VERIFY(!view->PictureDecoding());
+
+        DecodedPhotoCache::Clear();
+        TImageView hidden;
+        TImageIO hiddenIo(QStringLiteral("io"), &hidden, nullptr);
+        QVERIFY(hiddenIo.LoadFromFile(m_big));
+        QVERIFY(hidden.PictureDecoding());
+        QVERIFY(hidden.WholeDecodeStarted());
+    }
+
     void askingForThePixelsWaitsForTheWholePicture()
     {
         auto view = shownView();
