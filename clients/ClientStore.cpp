@@ -250,6 +250,7 @@ ClientStatus ClientStore::connect()
     }
     m_broken = false;
     m_inTransaction = false;
+    m_leakproofLike = false;
     if (!sqlite())
         return readAccess();
     m_access = ClientAccess{};
@@ -274,12 +275,14 @@ ClientStatus ClientStore::readAccess()
                              " (SELECT rolsuper FROM pg_roles WHERE rolname = current_user),"
                              " (SELECT string_agg(r.rolname::text, ',') FROM pg_roles r"
                              "  WHERE r.rolname IN ('dono', 'profissional', 'recepção') AND "
-                             "pg_has_role(current_user, r.oid, 'MEMBER'))"));
+                             "pg_has_role(current_user, r.oid, 'MEMBER')),"
+                             " to_regoperator('~~~(text,text)') IS NOT NULL"));
     if (ClientStatus s = run(q, false); !s)
         return s;
     if (!q.next())
         return failure(q.lastError(), false);
     m_access.person = q.value(0).toString();
+    m_leakproofLike = q.value(4).toBool();
     if (!q.value(1).toBool())
         return ClientStatus::Success();
     const QStringList groups = q.value(3).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -309,6 +312,15 @@ ClientStatus ClientStore::refused(const char *message) const
 QString ClientStore::clientColumns() const
 {
     return QString::fromLatin1(m_access.SeesContact() ? kClientColumns : kReceptionColumns);
+}
+
+QString ClientStore::containsTest(const QString &column) const
+{
+    // Under a row policy the server plans a plain LIKE blind (see the
+    // chain's script): with the leak-proof one it finds the same plan as a
+    // salon's own database.
+    return column + (m_leakproofLike ? QStringLiteral(" ~~~ like_escape(?, '!')")
+                                     : QStringLiteral(" LIKE ? ESCAPE '!'"));
 }
 
 ClientStatus ClientStore::ensureConnected()
@@ -637,8 +649,7 @@ ClientStatus ClientStore::Search(const QString &typed, int limit, QList<ClientRe
     // Reception searches names only: the full key holds the e-mail address.
     const QString key = m_access.SeesContact() ? QStringLiteral("search_key") : QStringLiteral("name_key");
     for (qsizetype i = 0; i < words.size(); ++i)
-        sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + key +
-               QStringLiteral(" LIKE ? ESCAPE '!'");
+        sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + containsTest(key);
     sql += QStringLiteral(" ORDER BY name_key, id LIMIT ?");
     QSqlQuery q(database());
     q.setForwardOnly(true);
@@ -968,7 +979,7 @@ ClientStatus ClientStore::AccessLog(const AccessEntry::Filter &filter, QList<Acc
         values << clientId;
     } else {
         for (const QString &word : SearchKey::Words(client).mid(0, 8)) {
-            sql += QStringLiteral(" AND c.name_key LIKE ? ESCAPE '!'");
+            sql += QStringLiteral(" AND ") + containsTest(QStringLiteral("c.name_key"));
             values << SearchKey::ContainsPattern(word);
         }
     }
