@@ -88,6 +88,9 @@ inline constexpr const char *kRestoreQuestion =
 inline constexpr const char *kRestored = "Cópia restaurada. O banco de dados anterior ficou guardado em";
 inline constexpr const char *kPasswordPrompt =
     "Senha do banco de dados de clientes (fica guardada no chaveiro da sua sessão, nunca num arquivo):";
+inline constexpr const char *kPasswordNotKept =
+    "A senha não pôde ser guardada: esta sessão não tem um chaveiro. Ela será pedida de novo na próxima "
+    "vez; para não digitá-la, guarde-a no arquivo de senhas ~/.pgpass (veja o README).";
 inline constexpr const char *kSaved = "Cliente salvo:";
 inline constexpr const char *kDiscardQuestion = "As alterações deste cliente não foram salvas. Descartar?";
 inline constexpr const char *kBadGrams =
