@@ -70,7 +70,8 @@ inline constexpr const char *kChoose = "Escolher...";
 inline constexpr const char *kTest = "&Testar Conexão";
 inline constexpr const char *kDetails = "Detalhes";
 inline constexpr const char *kPasswordNote =
-    "A senha não fica aqui: use o arquivo ~/.pgpass do PostgreSQL (veja o README).";
+    "A senha não fica aqui: é pedida ao abrir Clientes e guardada no chaveiro da sessão, ou lida do "
+    "arquivo ~/.pgpass do PostgreSQL (veja o README).";
 inline constexpr const char *kChooseDatabase = "Arquivo de clientes";
 inline constexpr const char *kChooseCa = "Certificado da rede";
 inline constexpr const char *kCommandLineWins = "O programa foi aberto com --database: esta configuração "
