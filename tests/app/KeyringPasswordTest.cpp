@@ -119,7 +119,8 @@ private slots:
         m_keyring.write("senha-da-sessao");
         m_keyring.closeWriteChannel();
         // Serving once it takes a password; until then the write fails.
-        QTRY_VERIFY_WITH_TIMEOUT(KeyringPasswords::Write(QStringLiteral("sonda"), QStringLiteral("x")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(KeyringPasswords::Write(QStringLiteral("sonda"), QStringLiteral("x")),
+                                 20000);
         KeyringPasswords::Forget(QStringLiteral("sonda"));
 
         setServerPassword(QStringLiteral("primeira"));
@@ -131,13 +132,14 @@ private slots:
             db.setUserName(a.user);
             db.setDatabaseName(a.database);
             QVERIFY(db.open());
-            QVERIFY(QSqlQuery(db).exec(QStringLiteral("GRANT CREATE, USAGE ON SCHEMA public TO chaveiro_ana")));
+            QVERIFY(
+                QSqlQuery(db).exec(QStringLiteral("GRANT CREATE, USAGE ON SCHEMA public TO chaveiro_ana")));
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("admin"));
         const DatabaseAddress admin = m_server->Address();
-        m_address = QStringLiteral("postgresql://chaveiro_ana@/") + admin.database + QStringLiteral("?host=") +
-                    QString::fromUtf8(QUrl::toPercentEncoding(admin.host));
+        m_address = QStringLiteral("postgresql://chaveiro_ana@/") + admin.database +
+                    QStringLiteral("?host=") + QString::fromUtf8(QUrl::toPercentEncoding(admin.host));
         m_key = DatabaseAddress::Parse(m_address).Describe();
         ClientCommands::SetPasswordAsker([this](const QString &prompt) {
             m_prompts << prompt;
@@ -227,7 +229,8 @@ private slots:
     {
         m_keyring.terminate();
         QVERIFY(m_keyring.waitForFinished(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(!KeyringPasswords::Write(QStringLiteral("sonda"), QStringLiteral("x")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!KeyringPasswords::Write(QStringLiteral("sonda"), QStringLiteral("x")),
+                                 10000);
         setServerPassword(QStringLiteral("quarta"));
         m_answer = QStringLiteral("quarta");
         for (int start = 1; start <= 2; ++start) {

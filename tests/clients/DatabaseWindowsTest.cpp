@@ -6,6 +6,7 @@
 #include "ClientDatabaseTest.h"
 #include "ClientEraser.h"
 #include "ClientMessages.h"
+#include "ClientWindowMessages.h"
 #include "TF_ACESSOS.h"
 #include "TF_BANCO.h"
 #include "TF_CLIENTES.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -156,6 +158,8 @@ TEST(ChainWindows, ReceptionIsToldWhatItMayNotDo)
             q.exec(QStringLiteral("INSERT INTO clients (name, name_key, search_key, consent, salon_id)"
                                   " SELECT 'Cliente Centro', 'cliente centro', 'x', 1, id FROM salons"
                                   " WHERE name = 'Centro'")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO consultations (client_id, taken_at, file)"
+                                          " SELECT id, '2026-12-10T14:00:00.000Z', 'x' FROM clients")));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("chain-setup"));
@@ -176,8 +180,12 @@ TEST(ChainWindows, ReceptionIsToldWhatItMayNotDo)
     ASSERT_EQ(window.Book().Found().size(), 1);
     ASSERT_STORED(window.Book().Select(window.Book().Found()[0].id));
     window.Reload();
-    // Reception sees no formula to edit.
+    // Reception sees no formula to edit, and the dates of visits without
+    // a count of looks it cannot see.
     EXPECT_FALSE(window.ED_MARCA->isEnabled());
+    ASSERT_EQ(window.LB_HISTORICO->count(), 1);
+    EXPECT_FALSE(window.LB_HISTORICO->item(0)->text().contains(words(ClientWindowMessages::kLooksCount)))
+        << window.LB_HISTORICO->item(0)->text().toStdString();
     told.clear();
     QTest::mouseClick(window.BT_EXCLUIR, Qt::LeftButton);
     ASSERT_EQ(told.size(), 1);
