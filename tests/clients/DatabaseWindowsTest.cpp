@@ -14,8 +14,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
