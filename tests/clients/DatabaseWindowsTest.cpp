@@ -34,6 +34,32 @@ QString words(const char *text)
 }
 } // namespace
 
+TEST(DatabaseSettingsWindow, AResultShownInTheOpenDialogSqueezesNoLineAboveIt)
+{
+    QTemporaryDir salon;
+    DatabaseSettings settings;
+    settings.postgres = true;
+    TF_BANCO dialog(settings, salon.path(), nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QString longSentence = words(ClientMessages::kConnected) + QStringLiteral(" ana (dono) ") +
+                                 words(ClientMessages::kOwnerMay) + QLatin1Char(' ') +
+                                 words(ClientMessages::kOwnerMay);
+    for (const bool details : {false, true}) {
+        dialog.ShowResult(true, longSentence, QStringLiteral("linha\n").repeated(12));
+        if (details)
+            dialog.BT_DETALHES->setChecked(true);
+        QCoreApplication::processEvents();
+        // Every wrapped label gets the lines its text needs at its width.
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (!label->isVisible() || !label->wordWrap())
+                continue;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << label->text().toStdString() << (details ? " (details open)" : "");
+        }
+    }
+}
+
 TEST(DatabaseSettingsWindow, TestingTellsWhatItFoundAndFoldsTheDriversWordsAway)
 {
     QTemporaryDir salon;
