@@ -186,7 +186,10 @@ void TF_BANCO::ShowResult(bool ok, const QString &sentence, const QString &detai
 void TF_BANCO::fitHeight()
 {
     // A shown dialog keeps its height when a sentence appears, and the
-    // wrapped lines above it were squeezed over each other. Never shrunk.
+    // wrapped lines above it were squeezed over each other. Never shrunk;
+    // a hidden one is laid out whole when it is shown.
+    if (!isVisible())
+        return;
     QLayout *whole = layout();
     whole->activate();
     const int needed =

@@ -58,6 +58,8 @@ TEST(DatabaseSettingsWindow, AResultShownInTheOpenDialogSqueezesNoLineAboveIt)
                 << label->text().toStdString() << (details ? " (details open)" : "");
         }
     }
+    dialog.close();
+    QCoreApplication::processEvents();
 }
 
 TEST(DatabaseSettingsWindow, TestingTellsWhatItFoundAndFoldsTheDriversWordsAway)
