@@ -299,8 +299,7 @@ bool ClientCommands::open()
     // asked once, and kept in the keyring when it lets the person in.
     // Told by the store's message, which knows the server's words in either
     // language; not by the driver's English.
-    const bool needsPassword = status.message == QString::fromUtf8(ClientMessages::kNoPassword) ||
-                               status.message == QString::fromUtf8(ClientMessages::kLoginNoPassword) ||
+    const bool needsPassword = status.message == QString::fromUtf8(ClientMessages::kLoginNoPassword) ||
                                status.message == QString::fromUtf8(ClientMessages::kLoginPassword);
     if (server && needsPassword) {
         const QString prompt =

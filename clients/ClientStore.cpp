@@ -5,7 +5,6 @@
 #include "ClientSchema.h"
 #include "ConnectionFailure.h"
 #include "SearchKey.h"
-#include "ServerRefusal.h"
 #include "StatementWatchdog.h"
 
 #include <QAtomicInteger>
@@ -236,17 +235,10 @@ ClientStatus ClientStore::connect()
         const QSqlError e = db.lastError();
         if (sqlite())
             return failure(e, false);
-        // Certificates and a missing password keep the chain's own words (a
-        // missing password is then asked for); any other refusal of a server
-        // that answered is told apart from a server that was not found.
-        // Messages are compared by their words: the same literal may live at
-        // two addresses once two libraries are linked apart.
-        const std::string_view cause = ConnectionFailure::Message(e.text());
-        const char *refusal = ServerRefusal::MessageFor(e.text().toStdString());
-        if (refusal && (cause == ClientMessages::kLoginRefused || cause == ClientMessages::kNoDatabaseThere ||
-                        cause == ClientMessages::kNoServer))
-            return ClientStatus::ByDriver(Code::Failed, refusal, e.text());
-        return ClientStatus::ByDriver(Code::NoServer, cause.data(), e.text());
+        // A server that answered and refused is told apart from one that
+        // was not found or not to be trusted.
+        const ConnectionFailure::Verdict verdict = ConnectionFailure::Classify(e.text());
+        return ClientStatus::ByDriver(verdict.code, verdict.message, e.text());
     }
     m_broken = false;
     m_inTransaction = false;
