@@ -43,10 +43,20 @@ ClientStatus SalonBackup::Write(ClientStore &store, const QString &copyPath)
     if (QFileInfo(copyPath).absoluteFilePath() == QFileInfo(store.Address().file).absoluteFilePath())
         return ClientStatus::Error(Code::Invalid, ClientMessages::kBackupOverItself, copyPath);
     const QString partial = besides(copyPath, QStringLiteral("parcial"));
-    const ClientStatus status = store.CopyInto(partial);
+    // The copy reads inside one read transaction, which a computer saving
+    // one client after another leaves only short gaps to begin: each try
+    // waits the store's busy time, and a copy asked for is tried for half a
+    // minute before the salon is told it is busy.
+    ClientStatus status;
+    const QDateTime giveUp = QDateTime::currentDateTimeUtc().addSecs(30);
+    do {
+        QFile::remove(partial);
+        status = store.CopyInto(partial);
+    } while (status.code == Code::Busy && QDateTime::currentDateTimeUtc() < giveUp);
     if (!status) {
         QFile::remove(partial);
-        return ClientStatus::Error(status.code, ClientMessages::kBackupFailed, status.detail);
+        return ClientStatus::Error(status.code, ClientMessages::kBackupFailed,
+                                   status.detail.isEmpty() ? status.driver : status.detail);
     }
     if (ClientStatus s = Check(partial); !s) {
         QFile::remove(partial);
