@@ -297,8 +297,10 @@ bool ClientCommands::open()
     }
     // No password in ~/.pgpass or the keyring, or the one kept was refused:
     // asked once, and kept in the keyring when it lets the person in.
-    const bool needsPassword = status.message == QString::fromUtf8(ClientMessages::kNoPassword) ||
-                               status.driver.contains(QLatin1String("password authentication failed"));
+    // Told by the store's message, which knows the server's words in either
+    // language; not by the driver's English.
+    const bool needsPassword = status.message == QString::fromUtf8(ClientMessages::kLoginNoPassword) ||
+                               status.message == QString::fromUtf8(ClientMessages::kLoginPassword);
     if (server && needsPassword) {
         const QString prompt =
             m_host.TranslateText(QString::fromUtf8(ClientWindowMessages::kPasswordPrompt)) +
@@ -312,9 +314,13 @@ bool ClientCommands::open()
             BusyCursor busy;
             m_store.SetPassword(password);
             status = m_store.Open(address);
-            if (status)
-                KeyringPasswords::Write(key, password);
         }
+        // A session without a keyring (no Secret Service running) keeps
+        // nothing: the person is told why it will be asked again.
+        if (status && !KeyringPasswords::Write(key, password))
+            m_host.ShowMessage(
+                m_host.TranslateText(QString::fromUtf8(ClientWindowMessages::kPasswordNotKept)),
+                QStringLiteral("QUENDA"));
         if (!status)
             KeyringPasswords::Forget(key);
     }

@@ -74,7 +74,6 @@ inline constexpr const char *kUntrustedCertificate =
     "para que ninguém no caminho leia os dados dos clientes.";
 inline constexpr const char *kNoTlsOnServer =
     "O servidor do banco de dados não aceita conexões criptografadas. Peça ao responsável que ative o SSL.";
-inline constexpr const char *kNoPassword = "Falta a senha para entrar no banco de dados de clientes.";
 inline constexpr const char *kLoginRefused =
     "O servidor recusou a entrada: confira o usuário e a senha do banco de dados de clientes.";
 inline constexpr const char *kNoDatabaseThere = "O banco de dados informado não existe neste servidor.";

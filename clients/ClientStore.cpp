@@ -5,7 +5,6 @@
 #include "ClientSchema.h"
 #include "ConnectionFailure.h"
 #include "SearchKey.h"
-#include "ServerRefusal.h"
 #include "StatementWatchdog.h"
 
 #include <QAtomicInteger>
@@ -236,20 +235,14 @@ ClientStatus ClientStore::connect()
         const QSqlError e = db.lastError();
         if (sqlite())
             return failure(e, false);
-        // Certificates and a missing password keep the chain's own words (a
-        // missing password is then asked for); any other refusal of a server
-        // that answered is told apart from a server that was not found.
-        // Messages are compared by their words: the same literal may live at
-        // two addresses once two libraries are linked apart.
-        const std::string_view cause = ConnectionFailure::Message(e.text());
-        const char *refusal = ServerRefusal::MessageFor(e.text().toStdString());
-        if (refusal && (cause == ClientMessages::kLoginRefused || cause == ClientMessages::kNoDatabaseThere ||
-                        cause == ClientMessages::kNoServer))
-            return ClientStatus::ByDriver(Code::Failed, refusal, e.text());
-        return ClientStatus::ByDriver(Code::NoServer, cause.data(), e.text());
+        // A server that answered and refused is told apart from one that
+        // was not found or not to be trusted.
+        const ConnectionFailure::Verdict verdict = ConnectionFailure::Classify(e.text());
+        return ClientStatus::ByDriver(verdict.code, verdict.message, e.text());
     }
     m_broken = false;
     m_inTransaction = false;
+    m_leakproofLike = false;
     if (!sqlite())
         return readAccess();
     m_access = ClientAccess{};
@@ -274,12 +267,14 @@ ClientStatus ClientStore::readAccess()
                              " (SELECT rolsuper FROM pg_roles WHERE rolname = current_user),"
                              " (SELECT string_agg(r.rolname::text, ',') FROM pg_roles r"
                              "  WHERE r.rolname IN ('dono', 'profissional', 'recepção') AND "
-                             "pg_has_role(current_user, r.oid, 'MEMBER'))"));
+                             "pg_has_role(current_user, r.oid, 'MEMBER')),"
+                             " to_regoperator('~~~(text,text)') IS NOT NULL"));
     if (ClientStatus s = run(q, false); !s)
         return s;
     if (!q.next())
         return failure(q.lastError(), false);
     m_access.person = q.value(0).toString();
+    m_leakproofLike = q.value(4).toBool();
     if (!q.value(1).toBool())
         return ClientStatus::Success();
     const QStringList groups = q.value(3).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -309,6 +304,15 @@ ClientStatus ClientStore::refused(const char *message) const
 QString ClientStore::clientColumns() const
 {
     return QString::fromLatin1(m_access.SeesContact() ? kClientColumns : kReceptionColumns);
+}
+
+QString ClientStore::containsTest(const QString &column) const
+{
+    // Under a row policy the server plans a plain LIKE blind (see the
+    // chain's script): with the leak-proof one it finds the same plan as a
+    // salon's own database.
+    return column + (m_leakproofLike ? QStringLiteral(" ~~~ like_escape(?, '!')")
+                                     : QStringLiteral(" LIKE ? ESCAPE '!'"));
 }
 
 ClientStatus ClientStore::ensureConnected()
@@ -637,8 +641,7 @@ ClientStatus ClientStore::Search(const QString &typed, int limit, QList<ClientRe
     // Reception searches names only: the full key holds the e-mail address.
     const QString key = m_access.SeesContact() ? QStringLiteral("search_key") : QStringLiteral("name_key");
     for (qsizetype i = 0; i < words.size(); ++i)
-        sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + key +
-               QStringLiteral(" LIKE ? ESCAPE '!'");
+        sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + containsTest(key);
     sql += QStringLiteral(" ORDER BY name_key, id LIMIT ?");
     QSqlQuery q(database());
     q.setForwardOnly(true);
@@ -968,7 +971,7 @@ ClientStatus ClientStore::AccessLog(const AccessEntry::Filter &filter, QList<Acc
         values << clientId;
     } else {
         for (const QString &word : SearchKey::Words(client).mid(0, 8)) {
-            sql += QStringLiteral(" AND c.name_key LIKE ? ESCAPE '!'");
+            sql += QStringLiteral(" AND ") + containsTest(QStringLiteral("c.name_key"));
             values << SearchKey::ContainsPattern(word);
         }
     }

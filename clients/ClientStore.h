@@ -123,6 +123,8 @@ private:
     ClientStatus refused(const char *message) const;
     /** The client columns the signed-in person may read, in clientFrom's order. */
     QString clientColumns() const;
+    /** "column contains the pattern" (a bound value with '!' escapes). */
+    QString containsTest(const QString &column) const;
     /** Runs `work` in one transaction; rolls back when it fails. */
     ClientStatus write(const std::function<ClientStatus()> &work);
     /** Executes a prepared query, classifying a failure. */
@@ -151,5 +153,7 @@ private:
     int m_busyTimeoutMs = 3000;
     StatementHook m_hook;
     ClientAccess m_access;
+    /** The chain's leak-proof LIKE is there (see quenda-rede.sql). */
+    bool m_leakproofLike = false;
     QString m_password;
 };

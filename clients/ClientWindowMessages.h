@@ -70,7 +70,8 @@ inline constexpr const char *kChoose = "Escolher...";
 inline constexpr const char *kTest = "&Testar Conexão";
 inline constexpr const char *kDetails = "Detalhes";
 inline constexpr const char *kPasswordNote =
-    "A senha não fica aqui: use o arquivo ~/.pgpass do PostgreSQL (veja o README).";
+    "A senha não fica aqui: é pedida ao abrir Clientes e guardada no chaveiro da sessão, ou lida do "
+    "arquivo ~/.pgpass do PostgreSQL (veja o README).";
 inline constexpr const char *kChooseDatabase = "Arquivo de clientes";
 inline constexpr const char *kChooseCa = "Certificado da rede";
 inline constexpr const char *kCommandLineWins = "O programa foi aberto com --database: esta configuração "
@@ -88,6 +89,9 @@ inline constexpr const char *kRestoreQuestion =
 inline constexpr const char *kRestored = "Cópia restaurada. O banco de dados anterior ficou guardado em";
 inline constexpr const char *kPasswordPrompt =
     "Senha do banco de dados de clientes (fica guardada no chaveiro da sua sessão, nunca num arquivo):";
+inline constexpr const char *kPasswordNotKept =
+    "A senha não pôde ser guardada: esta sessão não tem um chaveiro. Ela será pedida de novo na próxima "
+    "vez; para não digitá-la, guarde-a no arquivo de senhas ~/.pgpass (veja o README).";
 inline constexpr const char *kSaved = "Cliente salvo:";
 inline constexpr const char *kDiscardQuestion = "As alterações deste cliente não foram salvas. Descartar?";
 inline constexpr const char *kBadGrams =

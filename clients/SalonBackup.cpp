@@ -18,9 +18,6 @@
 namespace {
 using Code = ClientStatus::Code;
 
-// Each attempt waits out the store's busy timeout first.
-constexpr int kBusyAttempts = 10;
-
 QString scratchConnection()
 {
     static QAtomicInteger<int> counter;
@@ -46,20 +43,20 @@ ClientStatus SalonBackup::Write(ClientStore &store, const QString &copyPath)
     if (QFileInfo(copyPath).absoluteFilePath() == QFileInfo(store.Address().file).absoluteFilePath())
         return ClientStatus::Error(Code::Invalid, ClientMessages::kBackupOverItself, copyPath);
     const QString partial = besides(copyPath, QStringLiteral("parcial"));
-    // Another computer writing at that moment holds the file for a while;
-    // the copy waits its turn instead of giving up on the first busy spell.
+    // The copy reads inside one read transaction, which a computer saving
+    // one client after another leaves only short gaps to begin: each try
+    // waits the store's busy time, and a copy asked for is tried for half a
+    // minute before the salon is told it is busy.
     ClientStatus status;
-    for (int attempt = 0; attempt < kBusyAttempts; ++attempt) {
-        status = store.CopyInto(partial);
-        if (status || status.code != Code::Busy)
-            break;
+    const QDateTime giveUp = QDateTime::currentDateTimeUtc().addSecs(30);
+    do {
         QFile::remove(partial);
-    }
+        status = store.CopyInto(partial);
+    } while (status.code == Code::Busy && QDateTime::currentDateTimeUtc() < giveUp);
     if (!status) {
         QFile::remove(partial);
-        ClientStatus failed = ClientStatus::Error(status.code, ClientMessages::kBackupFailed, status.detail);
-        failed.driver = status.driver;
-        return failed;
+        return ClientStatus::Error(status.code, ClientMessages::kBackupFailed,
+                                   status.detail.isEmpty() ? status.driver : status.detail);
     }
     if (ClientStatus s = Check(partial); !s) {
         QFile::remove(partial);

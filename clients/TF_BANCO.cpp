@@ -128,6 +128,7 @@ TF_BANCO::TF_BANCO(const DatabaseSettings &settings, const QString &salonDir, Tr
     connect(BT_DETALHES, &QToolButton::toggled, this, [this](bool open) {
         ED_DETALHES->setVisible(open);
         BT_DETALHES->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        fitHeight();
     });
     // A database file may be new; a certificate must be there.
     auto choose = [this](QLineEdit *field, const char *title, const QString &filter) {
@@ -179,6 +180,22 @@ void TF_BANCO::ShowResult(bool ok, const QString &sentence, const QString &detai
     BT_DETALHES->setVisible(!detail.isEmpty());
     BT_DETALHES->setChecked(false);
     ED_DETALHES->hide();
+    fitHeight();
+}
+
+void TF_BANCO::fitHeight()
+{
+    // A shown dialog keeps its height when a sentence appears, and the
+    // wrapped lines above it were squeezed over each other. Never shrunk;
+    // a hidden one is laid out whole when it is shown.
+    if (!isVisible())
+        return;
+    QLayout *whole = layout();
+    whole->activate();
+    const int needed =
+        whole->hasHeightForWidth() ? whole->totalHeightForWidth(width()) : whole->totalSizeHint().height();
+    if (height() < needed)
+        resize(width(), needed);
 }
 
 bool TF_BANCO::TestConnection()

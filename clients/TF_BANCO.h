@@ -55,6 +55,8 @@ public:
 private:
     QString caption(const char *text) const;
     void updateEnabled();
+    /** Grows the dialog to what its wrapped sentences need at its width. */
+    void fitHeight();
     void accepting();
 
     QString m_salonDir;

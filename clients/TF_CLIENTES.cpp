@@ -471,7 +471,10 @@ void TF_CLIENTES::fillHistory()
     for (const ConsultationRecord &c : history) {
         QString line = QLocale(QLocale::Portuguese, QLocale::Brazil)
                            .toString(c.takenAt, QStringLiteral("dd/MM/yyyy HH:mm"));
-        line += QStringLiteral("  —  %1 %2").arg(c.looks.size()).arg(caption(W::kLooksCount));
+        // Reception reads the dates only: a count of looks it cannot see
+        // would say there were none.
+        if (m_store.Access().SeesPhotos())
+            line += QStringLiteral("  —  %1 %2").arg(c.looks.size()).arg(caption(W::kLooksCount));
         if (!c.formulas.isEmpty() && !c.formulas.first().brand.isEmpty())
             line += QStringLiteral("  —  ") + c.formulas.first().brand.left(60);
         if (!c.notes.isEmpty())

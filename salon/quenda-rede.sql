@@ -122,15 +122,22 @@ CREATE TABLE IF NOT EXISTS salon_people (
     salon_id BIGINT NOT NULL REFERENCES salons(id) ON DELETE CASCADE,
     PRIMARY KEY (login, salon_id));
 
--- The salons the signed-in person sees: every salon for the owner. PL/pgSQL,
--- so the policy that calls it once per statement is planned as one call
--- rather than as the subqueries it holds.
-CREATE OR REPLACE FUNCTION quenda_saloes_visiveis() RETURNS BIGINT[] LANGUAGE plpgsql STABLE AS $$
+-- What the search asks of a name: LIKE itself, declared leak-proof. It
+-- reveals nothing of a row but whether it matches (its only error is about
+-- the pattern typed), and the planner reads a column's statistics under a
+-- row policy only for a leak-proof operator: with the plain LIKE it guessed
+-- a handful of matches for any word, sorted every client of the salon by
+-- name instead of walking the name index until a page was full, and a
+-- search cost its policies 1.7 times its time. The program uses the
+-- operator when it is there.
+CREATE OR REPLACE FUNCTION quenda_contem(texto TEXT, padrao TEXT) RETURNS BOOLEAN
+    LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE LEAKPROOF AS 'textlike';
+DO $$
 BEGIN
-    IF pg_has_role(current_user, 'dono', 'MEMBER') THEN
-        RETURN ARRAY(SELECT s.id FROM salons s);
+    IF to_regoperator('~~~(text,text)') IS NULL THEN
+        CREATE OPERATOR ~~~ (LEFTARG = TEXT, RIGHTARG = TEXT, FUNCTION = quenda_contem,
+                             RESTRICT = likesel, JOIN = likejoinsel);
     END IF;
-    RETURN ARRAY(SELECT p.salon_id FROM salon_people p WHERE p.login = current_user);
 END
 $$;
 -- A new client belongs to the first salon of whoever registers them.
@@ -176,7 +183,8 @@ ALTER TABLE salons OWNER TO quenda_tabelas;
 ALTER TABLE salon_people OWNER TO quenda_tabelas;
 ALTER TABLE access_log OWNER TO quenda_tabelas;
 ALTER FUNCTION quenda_salao_de_quem_cadastra() OWNER TO quenda_tabelas;
-ALTER FUNCTION quenda_saloes_visiveis() OWNER TO quenda_tabelas;
+ALTER FUNCTION quenda_contem(TEXT, TEXT) OWNER TO quenda_tabelas;
+ALTER OPERATOR ~~~ (TEXT, TEXT) OWNER TO quenda_tabelas;
 ALTER FUNCTION quenda_registro_carimbo() OWNER TO quenda_tabelas;
 ALTER FUNCTION quenda_registro_imutavel() OWNER TO quenda_tabelas;
 
@@ -203,8 +211,8 @@ GRANT SELECT (id, salon_id, name, phone, name_key, consent, consent_date, versio
 GRANT SELECT (id, client_id, taken_at) ON consultations TO "recepção";
 GRANT INSERT (at, who, client_id, action) ON access_log TO dono, profissional, "recepção";
 GRANT SELECT ON access_log TO dono;
-REVOKE ALL ON FUNCTION quenda_salao_de_quem_cadastra(), quenda_saloes_visiveis() FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION quenda_salao_de_quem_cadastra(), quenda_saloes_visiveis() TO dono, profissional, "recepção";
+REVOKE ALL ON FUNCTION quenda_salao_de_quem_cadastra(), quenda_contem(TEXT, TEXT) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION quenda_salao_de_quem_cadastra(), quenda_contem(TEXT, TEXT) TO dono, profissional, "recepção";
 
 -- Row policies: each person sees the rows of their salons' clients only.
 ALTER TABLE clients ENABLE ROW LEVEL SECURITY;
@@ -214,28 +222,45 @@ ALTER TABLE colour_formulas ENABLE ROW LEVEL SECURITY;
 ALTER TABLE formula_shades ENABLE ROW LEVEL SECURITY;
 ALTER TABLE access_log ENABLE ROW LEVEL SECURITY;
 ALTER TABLE access_log FORCE ROW LEVEL SECURITY;
--- The salons are a subquery that does not depend on the row, so the server
--- works them out once per statement rather than once per client (on 10,000
--- clients a search costs 10 times as much with a test made per row).
+-- One policy per group: the owner's passes every row without a test, and
+-- the others' salons are a subquery that does not depend on the row, worked
+-- out once per statement (with a test made per row a search cost 10 times
+-- as much).
 DROP POLICY IF EXISTS salao ON clients;
-CREATE POLICY salao ON clients USING (salon_id = ANY ((SELECT quenda_saloes_visiveis())::BIGINT[]));
+DROP POLICY IF EXISTS dono ON clients;
+CREATE POLICY dono ON clients TO dono USING (true);
+CREATE POLICY salao ON clients TO profissional, "recepção"
+    USING (salon_id = ANY (ARRAY(SELECT p.salon_id FROM salon_people p WHERE p.login = current_user)));
 -- The rows below a client follow the client: a subquery on clients is held
 -- by the clients' own policy.
 DROP POLICY IF EXISTS salao ON consultations;
-CREATE POLICY salao ON consultations USING (EXISTS (SELECT 1 FROM clients c WHERE c.id = client_id));
+DROP POLICY IF EXISTS dono ON consultations;
+CREATE POLICY dono ON consultations TO dono USING (true);
+CREATE POLICY salao ON consultations TO profissional, "recepção"
+    USING (EXISTS (SELECT 1 FROM clients c WHERE c.id = client_id));
 DROP POLICY IF EXISTS salao ON looks;
-CREATE POLICY salao ON looks USING (EXISTS (SELECT 1 FROM consultations s WHERE s.id = consultation_id));
+DROP POLICY IF EXISTS dono ON looks;
+CREATE POLICY dono ON looks TO dono USING (true);
+CREATE POLICY salao ON looks TO profissional, "recepção"
+    USING (EXISTS (SELECT 1 FROM consultations s WHERE s.id = consultation_id));
 DROP POLICY IF EXISTS salao ON colour_formulas;
-CREATE POLICY salao ON colour_formulas
+DROP POLICY IF EXISTS dono ON colour_formulas;
+CREATE POLICY dono ON colour_formulas TO dono USING (true);
+CREATE POLICY salao ON colour_formulas TO profissional, "recepção"
     USING (EXISTS (SELECT 1 FROM consultations s WHERE s.id = consultation_id));
 DROP POLICY IF EXISTS salao ON formula_shades;
-CREATE POLICY salao ON formula_shades USING (EXISTS (SELECT 1 FROM colour_formulas f WHERE f.id = formula_id));
+DROP POLICY IF EXISTS dono ON formula_shades;
+CREATE POLICY dono ON formula_shades TO dono USING (true);
+CREATE POLICY salao ON formula_shades TO profissional, "recepção"
+    USING (EXISTS (SELECT 1 FROM colour_formulas f WHERE f.id = formula_id));
+-- The function the first policies called, once per statement, for the same.
+DROP FUNCTION IF EXISTS quenda_saloes_visiveis();
 -- The log: anyone records their own accesses; only the owner reads it; no
 -- policy lets a row be changed or deleted.
 DROP POLICY IF EXISTS registra ON access_log;
 CREATE POLICY registra ON access_log FOR INSERT WITH CHECK (who = current_user);
 DROP POLICY IF EXISTS le ON access_log;
-CREATE POLICY le ON access_log FOR SELECT USING ((SELECT pg_has_role(current_user, 'dono', 'MEMBER')));
+CREATE POLICY le ON access_log FOR SELECT TO dono USING (true);
 
 -- Adding a salon and a person (the administrator only).
 CREATE OR REPLACE FUNCTION quenda_novo_salao(nome TEXT) RETURNS BIGINT LANGUAGE plpgsql AS $$

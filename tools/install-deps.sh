@@ -24,8 +24,9 @@ packages=(
 packages+=(libqt6sql6-sqlite libqt6sql6-psql libzip-dev postgresql)
 # PostgreSQL's client library, for sending photos and files as binary values.
 packages+=(libpq-dev)
-# A chain's database password in the desktop's keyring.
-packages+=(qtkeychain-qt6-dev)
+# A chain's database password in the desktop's keyring; the keyring test
+# serves the Secret Service itself on a private D-Bus session.
+packages+=(qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon)
 # Qt's own dialog texts in Brazilian Portuguese.
 packages+=(qt6-translations-l10n)
 # The face's 68 landmarks: dlib's detector and shape predictor, and the

@@ -266,6 +266,11 @@ TEST_F(ChainTest, ThroughTheProgramEachRoleDoesWhatItMayAndIsRefusedTheRestInPor
         EXPECT_EQ(log[0].who, kOwner);
         EXPECT_EQ(log[0].clientId, south);
         EXPECT_TRUE(log[0].clientName.isEmpty());
+        AccessEntry::Filter byName;
+        byName.client = QStringLiteral("NORTE");
+        ASSERT_STORED(store.AccessLog(byName, log));
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(log[0].who, kDesk);
     }
 }
 
@@ -365,6 +370,64 @@ TEST_F(ChainTest, ThroughPlainSqlTheServerHoldsEachPersonToTheirSalonsAndColumns
             QString());
     ASSERT_TRUE(owners.ok) << owners.out.toStdString();
     EXPECT_EQ(owners.out, QStringLiteral("0"));
+}
+
+TEST_F(ChainTest, TheChainsSearchFindsWhatASalonsOwnSearchFinds)
+{
+    makeChain();
+    {
+        ClientStore stylist;
+        ASSERT_STORED(stylist.Open(as(kNorth)));
+        for (const char *name : {"Márcia 100% Conceição", "Marcia_Silva", "Lúcia !Souza"}) {
+            ClientRecord c;
+            c.name = QString::fromUtf8(name);
+            ASSERT_STORED(stylist.AddClient(c));
+        }
+    }
+    struct Case
+    {
+        QString person;
+        const char *typed;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {kNorth, "marcia", {QStringLiteral("Márcia 100% Conceição"), QStringLiteral("Marcia_Silva")}},
+        {kNorth, "CONCEIÇÃO 100%", {QStringLiteral("Márcia 100% Conceição")}},
+        // Pattern characters match themselves only.
+        {kNorth, "a_s", {QStringLiteral("Marcia_Silva")}},
+        {kNorth, "%", {QStringLiteral("Márcia 100% Conceição")}},
+        {kNorth, "!s", {QStringLiteral("Lúcia !Souza")}},
+        {kDesk, "cia_", {QStringLiteral("Marcia_Silva")}},
+        {kDesk, "sul", {}},
+        {kSouth, "marcia", {}},
+        {kSouth, "sul", {QStringLiteral("Cliente Sul")}},
+        {kOwner, "cliente", {QStringLiteral("Cliente Norte"), QStringLiteral("Cliente Sul")}},
+    };
+    auto names = [&](const Case &c) {
+        ClientStore store;
+        EXPECT_TRUE(store.Open(as(c.person)).ok());
+        QList<ClientRecord> found;
+        EXPECT_TRUE(store.Search(QString::fromUtf8(c.typed), 50, found).ok());
+        QStringList out;
+        for (const ClientRecord &r : found)
+            out << r.name;
+        return out.join(QLatin1Char('|')).toStdString();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.person + QStringLiteral(": ") + QString::fromUtf8(c.typed)).toStdString());
+        EXPECT_EQ(names(c), c.names.join(QLatin1Char('|')).toStdString());
+    }
+    // The leak-proof LIKE shows nothing of another salon through plain SQL.
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM clients WHERE name ~~~ '%Sul%'"), kNorth).out,
+              QStringLiteral("0"));
+    // A chain set up before the script had it searches with the plain LIKE.
+    ASSERT_TRUE(sql(QStringLiteral("DROP OPERATOR ~~~ (text, text)"), QString()).ok);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(
+            (QStringLiteral("plain LIKE, ") + c.person + QStringLiteral(": ") + QString::fromUtf8(c.typed))
+                .toStdString());
+        EXPECT_EQ(names(c), c.names.join(QLatin1Char('|')).toStdString());
+    }
 }
 
 TEST_F(ChainTest, AnExistingDatabaseKeepsEveryClientInTheFirstSalon)

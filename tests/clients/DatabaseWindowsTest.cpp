@@ -6,6 +6,7 @@
 #include "ClientDatabaseTest.h"
 #include "ClientEraser.h"
 #include "ClientMessages.h"
+#include "ClientWindowMessages.h"
 #include "TF_ACESSOS.h"
 #include "TF_BANCO.h"
 #include "TF_CLIENTES.h"
@@ -14,6 +15,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +33,34 @@ QString words(const char *text)
     return QString::fromUtf8(text);
 }
 } // namespace
+
+TEST(DatabaseSettingsWindow, AResultShownInTheOpenDialogSqueezesNoLineAboveIt)
+{
+    QTemporaryDir salon;
+    DatabaseSettings settings;
+    settings.postgres = true;
+    TF_BANCO dialog(settings, salon.path(), nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QString longSentence = words(ClientMessages::kConnected) + QStringLiteral(" ana (dono) ") +
+                                 words(ClientMessages::kOwnerMay) + QLatin1Char(' ') +
+                                 words(ClientMessages::kOwnerMay);
+    for (const bool details : {false, true}) {
+        dialog.ShowResult(true, longSentence, QStringLiteral("linha\n").repeated(12));
+        if (details)
+            dialog.BT_DETALHES->setChecked(true);
+        QCoreApplication::processEvents();
+        // Every wrapped label gets the lines its text needs at its width.
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (!label->isVisible() || !label->wordWrap())
+                continue;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << label->text().toStdString() << (details ? " (details open)" : "");
+        }
+    }
+    dialog.close();
+    QCoreApplication::processEvents();
+}
 
 TEST(DatabaseSettingsWindow, TestingTellsWhatItFoundAndFoldsTheDriversWordsAway)
 {
@@ -156,6 +186,8 @@ TEST(ChainWindows, ReceptionIsToldWhatItMayNotDo)
             q.exec(QStringLiteral("INSERT INTO clients (name, name_key, search_key, consent, salon_id)"
                                   " SELECT 'Cliente Centro', 'cliente centro', 'x', 1, id FROM salons"
                                   " WHERE name = 'Centro'")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO consultations (client_id, taken_at, file)"
+                                          " SELECT id, '2026-12-10T14:00:00.000Z', 'x' FROM clients")));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("chain-setup"));
@@ -176,8 +208,12 @@ TEST(ChainWindows, ReceptionIsToldWhatItMayNotDo)
     ASSERT_EQ(window.Book().Found().size(), 1);
     ASSERT_STORED(window.Book().Select(window.Book().Found()[0].id));
     window.Reload();
-    // Reception sees no formula to edit.
+    // Reception sees no formula to edit, and the dates of visits without
+    // a count of looks it cannot see.
     EXPECT_FALSE(window.ED_MARCA->isEnabled());
+    ASSERT_EQ(window.LB_HISTORICO->count(), 1);
+    EXPECT_FALSE(window.LB_HISTORICO->item(0)->text().contains(words(ClientWindowMessages::kLooksCount)))
+        << window.LB_HISTORICO->item(0)->text().toStdString();
     told.clear();
     QTest::mouseClick(window.BT_EXCLUIR, Qt::LeftButton);
     ASSERT_EQ(told.size(), 1);

@@ -39,34 +39,51 @@ TEST(GramsText, ShownInBrazilianDecimalsWithoutTrailingZeros)
 // The words a PostgreSQL server or its client library uses for a refused
 // login, told apart from a server that was never reached.
 #include "ClientMessages.h"
-#include "ServerRefusal.h"
+#include "ConnectionFailure.h"
 
-TEST(ServerRefusal, EachRefusalHasItsOwnMessage)
+TEST(ConnectionFailure, EachRefusalHasItsOwnMessage)
 {
     using namespace ClientMessages;
-    EXPECT_STREQ(
-        ServerRefusal::MessageFor("connection to server on socket \"/tmp/.s.PGSQL.5432\" failed: FATAL:  "
-                                  "password authentication failed for user \"ana\" QPSQL: Unable to "
-                                  "connect"),
-        kLoginPassword);
-    EXPECT_STREQ(ServerRefusal::MessageFor("fe_sendauth: no password supplied"), kLoginNoPassword);
-    EXPECT_STREQ(ServerRefusal::MessageFor("FATAL:  role \"ana\" does not exist"), kLoginNoUser);
-    EXPECT_STREQ(ServerRefusal::MessageFor("FATAL:  database \"salao\" does not exist"), kLoginNoDatabase);
-    EXPECT_STREQ(
-        ServerRefusal::MessageFor("FATAL:  no pg_hba.conf entry for host \"10.0.0.7\", user \"ana\""),
-        kLoginNotAllowed);
-    EXPECT_STREQ(ServerRefusal::MessageFor("FATAL:  sorry, too many clients already"), kLoginNoSlot);
-    EXPECT_STREQ(ServerRefusal::MessageFor("FATAL:  the database system is starting up"), kLoginStarting);
-    // A server answering in Portuguese.
-    EXPECT_STREQ(
-        ServerRefusal::MessageFor("FATAL:  autenticação do tipo senha falhou para o usuário \"ana\""),
-        kLoginPassword);
-    EXPECT_STREQ(ServerRefusal::MessageFor("FATAL:  banco de dados \"salao\" não existe"), kLoginNoDatabase);
-    // Not reached at all: no refusal to tell.
-    EXPECT_EQ(ServerRefusal::MessageFor("could not connect to server: Connection refused"), nullptr);
-    EXPECT_EQ(
-        ServerRefusal::MessageFor("connection to server on socket \"/x/.s.PGSQL.5432\" failed: No such file "
-                                  "or directory"),
-        nullptr);
-    EXPECT_EQ(ServerRefusal::MessageFor(""), nullptr);
+    using Code = ClientStatus::Code;
+    const struct
+    {
+        const char *driver;
+        Code code;
+        const char *message;
+    } cases[] = {
+        {"connection to server on socket \"/tmp/.s.PGSQL.5432\" failed: FATAL:  password authentication "
+         "failed for user \"ana\" QPSQL: Unable to connect",
+         Code::Failed, kLoginPassword},
+        {"fe_sendauth: no password supplied", Code::Failed, kLoginNoPassword},
+        {"FATAL:  role \"ana\" does not exist", Code::Failed, kLoginNoUser},
+        {"FATAL:  role \"ana\" is not permitted to log in", Code::Failed, kLoginNotAllowed},
+        {"FATAL:  database \"salao\" does not exist", Code::Failed, kLoginNoDatabase},
+        {"FATAL:  permission denied for database \"salao\"", Code::Failed, kLoginNotAllowed},
+        {"FATAL:  no pg_hba.conf entry for host \"10.0.0.7\", user \"ana\", database \"salao\"", Code::Failed,
+         kLoginNotAllowed},
+        {"FATAL:  sorry, too many clients already", Code::Failed, kLoginNoSlot},
+        {"FATAL:  the database system is starting up", Code::Failed, kLoginStarting},
+        // A server answering in Portuguese, and the library in Portuguese.
+        {"FATAL:  autenticação do tipo senha falhou para o usuário \"ana\"", Code::Failed, kLoginPassword},
+        {"FATAL:  banco de dados \"salao\" não existe", Code::Failed, kLoginNoDatabase},
+        {"fe_sendauth: nenhuma senha fornecida", Code::Failed, kLoginNoPassword},
+        // A server not to be trusted is never one that refused.
+        {"server certificate for \"db.rede\" does not match host name \"outro\"", Code::NoServer,
+         kWrongHostName},
+        {"SSL error: certificate verify failed", Code::NoServer, kUntrustedCertificate},
+        {"root certificate file \"/x/ca.crt\" does not exist", Code::NoServer, kNoCaFile},
+        {"server does not support SSL, but SSL was required", Code::NoServer, kNoTlsOnServer},
+        // Not reached at all: no refusal to tell.
+        {"could not connect to server: Connection refused", Code::NoServer, kNoServer},
+        {"connection to server on socket \"/x/.s.PGSQL.5432\" failed: No such file or directory",
+         Code::NoServer, kNoServer},
+        {"", Code::NoServer, kNoServer},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.driver);
+        const ConnectionFailure::Verdict v = ConnectionFailure::Classify(QString::fromUtf8(c.driver));
+        EXPECT_EQ(v.code, c.code);
+        // By their words: the same text may live at two addresses.
+        EXPECT_STREQ(v.message, c.message);
+    }
 }

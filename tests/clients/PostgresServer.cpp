@@ -1,11 +1,13 @@
 #include "PostgresServer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <csignal>
 #include <grp.h>
@@ -302,4 +304,75 @@ bool PostgresServer::Reset(QString *why)
     }
     QSqlDatabase::removeDatabase(name);
     return done;
+}
+
+bool PostgresServer::RequirePassword(const QString &role, const QString &password, QString *why)
+{
+    auto fail = [why](const QString &text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    QString quoted = password;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    const QString name = QStringLiteral("quenda-pg-password");
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(m_socket);
+        if (m_tlsPort > 0)
+            db.setPort(m_tlsPort);
+        db.setUserName(QString::fromLatin1(kUser));
+        db.setDatabaseName(QString::fromLatin1(kDatabase));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = '%1'").arg(role));
+            const bool exists = q.next();
+            if (!q.exec(QStringLiteral("%1 ROLE \"%2\" LOGIN PASSWORD '%3'")
+                            .arg(exists ? QLatin1String("ALTER") : QLatin1String("CREATE"), role, quoted)))
+                error = q.lastError().text();
+        } else {
+            error = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty())
+        return fail(error);
+    // The first matching line of pg_hba.conf decides: this login's go first.
+    QFile hba(m_data + QStringLiteral("/pg_hba.conf"));
+    if (!hba.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read pg_hba.conf"));
+    const QByteArray rules = hba.readAll();
+    hba.close();
+    const QByteArray line = "local all \"" + role.toUtf8() + "\" scram-sha-256\n" + "host all \"" +
+                            role.toUtf8() + "\" 127.0.0.1/32 scram-sha-256\n";
+    if (!rules.contains(line)) {
+        if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate) || hba.write(line + rules) < 0)
+            return fail(QStringLiteral("cannot write pg_hba.conf"));
+        hba.close();
+        if (!runAsOwner({BinDir() + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), m_data,
+                         QStringLiteral("reload")},
+                        why))
+            return false;
+    }
+    // The server reads the rules again on its own time: wait until it asks.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        bool asked = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(m_socket);
+            if (m_tlsPort > 0)
+                db.setPort(m_tlsPort);
+            db.setUserName(role);
+            db.setDatabaseName(QString::fromLatin1(kDatabase));
+            asked = !db.open() && db.lastError().text().contains(QLatin1String("password"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (asked)
+            return true;
+        QThread::msleep(50);
+    }
+    return fail(QStringLiteral("the server did not start asking for the password"));
 }

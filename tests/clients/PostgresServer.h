@@ -52,6 +52,10 @@ public:
     DatabaseAddress Address() const;
     /** Empties the test database (every table dropped). */
     bool Reset(QString *why);
+    /** A login `role` (made if missing) that the server lets in with
+     *  `password` only, as a salon's server does; again for a new password.
+     *  Returns once the server asks it of a new connection. */
+    bool RequirePassword(const QString &role, const QString &password, QString *why);
 
 private:
     bool runAsOwner(const QStringList &command, QString *why, int timeoutMs = 60000);
