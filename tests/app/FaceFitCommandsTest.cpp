@@ -279,18 +279,22 @@ private slots:
 
     void recordedPlacementIsReproduced()
     {
-        // Known open fault: since the fit is anchored on the landmarks and
-        // made one step of the look's history, a placement recorded with
-        // "Gravar Ajuste" comes back up to 15 px off on a second window of
-        // the same photo. Held here until it is found, not hidden.
-        QSKIP("Gravar Ajuste under the landmark fit reproduces a placement only to 15 px: open fault");
+        // On the landmarks the hair on this portrait is turned with its
+        // eyes, so the record is made in the face's upright frame and read
+        // back through it.
         start(m_salon->AppDir());
         TF_FILHO *c = open(m_portrait);
         QVERIFY(c);
         QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
-        // The operator moves the fitted hair a little and records it.
+        QVERIFY(!landmarks() || c->Model().Geometry().angle != 0);
+        // The operator drags the fitted hair a little and records it: the
+        // look keeps the place the drag ends at, and the record reads the
+        // look.
         const QRect placed = parts(c)->Image2->geometry().translated(14, -9);
-        parts(c)->Image2->move(placed.topLeft());
+        QTest::mousePress(parts(c)->Image2, Qt::LeftButton, {}, QPoint(60, 60));
+        QTest::mouseMove(parts(c)->Image2, QPoint(74, 51));
+        QTest::mouseRelease(parts(c)->Image2, Qt::LeftButton, {}, QPoint(74, 51));
+        QCOMPARE(parts(c)->Image2->geometry(), placed);
         F_HAIR->MenuItem(QStringLiteral("GravarAjuste1"))->trigger();
         QVERIFY(m_messages.isEmpty());
         QFile file(HairFaceFitter::FacesFilePath(c));
