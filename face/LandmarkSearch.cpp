@@ -115,7 +115,8 @@ Detector &detector()
 }
 
 // A face seen by a detector: its box's centre and side in picture pixels,
-// upright in a frame turned by `turn` degrees (clockwise on the screen).
+// and the roll, in degrees clockwise on the screen, its points are first
+// read at.
 struct Sighting
 {
     double cx = 0, cy = 0, side = 0;
@@ -151,12 +152,15 @@ std::optional<Sighting> detectTurned(const Grey &search, double turn)
     const dlib::rectangle &r = best->rect;
     const double x = (r.left() + r.right() + 1) / 2.0 - 0.5, y = (r.top() + r.bottom() + 1) / 2.0 - 0.5;
     Sighting s;
+    // The points are first read on a copy turned back by the lean the
+    // filter that fired tells: read level, a head leaning 40 degrees can
+    // give points that lean the wrong way and settle there.
+    s.turn = turn + t_prototype->Lean(best->weight_index);
     const double bx = back.at<double>(0, 0) * x + back.at<double>(0, 1) * y + back.at<double>(0, 2);
     const double by = back.at<double>(1, 0) * x + back.at<double>(1, 1) * y + back.at<double>(1, 2);
     s.cx = search.toPictureX(bx);
     s.cy = search.toPictureY(by);
     s.side = double(r.width()) * search.factor;
-    s.turn = turn;
     s.score = best->detection_confidence;
     s.confidence = std::clamp(0.5 + best->detection_confidence / 2, 0.0, 1.0);
     return s;

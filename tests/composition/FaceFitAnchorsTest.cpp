@@ -61,10 +61,6 @@ TEST(FaceFitAnchors, TheHairTurnsWithTheHeadAtAnySize)
             const double own = FaceFitAnchors::Fit(kPlace, kHairWidth, kHairHeight, *level).angle;
             double worst = 0;
             for (int turn = -45; turn <= 45; turn += 5) {
-                // Still missed: her copy turned by -40 at 4000 x 6000 reads a
-                // roll of +9 (the points settle on a wrong turn of the copy).
-                if (p.name == "collins" && turn == -40 && w == 4000)
-                    continue;
                 const Portrait copy = turnedOnCanvas(p, turn, w, h);
                 const auto face = LandmarkSearch::Detect(copy.photo);
                 ASSERT_TRUE(face) << copy.name;
