@@ -21,7 +21,9 @@ struct HeadPose
     /**
      * The pose from nine landmarks (the nose, the eyes' corners, the chin)
      * against a generic three-dimensional face, for a camera whose
-     * focal length is the photo's long side (a portrait lens). Nothing when
+     * focal length is the photo's long side (a portrait lens); the turn is
+     * measured from the line between the face and the camera, so a face
+     * off the photo's middle looking into the lens is frontal. Nothing when
      * the points do not give a pose.
      */
     static std::optional<HeadPose> FromLandmarks(const FaceLandmarks &face, int photoWidth, int photoHeight);
