@@ -706,6 +706,17 @@ void TF_HAIR::AjustarRosto1Click()
     GeometryCommands::FitToFace(*this, c, false);
 }
 
+void TF_HAIR::OutroRosto1Click()
+{
+    ClickMoveTool();
+    TF_FILHO *c = ActiveComposition();
+    if (!c)
+        return;
+    // The face chosen and the hair placed on it: one step back.
+    const auto step = c->OneStep();
+    GeometryCommands::FitToNextFace(*this, c);
+}
+
 void TF_HAIR::GravarAjuste1Click()
 {
     ClickMoveTool();

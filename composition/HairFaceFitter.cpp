@@ -75,7 +75,7 @@ FaceRect HairFaceFitter::HairFace(TF_FILHO *c, bool *fromFile)
 
 std::optional<FaceLandmarks> HairFaceFitter::PhotoLandmarks(TF_FILHO *c)
 {
-    return LandmarkSearch::Find(c->PhotoFile().toStdString(), c->Photo());
+    return LandmarkSearch::Find(c->PhotoFile().toStdString(), c->Photo(), c->Model().Face());
 }
 
 namespace {
@@ -185,6 +185,26 @@ QString HairFaceFitter::FitToFace(TF_FILHO *c, QString *notice)
             *notice = QString::fromUtf8(kTurnedHead);
     }
     return {};
+}
+
+QString HairFaceFitter::FitToNextFace(TF_FILHO *c, QString *notice)
+{
+    BusyCursor busy;
+    if (notice)
+        notice->clear();
+    if (!LandmarkModel::Shared().Wait())
+        return QString::fromUtf8(kNextFaceNeedsReading);
+    const std::size_t faces = LandmarkSearch::FindAll(c->PhotoFile().toStdString(), c->Photo()).size();
+    if (faces == 0)
+        return QString::fromUtf8(kNoFace);
+    if (faces == 1)
+        return QString::fromUtf8(kOneFace);
+    const int was = c->Model().Face();
+    c->SetFace(int((std::size_t(was) + 1) % faces));
+    const QString problem = FitToFace(c, notice);
+    if (!problem.isEmpty())
+        c->SetFace(was);
+    return problem;
 }
 
 QString HairFaceFitter::RecordPlacement(TF_FILHO *c, QString *file)
