@@ -177,13 +177,18 @@ QString HairFaceFitter::FitToFace(TF_FILHO *c, QString *notice)
     c->SetHairPlacement(fit.placement);
     HairGeometry geometry = c->HairShape();
     geometry.angle = fit.angle;
+    const auto pose = HeadPose::FromLandmarks(*face, c->Photo().width(), c->Photo().height());
+    // A head turned aside shows less of the hair on the side it turns to.
+    if (pose) {
+        // The shape is laid on the hair as shown, mirrored or not.
+        const double middle = hairFace.centerX() / master.width();
+        geometry =
+            FaceFitAnchors::TurnedHeadShape(geometry, *pose, c->Model().Flipped() ? 1 - middle : middle);
+    }
     c->SetHairGeometry(geometry);
     c->ShowHair(true);
-    if (notice) {
-        const auto pose = HeadPose::FromLandmarks(*face, c->Photo().width(), c->Photo().height());
-        if (pose && pose->Imprecise())
-            *notice = QString::fromUtf8(kTurnedHead);
-    }
+    if (notice && pose && pose->Imprecise())
+        *notice = QString::fromUtf8(kTurnedHead);
     return {};
 }
 

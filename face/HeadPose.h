@@ -28,9 +28,9 @@ struct HeadPose
      */
     static std::optional<HeadPose> FromLandmarks(const FaceLandmarks &face, int photoWidth, int photoHeight);
 
-    /** The share of the hair's width kept on the side the head turns away
-     *  from (1 for a frontal face, down to kNarrowest): the far side of a
-     *  turned head shows less of its width. */
+    /** The share of the hair's width kept on the far side of a turned head,
+     *  the side the face turns towards, which recedes from the camera (1 for
+     *  a frontal face, down to kNarrowest). */
     double FarSideShare() const;
     static constexpr double kNarrowest = 0.6;
 };
