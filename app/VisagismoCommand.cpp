@@ -41,6 +41,18 @@ std::string VisagismoCommand::ShapeOf(TF_FILHO *c)
     return salonTable(c, nullptr).Classify(FaceMeasures::Of(*face)).key;
 }
 
+std::string VisagismoCommand::ReadingOf(TF_FILHO *c)
+{
+    const std::string key = ShapeOf(c);
+    if (key.empty())
+        return {};
+    const FaceShapeTable table = salonTable(c, nullptr);
+    const FaceShapeRule *rule = table.Find(key);
+    if (!rule)
+        return {};
+    return rule->advice.empty() ? rule->name : rule->name + ": " + rule->advice;
+}
+
 void VisagismoCommand::Open(MainWindowHost &w)
 {
     TF_FILHO *c = w.ActiveComposition();
