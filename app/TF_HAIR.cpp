@@ -357,6 +357,9 @@ void TF_HAIR::compositionActivated(QMdiSubWindow *window)
     rebuildWindowList();
     if (auto *composition = window ? qobject_cast<TF_FILHO *>(window->widget()) : nullptr)
         composition->FormActivate();
+    // What suits is the face of the composition in front.
+    if (F_THUMBS)
+        F_THUMBS->MarkSuitedHairs();
 }
 
 void TF_HAIR::CompositionClosing(TF_FILHO *composition)
@@ -735,11 +738,8 @@ void TF_HAIR::Visagismo1Click()
 {
     VisagismoCommand::Open(*this);
     // The shape may have been chosen: the catalogue marks again what suits.
-    if (F_THUMBS) {
-        F_THUMBS->ClearCategoryGrids();
-        if (F_THUMBS->isVisible())
-            F_THUMBS->PageControl1Change();
-    }
+    if (F_THUMBS)
+        F_THUMBS->MarkSuitedHairs();
 }
 
 std::string TF_HAIR::SuitedShape() const

@@ -2,11 +2,14 @@
 // windows with real keys, and the fit of every shipped hair on the sample
 // portraits against hand-labelled faces.
 #include "CompositionTestAccess.h"
+#include "FaceFile.h"
 #include "FaceFit.h"
 #include "FaceFitAnchors.h"
 #include "FacePlaces.h"
 #include "FifoRelease.h"
+#include "HairCatalogue.h"
 #include "HairFaceFitter.h"
+#include "HairTags.h"
 #include "ImageFile.h"
 #include "LandmarkModel.h"
 #include "MainWindowFixture.h"
@@ -14,14 +17,20 @@
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
+#include "TF_THUMBS.h"
 #include "TImage.h"
 #include "TImageView.h"
 #include "TMenuItem.h"
+#include "TThumbGrid.h"
+#include "VisagismoCommand.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QSet>
 #include <QTest>
@@ -518,6 +527,54 @@ private slots:
             QVERIFY(at.width < 4 * shown.width() && at.height < 4 * shown.height());
             QVERIFY(parts(c)->Image2->isVisible());
         }
+    }
+
+    // The catalogue marks the hairs that suit the face of the composition in
+    // front, and marks them again when another comes forward.
+    void theCatalogueMarksWhatSuitsTheCompositionInFront()
+    {
+        if (!landmarks())
+            QSKIP("the face's shape is read with the landmark model");
+        start(QStringLiteral(QUENDA_SALON_DIR "/"));
+        TF_FILHO *read = open(m_portrait);
+        QVERIFY(read);
+        TF_FILHO *chosen = open(m_portrait);
+        QVERIFY(chosen);
+        const std::string own = VisagismoCommand::ShapeOf(read);
+        QVERIFY(!own.empty());
+        // The stylist says the second one is another shape.
+        const std::string other = own == "redondo" ? "longo" : "redondo";
+        chosen->SetFaceShape(other);
+        F_THUMBS->Present();
+        F_THUMBS->ShowPage(0);
+        const TThumbGrid *grid = F_THUMBS->ThumbGrid[0];
+        QVERIFY(grid->ImageCount() > 3);
+        std::string faces;
+        FaceFile::Read(
+            QFile::encodeName(QFileInfo(grid->ImageFileName(0)).path() + QStringLiteral("/Rostos.ini"))
+                .toStdString(),
+            faces);
+        const auto marked = [&](const std::string &shape) {
+            int differs = 0, green = 0;
+            for (int i = 0; i < grid->ImageCount(); ++i) {
+                const int number = int(
+                    HairCatalogue::HairNumber(QFileInfo(grid->ImageFileName(i)).fileName().toStdString()));
+                const bool suits = HairTags::Find(faces, number).Suits(shape);
+                green += suits ? 1 : 0;
+                differs += (grid->ImageBackground(i) != QColor(Qt::white)) != suits ? 1 : 0;
+            }
+            return std::pair{green, differs};
+        };
+        // Listed with the second in front: its chosen shape.
+        QCOMPARE(marked(other).second, 0);
+        F_HAIR->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(read->parentWidget()));
+        QCOMPARE(F_HAIR->ActiveComposition(), read);
+        const auto [green, wrong] = marked(own);
+        QCOMPARE(wrong, 0);
+        // The two shapes do not suit the same hairs, or the test shows nothing.
+        QVERIFY(green != marked(other).first || marked(other).second != 0);
+        F_HAIR->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(chosen->parentWidget()));
+        QCOMPARE(marked(other).second, 0);
     }
 
     // Every shipped hair of both collections, fitted on both portraits: the
