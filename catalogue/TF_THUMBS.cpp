@@ -32,6 +32,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 TF_THUMBS *F_THUMBS = nullptr;
 
 namespace {
@@ -278,6 +281,9 @@ void TF_THUMBS::FillCategoryPage(int code)
 
 void TF_THUMBS::MarkSuitedHairs()
 {
+    if (std::all_of(std::begin(ThumbGrid), std::end(ThumbGrid),
+                    [](const TThumbGrid *grid) { return grid->ImageCount() == 0; }))
+        return;
     const std::string shape = m_host.SuitedShape();
     for (TThumbGrid *grid : ThumbGrid) {
         if (grid->ImageCount() == 0)
