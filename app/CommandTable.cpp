@@ -93,6 +93,8 @@ constexpr Row kMenuRows[] = {
           "ajuste"),
     entry("AjusteAutomatico1", "Ajuste &Automático", "", E::WithComposition, nullptr, "ajuste", kCheckable),
     entry("GravarAjuste1", "&Gravar Ajuste", "", E::WithComposition, &C::GravarAjuste1Click, "ajuste"),
+    // A photo of several people: the hair goes to the next face.
+    entry("OutroRosto1", "&Outro Rosto", "Ctrl+Shift+J", E::WithComposition, &C::OutroRosto1Click, "ajuste"),
     separator("N7"),
     entry("FotoInteira1", "Foto &Inteira", "Ctrl+Shift+F", E::WithComposition, &C::FotoInteira1Click,
           "ajuste"),

@@ -57,6 +57,18 @@ void GeometryCommands::FitToFace(MainWindowHost &w, TF_FILHO *c, bool automatic)
         w.ShowMessage(notice, caption);
 }
 
+void GeometryCommands::FitToNextFace(MainWindowHost &w, TF_FILHO *c)
+{
+    if (!c)
+        return;
+    QString notice;
+    const QString problem = HairFaceFitter::FitToNextFace(c, &notice);
+    if (!problem.isEmpty())
+        w.ShowMessage(problem, QStringLiteral("QUENDA"));
+    else if (!notice.isEmpty())
+        w.ShowMessage(notice, QStringLiteral("QUENDA"));
+}
+
 void GeometryCommands::RecordFit(MainWindowHost &w, TF_FILHO *c)
 {
     if (!c)

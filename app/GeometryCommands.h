@@ -37,4 +37,7 @@ public:
     static void FitToFace(MainWindowHost &window, TF_FILHO *composition, bool automatic);
     /** "Gravar Ajuste": the hair's placement recorded as its face place. */
     static void RecordFit(MainWindowHost &window, TF_FILHO *composition);
+    /** "Outro Rosto": the hair fitted to the photo's next face, or the
+     *  reason it stays. */
+    static void FitToNextFace(MainWindowHost &window, TF_FILHO *composition);
 };

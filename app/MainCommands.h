@@ -46,6 +46,7 @@ public:
     virtual void Visualizador42Click() = 0;
     virtual void AjustarRosto1Click() = 0;
     virtual void GravarAjuste1Click() = 0;
+    virtual void OutroRosto1Click() = 0;
     virtual void FotoInteira1Click() = 0;
     virtual void ImportarCabelo1Click() = 0;
     virtual void BordasSuaves1Click() = 0;

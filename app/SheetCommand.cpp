@@ -5,6 +5,7 @@
 #include "MainWindowHost.h"
 #include "TF_CONSULTA.h"
 #include "TF_FILHO.h"
+#include "VisagismoCommand.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -41,6 +42,7 @@ std::vector<SheetLook> SheetCommand::Looks(MainWindowHost &window, const Categor
         if (const auto &photo = look.model.OriginalPhoto())
             if (const auto found = FaceCache::Find(look.model.PhotoFile(), *photo))
                 look.face = found->face;
+        look.faceReading = VisagismoCommand::ReadingOf(c);
         looks.push_back(std::move(look));
     }
     return looks;

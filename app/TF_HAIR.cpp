@@ -358,6 +358,9 @@ void TF_HAIR::compositionActivated(QMdiSubWindow *window)
     rebuildWindowList();
     if (auto *composition = window ? qobject_cast<TF_FILHO *>(window->widget()) : nullptr)
         composition->FormActivate();
+    // What suits is the face of the composition in front.
+    if (F_THUMBS)
+        F_THUMBS->MarkSuitedHairs();
 }
 
 void TF_HAIR::CompositionClosing(TF_FILHO *composition)
@@ -703,6 +706,17 @@ void TF_HAIR::AjustarRosto1Click()
     GeometryCommands::FitToFace(*this, c, false);
 }
 
+void TF_HAIR::OutroRosto1Click()
+{
+    ClickMoveTool();
+    TF_FILHO *c = ActiveComposition();
+    if (!c)
+        return;
+    // The face chosen and the hair placed on it: one step back.
+    const auto step = c->OneStep();
+    GeometryCommands::FitToNextFace(*this, c);
+}
+
 void TF_HAIR::GravarAjuste1Click()
 {
     ClickMoveTool();
@@ -721,11 +735,8 @@ void TF_HAIR::Visagismo1Click()
 {
     VisagismoCommand::Open(*this);
     // The shape may have been chosen: the catalogue marks again what suits.
-    if (F_THUMBS) {
-        F_THUMBS->ClearCategoryGrids();
-        if (F_THUMBS->isVisible())
-            F_THUMBS->PageControl1Change();
-    }
+    if (F_THUMBS)
+        F_THUMBS->MarkSuitedHairs();
 }
 
 std::string TF_HAIR::SuitedShape() const

@@ -218,6 +218,7 @@ public:
     void AjustarRosto1Click() override;
     /** Records where the face lies in the active hair as placed now. */
     void GravarAjuste1Click() override;
+    void OutroRosto1Click() override;
     /** "Ajuste Automático": fit every inserted, replayed or stepped hair. */
     bool AutoFitOn() const;
 

@@ -9,6 +9,7 @@
 #include "MainWindowHost.h"
 #include "TF_FILHO.h"
 #include "TF_VISAGISMO.h"
+#include "TImageView.h"
 
 #include <QFile>
 #include <QMainWindow>
@@ -31,14 +32,30 @@ std::string VisagismoCommand::ShapeOf(TF_FILHO *c)
 {
     if (!c)
         return {};
-    if (!c->Model().FaceShape().empty())
-        return c->Model().FaceShape();
-    if (LandmarkModel::Shared().CurrentState() != LandmarkModel::State::Ready)
+    // The look as it stands, without waiting for a photo still decoded in
+    // the background: asked whenever a window comes forward.
+    const std::string &chosen = c->Document().Model().FaceShape();
+    if (!chosen.empty())
+        return chosen;
+    if (LandmarkModel::Shared().CurrentState() != LandmarkModel::State::Ready ||
+        c->PhotoView()->PictureDecoding())
         return {};
     const auto face = HairFaceFitter::PhotoLandmarks(c);
     if (!face || face->confidence < FaceLandmarks::kConfident)
         return {};
     return salonTable(c, nullptr).Classify(FaceMeasures::Of(*face)).key;
+}
+
+std::string VisagismoCommand::ReadingOf(TF_FILHO *c)
+{
+    const std::string key = ShapeOf(c);
+    if (key.empty())
+        return {};
+    const FaceShapeTable table = salonTable(c, nullptr);
+    const FaceShapeRule *rule = table.Find(key);
+    if (!rule)
+        return {};
+    return rule->advice.empty() ? rule->name : rule->name + ": " + rule->advice;
 }
 
 void VisagismoCommand::Open(MainWindowHost &w)

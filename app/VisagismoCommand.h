@@ -18,8 +18,11 @@ public:
     /** The face shape of `composition` for the catalogue's suggestions: the
      *  stylist's choice, else the one read, when the landmark model is
      *  loaded and the face read with confidence; else empty. Never waits
-     *  for the model. */
+     *  for the model, nor for a photo still decoded in the background. */
     static std::string ShapeOf(TF_FILHO *composition);
+    /** The shape's name and what suits it, as the salon's table words them
+     *  ("Oval: ..."), for the consultation sheet; empty as ShapeOf is. */
+    static std::string ReadingOf(TF_FILHO *composition);
 
     static constexpr const char *kNoPhoto = "É preciso abrir uma foto primeiro!";
     static constexpr const char *kTableProblems = "Linhas do arquivo de formatos de rosto que não puderam "

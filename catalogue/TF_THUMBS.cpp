@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
@@ -30,6 +31,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 TF_THUMBS *F_THUMBS = nullptr;
 
@@ -222,6 +226,25 @@ void TF_THUMBS::PageControl1Change()
 namespace {
 // Light enough that the white key of a hair picture still reads as ground.
 const QColor kSuitsColour(0xC8, 0xEB, 0xC3);
+
+// The face file of a category folder, when there is a shape to suit.
+std::string suitedFaces(const QString &folder, const std::string &shape)
+{
+    std::string faces;
+    if (!shape.empty())
+        FaceFile::Read(
+            QFile::encodeName(folder + QLatin1Char('/') + QString::fromLatin1(FacePlaces::kFileName))
+                .toStdString(),
+            faces);
+    return faces;
+}
+
+// The hairs that suit the active composition's face get a green ground.
+QColor groundFor(const std::string &faces, const std::string &shape, long long number)
+{
+    const bool suits = !faces.empty() && HairTags::Find(faces, int(number)).Suits(shape);
+    return suits ? kSuitsColour : QColor(0xFF, 0xFF, 0xFF);
+}
 } // namespace
 
 void TF_THUMBS::FillCategoryPage(int code)
@@ -242,25 +265,36 @@ void TF_THUMBS::FillCategoryPage(int code)
     for (const QString &e : entries)
         if (e.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
             names.push_back(e.toStdString());
-    // The hairs that suit the active composition's face get a green ground.
     const std::string shape = m_host.SuitedShape();
-    std::string faces;
-    if (!shape.empty())
-        FaceFile::Read(
-            QFile::encodeName(folder + QLatin1Char('/') + QString::fromLatin1(FacePlaces::kFileName))
-                .toStdString(),
-            faces);
+    const std::string faces = suitedFaces(folder, shape);
     for (const std::string &name : HairCatalogue::Ordered(std::move(names))) {
         const QString full = folder + QLatin1Char('/') + QString::fromStdString(name);
         if (FileFormatCheck::check(QFile::encodeName(full).toStdString(), true) == ImageFormat::Unknown)
             continue;
         const int index = grid->AppendImage();
-        const bool suits =
-            !faces.empty() && HairTags::Find(faces, HairCatalogue::HairNumber(name)).Suits(shape);
-        grid->SetImageBackground(index, suits ? kSuitsColour : QColor(0xFF, 0xFF, 0xFF));
+        grid->SetImageBackground(index, groundFor(faces, shape, HairCatalogue::HairNumber(name)));
         grid->SetImageFileName(index, full);
         if (code == m_selectCode && HairCatalogue::HairNumber(name) == m_selectNumber)
             grid->SetSelectedImage(index);
+    }
+}
+
+void TF_THUMBS::MarkSuitedHairs()
+{
+    if (std::all_of(std::begin(ThumbGrid), std::end(ThumbGrid),
+                    [](const TThumbGrid *grid) { return grid->ImageCount() == 0; }))
+        return;
+    const std::string shape = m_host.SuitedShape();
+    for (TThumbGrid *grid : ThumbGrid) {
+        if (grid->ImageCount() == 0)
+            continue;
+        // One folder per page: its face file read once.
+        const QString folder = QFileInfo(grid->ImageFileName(0)).path();
+        const std::string faces = suitedFaces(folder, shape);
+        for (int i = 0; i < grid->ImageCount(); ++i) {
+            const std::string name = QFileInfo(grid->ImageFileName(i)).fileName().toStdString();
+            grid->SetImageBackground(i, groundFor(faces, shape, HairCatalogue::HairNumber(name)));
+        }
     }
 }
 

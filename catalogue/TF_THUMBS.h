@@ -59,6 +59,10 @@ public:
     void SelectHair(int code, int number);
     /** Empties the seven category pages; each is listed again when next shown. */
     void ClearCategoryGrids();
+    /** Marks again, on the pages already listed, the hairs that suit the
+     *  active composition's face (another composition came forward, or its
+     *  shape was chosen); the pictures stay as they are. */
+    void MarkSuitedHairs();
     /** Shows the browser in front of the other windows. */
     void Present();
     /** The browser lists the main collection ("Viewer Quenda 5.0") or the

@@ -4,6 +4,7 @@
 #include "JsonText.h"
 #include "ShadeRecipeJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -333,8 +334,10 @@ void CompositionModel::SetPhoto(std::string file, PicturePtr original)
     // were waiting for their photo (read before it was decoded) are filled
     // from it.
     const bool waiting = !m_original && !m_edited;
-    if (!waiting && !samePixels(original, m_original))
+    if (!waiting && !samePixels(original, m_original)) {
         m_clientHair.Clear();
+        m_face = 0;
+    }
     m_photoFile = std::move(file);
     m_original = std::move(original);
     m_edited.reset();
@@ -458,6 +461,15 @@ void CompositionModel::SetSoftEdges(bool on)
     changed();
 }
 
+void CompositionModel::SetFace(int index)
+{
+    index = std::max(0, index);
+    if (index == m_face)
+        return;
+    m_face = index;
+    changed();
+}
+
 void CompositionModel::SetFaceShape(std::string key)
 {
     if (key == m_faceShape)
@@ -522,7 +534,8 @@ bool CompositionModel::operator==(const CompositionModel &o) const
            m_preset == o.m_preset && m_hairRecipe == o.m_hairRecipe && m_photoRecipe == o.m_photoRecipe &&
            m_placement == o.m_placement && m_visible == o.m_visible && m_flipped == o.m_flipped &&
            m_softEdges == o.m_softEdges && m_revision == o.m_revision && m_geometry == o.m_geometry &&
-           m_shade == o.m_shade && m_clientHair == o.m_clientHair && m_faceShape == o.m_faceShape;
+           m_shade == o.m_shade && m_clientHair == o.m_clientHair && m_faceShape == o.m_faceShape &&
+           m_face == o.m_face;
 }
 
 std::string CompositionModel::ToJson() const
@@ -564,6 +577,8 @@ std::string CompositionModel::ToJson() const
     // Only when the stylist chose a shape: earlier files stay as they were.
     if (!m_faceShape.empty())
         root["formatoRosto"] = m_faceShape;
+    if (m_face != 0)
+        root["rosto"] = m_face;
     return JsonText::Write(root);
 }
 
@@ -622,6 +637,11 @@ std::optional<CompositionModel> CompositionModel::FromJson(const std::string &te
     }
     if (const Json &shape = JsonText::Field(root, "formatoRosto");
         !shape.is_null() && !r.text(shape, "formatoRosto", m.m_faceShape)) {
+        error = "A composição não pôde ser lida: " + r.error + ".";
+        return std::nullopt;
+    }
+    if (const Json &face = JsonText::Field(root, "rosto");
+        !face.is_null() && !r.integer(face, "rosto", 0, 63, m.m_face)) {
         error = "A composição não pôde ser lida: " + r.error + ".";
         return std::nullopt;
     }

@@ -143,6 +143,11 @@ public:
      *  shape read is kept. */
     const std::string &FaceShape() const { return m_faceShape; }
     void SetFaceShape(std::string key);
+    /** Which face of the photo the hair is fitted to and the face is read
+     *  on: 0 the largest, then smaller ones. Another photo starts again at
+     *  the largest. */
+    int Face() const { return m_face; }
+    void SetFace(int index);
 
     std::uint64_t Revision() const { return m_revision; }
 
@@ -204,4 +209,5 @@ private:
     std::uint64_t m_revision = 0;
     HairGeometry m_geometry;
     std::string m_faceShape;
+    int m_face = 0;
 };

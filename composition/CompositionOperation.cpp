@@ -92,6 +92,11 @@ Op Op::FaceShape(std::string key)
     return {Kind::FaceShape, [key = std::move(key)](CompositionModel &m) { m.SetFaceShape(key); }};
 }
 
+Op Op::Face(int index)
+{
+    return {Kind::Face, [index](CompositionModel &m) { m.SetFace(index); }};
+}
+
 Op Op::Turn(double degrees)
 {
     return {Kind::Turn, [degrees](CompositionModel &m) {

@@ -39,6 +39,7 @@ public:
         PhotoFile,
         PhotoOpened,
         FaceShape,
+        Face,
     };
     using Apply = std::function<void(CompositionModel &)>;
     using PicturePtr = CompositionModel::PicturePtr;
@@ -113,6 +114,7 @@ public:
     static CompositionOperation SoftEdges(bool on);
     /** The face shape the stylist chose in "Visagismo" (empty: as read). */
     static CompositionOperation FaceShape(std::string key);
+    static CompositionOperation Face(int index);
 
     // ---- the hair's shape
     /** Turned by `degrees` more, clockwise on the screen. */

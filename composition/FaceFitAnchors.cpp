@@ -1,5 +1,7 @@
 #include "FaceFitAnchors.h"
 
+#include "HairWarp.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,6 +67,43 @@ FaceRect FaceFitAnchors::Recorded(const PhotoRect &placement, double, int hairWi
     const double w = f.width / scale, h = f.height / scale;
     const double cx = (f.centerX() - left) / scale, cy = (f.centerY() - top) / scale;
     return {cx - w / 2, cy - h / 2, w, h};
+}
+
+HairGeometry FaceFitAnchors::TurnedHeadShape(const HairGeometry &shape, const HeadPose &pose,
+                                             double faceMiddle)
+{
+    if (std::abs(pose.yaw) <= HeadPose::kImprecise || !std::isfinite(faceMiddle))
+        return shape;
+    const double middle = std::clamp(faceMiddle, 0.0, 1.0);
+    const double share = pose.FarSideShare();
+    // Turned towards the picture's right, the face's right half recedes.
+    const bool right = pose.yaw > 0;
+    HairGeometry g = shape;
+    auto setColumn = [&g](int i, double dx) {
+        for (int j = 0; j < HairGeometry::kGrid; ++j)
+            g.offsets[std::size_t(j * HairGeometry::kGrid + i)].dx = HairGeometry::ClampOffset(dx);
+    };
+    int nearest = -1; // the near side's column closest to the middle
+    for (int i = 0; i < HairGeometry::kGrid; ++i) {
+        const double x = double(i) / (HairGeometry::kGrid - 1);
+        const bool far = right ? x > middle : x < middle;
+        setColumn(i, far ? (x - middle) * (share - 1) : 0);
+        if (!far && (nearest < 0 ||
+                     std::abs(x - middle) < std::abs(double(nearest) / (HairGeometry::kGrid - 1) - middle)))
+            nearest = i;
+    }
+    // The grid's curve through its columns would carry the face's middle
+    // a little towards the far side: the nearest column on the near side
+    // leans the other way just enough to hold it (the curve is linear in
+    // each column's offset).
+    if (nearest >= 0) {
+        const double drift = HairWarp(g).Displacement({middle, 0.5}).x;
+        constexpr double kProbe = 0.1;
+        setColumn(nearest, kProbe);
+        const double weight = (HairWarp(g).Displacement({middle, 0.5}).x - drift) / kProbe;
+        setColumn(nearest, std::abs(weight) > 0.05 ? -drift / weight : 0);
+    }
+    return g;
 }
 
 FaceFitAnchors::Scroll FaceFitAnchors::ScrollToShow(const FaceRect &face, double zoom, int clientWidth,

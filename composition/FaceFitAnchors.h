@@ -2,6 +2,8 @@
 
 #include "CompositionModel.h"
 #include "FaceLandmarks.h"
+#include "HairGeometry.h"
+#include "HeadPose.h"
 
 /**
  * Fitting a hair to a face read point by point. The hair's face place (its
@@ -61,6 +63,17 @@ public:
      */
     static FaceRect Recorded(const PhotoRect &placement, double angle, int hairWidth, int hairHeight,
                              const FaceLandmarks &face);
+
+    /**
+     * The hair's shape on a head turned by `pose`: beyond
+     * HeadPose::kImprecise of yaw the hair's half on the side the face
+     * turns towards (it recedes from the camera) is narrowed to the pose's
+     * FarSideShare about `faceMiddle`, the unit x of the hair's face place
+     * middle; the other half keeps its width. The grid's columns of that
+     * half take the narrowing, the others none. A head turned less keeps
+     * `shape` as it is.
+     */
+    static HairGeometry TurnedHeadShape(const HairGeometry &shape, const HeadPose &pose, double faceMiddle);
 
     /** A view's scroll position, in zoomed pixels. */
     struct Scroll

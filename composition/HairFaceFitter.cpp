@@ -75,7 +75,7 @@ FaceRect HairFaceFitter::HairFace(TF_FILHO *c, bool *fromFile)
 
 std::optional<FaceLandmarks> HairFaceFitter::PhotoLandmarks(TF_FILHO *c)
 {
-    return LandmarkSearch::Find(c->PhotoFile().toStdString(), c->Photo());
+    return LandmarkSearch::Find(c->PhotoFile().toStdString(), c->Photo(), c->Model().Face());
 }
 
 namespace {
@@ -177,14 +177,39 @@ QString HairFaceFitter::FitToFace(TF_FILHO *c, QString *notice)
     c->SetHairPlacement(fit.placement);
     HairGeometry geometry = c->HairShape();
     geometry.angle = fit.angle;
+    const auto pose = HeadPose::FromLandmarks(*face, c->Photo().width(), c->Photo().height());
+    // A head turned aside shows less of the hair on the side it turns to.
+    if (pose) {
+        // The shape is laid on the hair as shown, mirrored or not.
+        const double middle = hairFace.centerX() / master.width();
+        geometry =
+            FaceFitAnchors::TurnedHeadShape(geometry, *pose, c->Model().Flipped() ? 1 - middle : middle);
+    }
     c->SetHairGeometry(geometry);
     c->ShowHair(true);
-    if (notice) {
-        const auto pose = HeadPose::FromLandmarks(*face, c->Photo().width(), c->Photo().height());
-        if (pose && pose->Imprecise())
-            *notice = QString::fromUtf8(kTurnedHead);
-    }
+    if (notice && pose && pose->Imprecise())
+        *notice = QString::fromUtf8(kTurnedHead);
     return {};
+}
+
+QString HairFaceFitter::FitToNextFace(TF_FILHO *c, QString *notice)
+{
+    BusyCursor busy;
+    if (notice)
+        notice->clear();
+    if (!LandmarkModel::Shared().Wait())
+        return QString::fromUtf8(kNextFaceNeedsReading);
+    const std::size_t faces = LandmarkSearch::FindAll(c->PhotoFile().toStdString(), c->Photo()).size();
+    if (faces == 0)
+        return QString::fromUtf8(kNoFace);
+    if (faces == 1)
+        return QString::fromUtf8(kOneFace);
+    const int was = c->Model().Face();
+    c->SetFace(int((std::size_t(was) + 1) % faces));
+    const QString problem = FitToFace(c, notice);
+    if (!problem.isEmpty())
+        c->SetFace(was);
+    return problem;
 }
 
 QString HairFaceFitter::RecordPlacement(TF_FILHO *c, QString *file)

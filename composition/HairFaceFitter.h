@@ -23,6 +23,11 @@ public:
      *  a fit that was made (a turned head, the finer reading off), else is
      *  left empty. */
     static QString FitToFace(TF_FILHO *composition, QString *notice = nullptr);
+    /** The fit on the photo's next face, smaller than the one the look is
+     *  on (after the smallest, the largest again): for a photo of several
+     *  people. Empty on success, else the message (untranslated), the look
+     *  then as it was. */
+    static QString FitToNextFace(TF_FILHO *composition, QString *notice = nullptr);
     /** Empty on success, else the message (untranslated); `file` then names
      *  the face file that could not be written, if that was the trouble. */
     static QString RecordPlacement(TF_FILHO *composition, QString *file = nullptr);
@@ -35,8 +40,8 @@ public:
     /** Face file of the composition's category folder (may not exist yet). */
     static QString FacesFilePath(TF_FILHO *composition);
 
-    /** The face's landmarks on the composition's photo, when the model is
-     *  there and a face is found (searched once per picture). */
+    /** The landmarks of the face the look is on, when the model is there
+     *  and a face is found (searched once per picture). */
     static std::optional<FaceLandmarks> PhotoLandmarks(TF_FILHO *composition);
 
     static constexpr const char *kNoFace = "Nenhum rosto encontrado na foto.";
@@ -47,5 +52,9 @@ public:
     static constexpr const char *kFineReadingOff =
         "A leitura fina do rosto está desligada (o arquivo do modelo de pontos do rosto não foi "
         "encontrado). O ajuste usa a busca simples.";
+    static constexpr const char *kOneFace = "Só um rosto foi encontrado na foto.";
+    static constexpr const char *kNextFaceNeedsReading =
+        "Outro rosto só pode ser escolhido com a leitura fina do rosto, que está desligada (o arquivo do "
+        "modelo de pontos do rosto não foi encontrado).";
     static constexpr const char *kCannotWrite = "Não foi possível gravar o ajuste do rosto.";
 };

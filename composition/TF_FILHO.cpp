@@ -663,6 +663,11 @@ void TF_FILHO::SetFaceShape(const std::string &key)
     apply(CompositionOperation::FaceShape(key));
 }
 
+void TF_FILHO::SetFace(int index)
+{
+    apply(CompositionOperation::Face(index));
+}
+
 bool TF_FILHO::apply(const CompositionOperation &op)
 {
     const bool changed = m_document.Apply(op);

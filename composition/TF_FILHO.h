@@ -176,6 +176,8 @@ public:
     void SetHairPlacement(const PhotoRect &placement);
     /** The face shape the stylist chose in "Visagismo" (empty: as read). */
     void SetFaceShape(const std::string &key);
+    /** The face of the photo the look is fitted to (0 the largest). */
+    void SetFace(int index);
     /** The retouch editor's hair: shown at its natural size and kept as the
      *  hair's picture; the master stays as loaded. */
     void SetRetouchedHair(Picture24 hair);

@@ -46,15 +46,26 @@ std::optional<HeadPose> HeadPose::FromLandmarks(const FaceLandmarks &f, int phot
     const double focal = std::max(photoWidth, photoHeight);
     const cv::Mat camera =
         (cv::Mat_<double>(3, 3) << focal, 0, photoWidth / 2.0, 0, focal, photoHeight / 2.0, 0, 0, 1);
-    cv::Mat rvec, tvec;
+    // Searched from a face looking into the lens at the distance its eyes'
+    // spread tells: left to itself the solver may settle on the mirror
+    // solution, the face behind the camera and its turn the wrong way.
+    const double spread = std::hypot(f[45].x - f[36].x, f[45].y - f[36].y);
+    if (!(spread > 0))
+        return std::nullopt;
+    const double distance = focal * 90.0 / spread;
+    cv::Mat rvec = cv::Mat::zeros(3, 1, CV_64F);
+    cv::Mat tvec = (cv::Mat_<double>(3, 1) << (f[30].x - photoWidth / 2.0) * distance / focal,
+                    (f[30].y - photoHeight / 2.0) * distance / focal, distance);
     try {
         // The model's y points up, the picture's down: flip y in the model so
         // both frames turn the same way.
         std::vector<cv::Point3d> flipped;
         for (const auto &p : model)
             flipped.emplace_back(p.x, -p.y, -p.z);
-        if (!cv::solvePnP(flipped, image, camera, cv::Mat(), rvec, tvec, false, cv::SOLVEPNP_ITERATIVE))
+        if (!cv::solvePnP(flipped, image, camera, cv::Mat(), rvec, tvec, true, cv::SOLVEPNP_ITERATIVE))
             return std::nullopt;
+        if (!(tvec.at<double>(2) > 0))
+            return std::nullopt; // behind the camera: no reading of a face
         cv::Mat r;
         cv::Rodrigues(rvec, r);
         // Angles about the camera's axes (y down, z into the scene): the
@@ -62,10 +73,15 @@ std::optional<HeadPose> HeadPose::FromLandmarks(const FaceLandmarks &f, int phot
         const double fx = -r.at<double>(0, 2), fy = -r.at<double>(1, 2), fz = -r.at<double>(2, 2);
         if (!(fz < 0))
             return std::nullopt; // facing away: not a reading of a face
+        // The turn is read against the line from the face to the camera, not
+        // the camera's axis: a client off the photo's middle who looks into
+        // the lens faces it, though her face points askew of the axis.
+        const double vx = -tvec.at<double>(0), vy = -tvec.at<double>(1), vz = -tvec.at<double>(2);
         HeadPose pose;
-        // Facing the camera, forward is (0, 0, −1).
-        pose.yaw = std::atan2(fx, -fz) * 180 / std::numbers::pi;
-        pose.pitch = std::atan2(-fy, std::hypot(fx, fz)) * 180 / std::numbers::pi;
+        // Facing the camera from the photo's middle, forward is (0, 0, −1).
+        pose.yaw = (std::atan2(fx, -fz) - std::atan2(vx, -vz)) * 180 / std::numbers::pi;
+        pose.pitch = (std::atan2(-fy, std::hypot(fx, fz)) - std::atan2(-vy, std::hypot(vx, vz))) * 180 /
+                     std::numbers::pi;
         if (!std::isfinite(pose.yaw) || !std::isfinite(pose.pitch))
             return std::nullopt;
         return pose;

@@ -21,14 +21,16 @@ struct HeadPose
     /**
      * The pose from nine landmarks (the nose, the eyes' corners, the chin)
      * against a generic three-dimensional face, for a camera whose
-     * focal length is the photo's long side (a portrait lens). Nothing when
+     * focal length is the photo's long side (a portrait lens); the turn is
+     * measured from the line between the face and the camera, so a face
+     * off the photo's middle looking into the lens is frontal. Nothing when
      * the points do not give a pose.
      */
     static std::optional<HeadPose> FromLandmarks(const FaceLandmarks &face, int photoWidth, int photoHeight);
 
-    /** The share of the hair's width kept on the side the head turns away
-     *  from (1 for a frontal face, down to kNarrowest): the far side of a
-     *  turned head shows less of its width. */
+    /** The share of the hair's width kept on the far side of a turned head,
+     *  the side the face turns towards, which recedes from the camera (1 for
+     *  a frontal face, down to kNarrowest). */
     double FarSideShare() const;
     static constexpr double kNarrowest = 0.6;
 };

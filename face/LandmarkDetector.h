@@ -1,6 +1,7 @@
 #pragma once
 
 #include <dlib/image_processing/frontal_face_detector.h>
+#include <iterator>
 #include <vector>
 
 /** The face detector that goes with the landmark model, built once on the
@@ -13,6 +14,19 @@
 struct LandmarkDetector
 {
     dlib::frontal_face_detector detector = frontalOnly();
+    /** Whether `detector` is the three filters kept, so a detection's
+     *  filter tells which way the head leans. */
+    bool leanKnown = detector.num_detectors() == 3;
+
+    /** Degrees (clockwise on the screen) a head seen by filter `index`
+     *  leans, about: the rolled filters answer heads leaning 10 to 45
+     *  degrees their way on the sample portraits, the frontal one within
+     *  about 15 of level. 0 when unknown. */
+    double Lean(unsigned long index) const
+    {
+        constexpr double kLeans[] = {0, -25, 25};
+        return leanKnown && index < std::size(kLeans) ? kLeans[index] : 0;
+    }
 
     static dlib::frontal_face_detector frontalOnly()
     {

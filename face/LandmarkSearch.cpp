@@ -115,7 +115,8 @@ Detector &detector()
 }
 
 // A face seen by a detector: its box's centre and side in picture pixels,
-// upright in a frame turned by `turn` degrees (clockwise on the screen).
+// and the roll, in degrees clockwise on the screen, its points are first
+// read at.
 struct Sighting
 {
     double cx = 0, cy = 0, side = 0;
@@ -125,8 +126,9 @@ struct Sighting
     double confidence = 0; // 0..1, as FaceLandmarks keeps it
 };
 
-// The detector's best face on the search copy turned back by `turn`.
-std::optional<Sighting> detectTurned(const Grey &search, double turn)
+// The detector's faces on the search copy turned back by `turn`, surest
+// first.
+std::vector<Sighting> detectTurned(const Grey &search, double turn)
 {
     cv::Mat img = search.pixels;
     cv::Mat back = cv::Mat::eye(2, 3, CV_64F);
@@ -142,24 +144,25 @@ std::optional<Sighting> detectTurned(const Grey &search, double turn)
     }
     std::vector<dlib::rect_detection> found;
     detector()(dlib::cv_image<unsigned char>(img), found, kWeakest);
-    if (found.empty())
-        return std::nullopt;
-    // The face the detector is surest of: on a photo enlarged onto a wider
-    // canvas, the repeated border made larger false faces that outscored
-    // nothing but outsized the client's.
-    const dlib::rect_detection *best = &found.front();
-    const dlib::rectangle &r = best->rect;
-    const double x = (r.left() + r.right() + 1) / 2.0 - 0.5, y = (r.top() + r.bottom() + 1) / 2.0 - 0.5;
-    Sighting s;
-    const double bx = back.at<double>(0, 0) * x + back.at<double>(0, 1) * y + back.at<double>(0, 2);
-    const double by = back.at<double>(1, 0) * x + back.at<double>(1, 1) * y + back.at<double>(1, 2);
-    s.cx = search.toPictureX(bx);
-    s.cy = search.toPictureY(by);
-    s.side = double(r.width()) * search.factor;
-    s.turn = turn;
-    s.score = best->detection_confidence;
-    s.confidence = std::clamp(0.5 + best->detection_confidence / 2, 0.0, 1.0);
-    return s;
+    std::vector<Sighting> seen;
+    for (const dlib::rect_detection &d : found) {
+        const dlib::rectangle &r = d.rect;
+        const double x = (r.left() + r.right() + 1) / 2.0 - 0.5, y = (r.top() + r.bottom() + 1) / 2.0 - 0.5;
+        Sighting s;
+        // The points are first read on a copy turned back by the lean the
+        // filter that fired tells: read level, a head leaning 40 degrees
+        // can give points that lean the wrong way and settle there.
+        s.turn = turn + t_prototype->Lean(d.weight_index);
+        const double bx = back.at<double>(0, 0) * x + back.at<double>(0, 1) * y + back.at<double>(0, 2);
+        const double by = back.at<double>(1, 0) * x + back.at<double>(1, 1) * y + back.at<double>(1, 2);
+        s.cx = search.toPictureX(bx);
+        s.cy = search.toPictureY(by);
+        s.side = double(r.width()) * search.factor;
+        s.score = d.detection_confidence;
+        s.confidence = std::clamp(0.5 + d.detection_confidence / 2, 0.0, 1.0);
+        seen.push_back(s);
+    }
+    return seen;
 }
 
 // The model's eye outline sits low under heavy glasses' rims and wanders
@@ -357,51 +360,77 @@ std::optional<Sighting> cascadeSighting(const Picture24 &photo)
     return s;
 }
 
-std::optional<FaceLandmarks> detect(const Picture24 &photo, const dlib::shape_predictor &predictor)
+std::vector<FaceLandmarks> detect(const Picture24 &photo, const dlib::shape_predictor &predictor)
 {
     const int longSide = std::max(photo.width(), photo.height());
     const int factor =
         std::max(1, (longSide + LandmarkSearch::kDetectSide - 1) / LandmarkSearch::kDetectSide);
     const Grey search = greyReduced(photo, 0, 0, photo.width(), photo.height(), factor, 2);
     if (search.pixels.cols < 40 || search.pixels.rows < 40)
-        return std::nullopt;
-    std::optional<Sighting> best = detectTurned(search, 0);
-    if (!best || best->score < kSure)
+        return {};
+    // Every face the detector is sure of on the photo as it is, largest
+    // first: the client is nearest the camera, and the stylist may pick
+    // another.
+    std::vector<Sighting> sure;
+    std::optional<Sighting> best;
+    for (const Sighting &s : detectTurned(search, 0)) {
+        if (!best || s.score > best->score)
+            best = s;
+        if (s.score >= kSure)
+            sure.push_back(s);
+    }
+    std::stable_sort(sure.begin(), sure.end(),
+                     [](const Sighting &a, const Sighting &b) { return a.side > b.side; });
+    if (sure.size() > LandmarkSearch::kMostFaces)
+        sure.resize(LandmarkSearch::kMostFaces);
+    if (sure.empty()) {
         for (double turn : LandmarkSearch::kTurns) {
-            const auto s = detectTurned(search, turn);
-            if (s && (!best || s->score > best->score))
-                best = s;
+            const auto seen = detectTurned(search, turn);
+            if (!seen.empty() && (!best || seen.front().score > best->score))
+                best = seen.front();
             if (best && best->score >= kSure)
                 break;
         }
-    if (!best || best->score < kSure) {
-        // The older search, with its eyes and its own turned copies, may see
-        // the face better.
-        if (const auto c = cascadeSighting(photo); c && (!best || c->confidence > best->confidence))
-            best = c;
+        if (!best || best->score < kSure) {
+            // The older search, with its eyes and its own turned copies, may
+            // see the face better.
+            if (const auto c = cascadeSighting(photo); c && (!best || c->confidence > best->confidence))
+                best = c;
+        }
+        if (best)
+            sure.push_back(*best);
     }
-    if (!best)
-        return std::nullopt;
-    return settle(photo, predictor, *best);
+    std::vector<FaceLandmarks> faces;
+    for (const Sighting &s : sure)
+        faces.push_back(settle(photo, predictor, s));
+    return faces;
 }
 
-PhotoResultCache<FaceLandmarks> g_cache;
+PhotoResultCache<std::vector<FaceLandmarks>> g_cache;
 
 } // namespace
 
-std::optional<FaceLandmarks> LandmarkSearch::Detect(const Picture24 &photo, LandmarkModel &model)
+std::vector<FaceLandmarks> LandmarkSearch::DetectAll(const Picture24 &photo, LandmarkModel &model)
 {
     if (photo.isNull())
-        return std::nullopt;
+        return {};
     const dlib::shape_predictor *predictor = model.Wait();
     if (!predictor)
-        return std::nullopt;
+        return {};
     t_prototype = model.Detector();
     try {
         return detect(photo, *predictor);
     } catch (const std::exception &) {
-        return std::nullopt;
+        return {};
     }
+}
+
+std::optional<FaceLandmarks> LandmarkSearch::Detect(const Picture24 &photo, LandmarkModel &model)
+{
+    std::vector<FaceLandmarks> faces = DetectAll(photo, model);
+    if (faces.empty())
+        return std::nullopt;
+    return faces.front();
 }
 
 std::optional<FaceLandmarks> LandmarkSearch::Detect(const Picture24 &photo)
@@ -409,16 +438,27 @@ std::optional<FaceLandmarks> LandmarkSearch::Detect(const Picture24 &photo)
     return Detect(photo, LandmarkModel::Shared());
 }
 
-std::optional<FaceLandmarks> LandmarkSearch::Find(const std::string &photoFile, const Picture24 &photo)
+std::vector<FaceLandmarks> LandmarkSearch::FindAll(const std::string &photoFile, const Picture24 &photo)
 {
     const std::uint64_t fingerprint = FaceDetector::Fingerprint(photo);
     if (auto kept = g_cache.Take(photoFile, fingerprint))
-        return *kept;
+        return kept->value_or(std::vector<FaceLandmarks>{});
     if (!LandmarkModel::Shared().Wait())
+        return {};
+    std::vector<FaceLandmarks> faces = DetectAll(photo, LandmarkModel::Shared());
+    g_cache.Keep(photoFile, fingerprint, faces);
+    return faces;
+}
+
+std::optional<FaceLandmarks> LandmarkSearch::Find(const std::string &photoFile, const Picture24 &photo,
+                                                  int index)
+{
+    const std::vector<FaceLandmarks> faces = FindAll(photoFile, photo);
+    if (faces.empty())
         return std::nullopt;
-    std::optional<FaceLandmarks> result = Detect(photo);
-    g_cache.Keep(photoFile, fingerprint, result);
-    return result;
+    // A face chosen on a photo that now shows fewer falls back to the
+    // largest.
+    return faces[index >= 0 && std::size_t(index) < faces.size() ? std::size_t(index) : 0];
 }
 
 int LandmarkSearch::SearchCount()

@@ -55,6 +55,13 @@ int TThumbGrid::AppendImage()
     return ImageCount() - 1;
 }
 
+QColor TThumbGrid::ImageBackground(int index) const
+{
+    if (index < 0 || index >= ImageCount())
+        return {};
+    return m_items[static_cast<std::size_t>(index)].background;
+}
+
 void TThumbGrid::SetImageBackground(int index, const QColor &colour)
 {
     if (index < 0 || index >= ImageCount())

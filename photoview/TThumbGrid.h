@@ -32,6 +32,8 @@ public:
     void Clear();
     int AppendImage();
     void SetImageBackground(int index, const QColor &colour);
+    /** The ground behind a picture's transparent parts (white unset). */
+    QColor ImageBackground(int index) const;
     void SetImageFileName(int index, const QString &fileName);
     QString ImageFileName(int index) const;
     /** Index of the item under client point (x, y), -1 for none. */

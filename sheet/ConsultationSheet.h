@@ -18,6 +18,10 @@ struct SheetLook
     std::optional<FaceRect> face;
     /** A named shade for the hair's colour, when one was chosen. */
     std::string shadeName;
+    /** The face's shape on the look's photo and what suits it, as the
+     *  salon's table words it ("Oval: ..."); empty when the face was not
+     *  read. */
+    std::string faceReading;
 };
 
 /** A client chosen elsewhere: the sheet takes the name and the colour
@@ -38,5 +42,7 @@ struct ConsultationSheetText
     std::string notes;
     std::string salonName;
     std::string formula;
+    /** The face's reading, when the operator puts it on the sheet. */
+    std::string visagismo;
     std::vector<std::string> captions; ///< one per look, in order
 };

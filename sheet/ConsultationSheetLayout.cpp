@@ -6,7 +6,7 @@
 std::vector<MmRect> SheetBoxes::All() const
 {
     std::vector<MmRect> all{salon, title, client, stylist, date, before, beforeCaption, disclaimer};
-    for (const MmRect &r : {logo, formula, notes})
+    for (const MmRect &r : {logo, formula, visagismo, notes})
         if (!r.isEmpty())
             all.push_back(r);
     all.insert(all.end(), looks.begin(), looks.end());
@@ -51,9 +51,18 @@ SheetBoxes ConsultationSheetLayout::Compute(const SheetLayoutInput &input)
         b.notes = {p.x, foot - kNotesHeight, p.width, kNotesHeight};
         foot = b.notes.y - 2;
     }
-    if (input.formula) {
-        b.formula = {p.x, foot - kFormulaHeight, p.width, kFormulaHeight};
-        foot = b.formula.y - 2;
+    // The formula and the face's reading share one row when both are
+    // there: the pictures keep their size.
+    if (input.formula || input.visagismo) {
+        const double top = foot - kFormulaHeight;
+        if (input.formula && input.visagismo) {
+            const double half = (p.width - kGap) / 2;
+            b.formula = {p.x, top, half, kFormulaHeight};
+            b.visagismo = {p.x + half + kGap, top, p.width - half - kGap, kFormulaHeight};
+        } else {
+            (input.formula ? b.formula : b.visagismo) = {p.x, top, p.width, kFormulaHeight};
+        }
+        foot = top - 2;
     }
     const MmRect area{p.x, y, p.width, std::max(0.0, foot - y)};
 

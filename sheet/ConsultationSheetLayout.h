@@ -18,6 +18,7 @@ struct SheetLayoutInput
     bool logo = false;
     bool formula = false;
     bool notes = false;
+    bool visagismo = false;
 };
 
 /** Where everything goes on the page, in millimetres. */
@@ -35,8 +36,9 @@ struct SheetBoxes
     MmRect beforeCaption;
     std::vector<MmRect> looks;
     std::vector<MmRect> captions;
-    MmRect formula; ///< empty without a formula
-    MmRect notes;   ///< empty without notes
+    MmRect formula;   ///< empty without a formula
+    MmRect visagismo; ///< empty without the face's reading
+    MmRect notes;     ///< empty without notes
     MmRect disclaimer;
 
     /** Every box that is drawn into. */
@@ -47,7 +49,8 @@ struct SheetBoxes
  * The consultation sheet's page: a header with the salon and the title,
  * the client, stylist and date, the photo as opened beside the looks (all
  * one size, as large as the page allows, each with its caption beneath),
- * the colour formula and the notes, and the disclaimer at the foot.
+ * the colour formula, the face's reading (Visagismo) and the notes, and the
+ * disclaimer at the foot.
  *
  * Pictures and captions are laid in the grid of columns that gives the
  * largest pictures; a last row with fewer pictures is centred. Every box
@@ -65,6 +68,7 @@ public:
     static constexpr double kCaptionHeight = 10;
     static constexpr double kHeaderHeight = 18;
     static constexpr double kInfoLine = 6;
+    /** The formula's and the face reading's row. */
     static constexpr double kFormulaHeight = 17;
     static constexpr double kNotesHeight = 28;
     static constexpr double kDisclaimerHeight = 9;

@@ -138,6 +138,7 @@ SheetBoxes ConsultationSheetPainter::Boxes(const SheetRequest &request, double p
     input.logo = !request.logo.isNull();
     input.formula = !request.text.formula.empty();
     input.notes = !request.text.notes.empty();
+    input.visagismo = !request.text.visagismo.empty();
     return ConsultationSheetLayout::Compute(input);
 }
 
@@ -215,6 +216,7 @@ void ConsultationSheetPainter::Paint(QPainter &painter, const SheetRequest &requ
     }
     drawBlock(painter, b.formula, dpi, tr(translate, "F\xC3\xB3rmula de colora\xC3\xA7\xC3\xA3o:"),
               q(t.formula));
+    drawBlock(painter, b.visagismo, dpi, tr(translate, "Visagismo:"), q(t.visagismo));
     drawBlock(painter, b.notes, dpi,
               tr(translate, "Observa\xC3\xA7\xC3\xB5"
                             "es:"),

@@ -31,6 +31,7 @@ const QString kProgram = QStringLiteral("Quenda 5");
 const QString kSalonKey = QStringLiteral("sheet/salon");
 const QString kLogoKey = QStringLiteral("sheet/logo");
 const QString kStylistKey = QStringLiteral("sheet/stylist");
+const QString kVisagismoKey = QStringLiteral("sheet/visagismo");
 } // namespace
 
 TF_CONSULTA::TF_CONSULTA(std::vector<SheetLook> looks, const Translate &translate, QWidget *parent)
@@ -59,6 +60,10 @@ TF_CONSULTA::TF_CONSULTA(std::vector<SheetLook> looks, const Translate &translat
     }
 
     QSettings remembered(kOrganisation, kProgram);
+    CB_VISAGISMO = new QCheckBox(words("Incluir o &visagismo (formato do rosto e o que combina)"), this);
+    CB_VISAGISMO->setObjectName(QStringLiteral("CB_VISAGISMO"));
+    CB_VISAGISMO->setChecked(remembered.value(kVisagismoKey, false).toBool());
+    connect(CB_VISAGISMO, &QCheckBox::toggled, this, &TF_CONSULTA::changed);
     const auto line = [this](const char *name, const QString &text) {
         auto *edit = new QLineEdit(text, this);
         edit->setObjectName(QString::fromLatin1(name));
@@ -128,6 +133,7 @@ TF_CONSULTA::TF_CONSULTA(std::vector<SheetLook> looks, const Translate &translat
 
     auto *left = new QVBoxLayout;
     left->addWidget(looksBox);
+    left->addWidget(CB_VISAGISMO);
     left->addLayout(fields);
     left->addStretch(1);
     auto *buttons = new QHBoxLayout;
@@ -183,6 +189,14 @@ SheetRequest TF_CONSULTA::Request() const
     request.text.notes = text(ED_NOTAS->toPlainText());
     request.text.salonName = text(ED_SALAO->text());
     request.text.formula = m_client.formula;
+    // The reading of the first look chosen whose face was read: the looks
+    // of one consultation are of one client.
+    if (CB_VISAGISMO->isChecked())
+        for (const SheetLook &look : request.looks)
+            if (!look.faceReading.empty()) {
+                request.text.visagismo = look.faceReading;
+                break;
+            }
     request.logo = m_logo;
     return request;
 }
@@ -216,6 +230,7 @@ void TF_CONSULTA::remember()
     QSettings remembered(kOrganisation, kProgram);
     remembered.setValue(kSalonKey, ED_SALAO->text().trimmed());
     remembered.setValue(kStylistKey, ED_PROFISSIONAL->text().trimmed());
+    remembered.setValue(kVisagismoKey, CB_VISAGISMO->isChecked());
 }
 
 void TF_CONSULTA::changed()
@@ -235,6 +250,10 @@ void TF_CONSULTA::lookToggled()
     }
     BT_IMPRIMIR->setEnabled(chosen > 0);
     BT_PDF->setEnabled(chosen > 0);
+    bool read = false;
+    for (std::size_t i = 0; i < CB_LOOKS.size(); ++i)
+        read = read || (CB_LOOKS[i]->isChecked() && !m_looks[i].faceReading.empty());
+    CB_VISAGISMO->setEnabled(read);
     changed();
 }
 

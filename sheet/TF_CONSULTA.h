@@ -54,6 +54,9 @@ public:
     void RefreshPreview();
 
     std::vector<QCheckBox *> CB_LOOKS;
+    /** The face's reading on the sheet: remembered, off at first; enabled
+     *  only when a look's face was read. */
+    QCheckBox *CB_VISAGISMO = nullptr;
     std::vector<QLineEdit *> ED_LEGENDAS;
     QLineEdit *ED_TITULO = nullptr;
     QLineEdit *ED_CLIENTE = nullptr;

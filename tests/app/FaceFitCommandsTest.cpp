@@ -2,11 +2,14 @@
 // windows with real keys, and the fit of every shipped hair on the sample
 // portraits against hand-labelled faces.
 #include "CompositionTestAccess.h"
+#include "FaceFile.h"
 #include "FaceFit.h"
 #include "FaceFitAnchors.h"
 #include "FacePlaces.h"
 #include "FifoRelease.h"
+#include "HairCatalogue.h"
 #include "HairFaceFitter.h"
+#include "HairTags.h"
 #include "ImageFile.h"
 #include "LandmarkModel.h"
 #include "MainWindowFixture.h"
@@ -14,13 +17,21 @@
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
+#include "TF_THUMBS.h"
 #include "TImage.h"
 #include "TImageView.h"
 #include "TMenuItem.h"
+#include "TThumbGrid.h"
+#include "VisagismoCommand.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
 #include <QSet>
 #include <QTest>
 
@@ -279,18 +290,22 @@ private slots:
 
     void recordedPlacementIsReproduced()
     {
-        // Known open fault: since the fit is anchored on the landmarks and
-        // made one step of the look's history, a placement recorded with
-        // "Gravar Ajuste" comes back up to 15 px off on a second window of
-        // the same photo. Held here until it is found, not hidden.
-        QSKIP("Gravar Ajuste under the landmark fit reproduces a placement only to 15 px: open fault");
+        // On the landmarks the hair on this portrait is turned with its
+        // eyes, so the record is made in the face's upright frame and read
+        // back through it.
         start(m_salon->AppDir());
         TF_FILHO *c = open(m_portrait);
         QVERIFY(c);
         QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
-        // The operator moves the fitted hair a little and records it.
+        QVERIFY(!landmarks() || c->Model().Geometry().angle != 0);
+        // The operator drags the fitted hair a little and records it: the
+        // look keeps the place the drag ends at, and the record reads the
+        // look.
         const QRect placed = parts(c)->Image2->geometry().translated(14, -9);
-        parts(c)->Image2->move(placed.topLeft());
+        QTest::mousePress(parts(c)->Image2, Qt::LeftButton, {}, QPoint(60, 60));
+        QTest::mouseMove(parts(c)->Image2, QPoint(74, 51));
+        QTest::mouseRelease(parts(c)->Image2, Qt::LeftButton, {}, QPoint(74, 51));
+        QCOMPARE(parts(c)->Image2->geometry(), placed);
         F_HAIR->MenuItem(QStringLiteral("GravarAjuste1"))->trigger();
         QVERIFY(m_messages.isEmpty());
         QFile file(HairFaceFitter::FacesFilePath(c));
@@ -373,6 +388,193 @@ private slots:
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(::lstat(name.c_str(), &info), 0);
         QVERIFY(S_ISLNK(info.st_mode));
+    }
+
+    // Two people side by side, 640 x 480: Modelo at three quarters on the
+    // left (her face 144 px wide), Cliente 2 as she is on the right (86 px),
+    // each face in the middle of its half.
+    QString twoPeople()
+    {
+        QImage canvas(640, 480, QImage::Format_RGB32);
+        canvas.fill(QColor(0x8C, 0x9A, 0xA8));
+        QPainter painter(&canvas);
+        for (int side = 0; side < 2; ++side) {
+            const Label &label = kPortraits[side];
+            const double scale = side == 0 ? 0.75 : 1.0;
+            const QImage photo(QStringLiteral(QUENDA_TEST_PHOTOS "/") + QString::fromLatin1(label.file));
+            painter.save();
+            painter.setClipRect(side * 320, 0, 320, 480);
+            painter.translate(160 + side * 320 - scale * label.cx, 240 - scale * label.cy);
+            painter.scale(scale, scale);
+            painter.drawImage(0, 0, photo);
+            painter.restore();
+        }
+        painter.end();
+        const QString path = m_salon->AppDir() + QStringLiteral("Duas.png");
+        return canvas.save(path) ? path : QString();
+    }
+
+    // Which half of the photo the fitted hair's face place lies in.
+    static int fittedSide(TF_FILHO *c)
+    {
+        const QPointF place = placeCentre(c, HairFaceFitter::HairFace(c));
+        return place.x() < 320 ? 0 : 1;
+    }
+
+    void aPhotoOfTwoPeopleFitsTheLargerFaceAndTheOtherOnRequest()
+    {
+        start(m_salon->AppDir());
+        const QString photo = twoPeople();
+        QVERIFY(!photo.isEmpty());
+        TF_FILHO *c = open(photo, QSize(640, 480));
+        QVERIFY(c);
+        QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(fittedSide(c), 0);
+        const OverlayBounds onLarger = boundsOf(c);
+        QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        if (!landmarks()) {
+            // The older search knows one face: the hair stays and the user
+            // hears why.
+            QCOMPARE(m_messages, QStringList{QString::fromUtf8(HairFaceFitter::kNextFaceNeedsReading)});
+            QCOMPARE(boundsOf(c), onLarger);
+            return;
+        }
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QCOMPARE(c->Model().Face(), 1);
+        QCOMPARE(fittedSide(c), 1);
+        // On her own face, and sized to it: the smaller face, the smaller hair.
+        const QPointF place = placeCentre(c, HairFaceFitter::HairFace(c));
+        QVERIFY(std::hypot(place.x() - faceCentre(c).x, place.y() - faceCentre(c).y) <= 1.5);
+        QVERIFY(boundsOf(c).width < onLarger.width);
+        // Ctrl+J now keeps to the face chosen; past the last face, the
+        // largest again.
+        QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(fittedSide(c), 1);
+        QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(c->Model().Face(), 0);
+        QCOMPARE(boundsOf(c), onLarger);
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void anotherFaceOnAPhotoOfOneSaysSoAndLeavesTheHair()
+    {
+        start(m_salon->AppDir());
+        TF_FILHO *c = open(m_portrait);
+        QVERIFY(c);
+        QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
+        m_messages.clear();
+        const OverlayBounds fitted = boundsOf(c);
+        const std::string look = c->Model().ToJson();
+        QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_messages,
+                 QStringList{QString::fromUtf8(landmarks() ? HairFaceFitter::kOneFace
+                                                           : HairFaceFitter::kNextFaceNeedsReading)});
+        QCOMPARE(boundsOf(c), fitted);
+        QCOMPARE(c->Model().ToJson(), look);
+    }
+
+    // A drawn face and a face cut by the photo's edge: a fit on the photo or
+    // the hair left where it was with one of the two messages; never a crash
+    // nor a hair flung off the picture.
+    void aDrawingOrACutFaceIsFittedOrRefusedWithAMessage()
+    {
+        start(m_salon->AppDir());
+        QImage drawing(512, 512, QImage::Format_RGB32);
+        drawing.fill(QColor(250, 250, 245));
+        QPainter painter(&drawing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(60, 40, 20));
+        painter.drawEllipse(QPointF(256, 250), 150, 190);
+        painter.setBrush(QColor(240, 200, 170));
+        painter.drawEllipse(QPointF(256, 280), 120, 150);
+        for (double x : {206.0, 306.0}) {
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(QPointF(x, 240), 24, 12);
+            painter.setBrush(QColor(40, 30, 20));
+            painter.drawEllipse(QPointF(x, 240), 9, 9);
+            painter.drawRect(QRectF(x - 28, 208, 56, 7));
+        }
+        painter.setBrush(QColor(180, 60, 60));
+        painter.drawEllipse(QPointF(256, 360), 45, 10);
+        painter.end();
+        const QString drawn = m_salon->AppDir() + QStringLiteral("Desenho.png");
+        QVERIFY(drawing.save(drawn));
+        // Her face's right third cut away by the photo's edge.
+        const QString cut = m_salon->AppDir() + QStringLiteral("Cortada.png");
+        QVERIFY(QImage(m_portrait).copy(0, 0, 285, 600).save(cut));
+        const QStringList refusals = {QString::fromUtf8(HairFaceFitter::kNoFace),
+                                      QString::fromUtf8(HairFaceFitter::kUnsure)};
+        for (const QString &photo : {drawn, cut}) {
+            m_messages.clear();
+            TF_FILHO *c = open(photo);
+            QVERIFY(c);
+            const OverlayBounds before = boundsOf(c);
+            QTest::keyClick(F_HAIR, Qt::Key_J, Qt::ControlModifier);
+            if (!m_messages.isEmpty()) {
+                QCOMPARE(m_messages.size(), 1);
+                QVERIFY2(refusals.contains(m_messages[0]), qPrintable(m_messages[0]));
+                QCOMPARE(boundsOf(c), before);
+                continue;
+            }
+            // Fitted: the hair covers part of the photo and is no larger
+            // than a few photos.
+            const PhotoRect at = c->Model().Placement();
+            const QImage shown(photo);
+            QVERIFY2(at.left < shown.width() && at.top < shown.height() && at.left + at.width > 0 &&
+                         at.top + at.height > 0,
+                     qPrintable(photo));
+            QVERIFY(at.width < 4 * shown.width() && at.height < 4 * shown.height());
+            QVERIFY(parts(c)->Image2->isVisible());
+        }
+    }
+
+    // The catalogue marks the hairs that suit the face of the composition in
+    // front, and marks them again when another comes forward.
+    void theCatalogueMarksWhatSuitsTheCompositionInFront()
+    {
+        if (!landmarks())
+            QSKIP("the face's shape is read with the landmark model");
+        start(QStringLiteral(QUENDA_SALON_DIR "/"));
+        TF_FILHO *read = open(m_portrait);
+        QVERIFY(read);
+        TF_FILHO *chosen = open(m_portrait);
+        QVERIFY(chosen);
+        const std::string own = VisagismoCommand::ShapeOf(read);
+        QVERIFY(!own.empty());
+        // The stylist says the second one is another shape.
+        const std::string other = own == "redondo" ? "longo" : "redondo";
+        chosen->SetFaceShape(other);
+        F_THUMBS->Present();
+        F_THUMBS->ShowPage(0);
+        const TThumbGrid *grid = F_THUMBS->ThumbGrid[0];
+        QVERIFY(grid->ImageCount() > 3);
+        std::string faces;
+        FaceFile::Read(
+            QFile::encodeName(QFileInfo(grid->ImageFileName(0)).path() + QStringLiteral("/Rostos.ini"))
+                .toStdString(),
+            faces);
+        const auto marked = [&](const std::string &shape) {
+            int differs = 0, green = 0;
+            for (int i = 0; i < grid->ImageCount(); ++i) {
+                const int number = int(
+                    HairCatalogue::HairNumber(QFileInfo(grid->ImageFileName(i)).fileName().toStdString()));
+                const bool suits = HairTags::Find(faces, number).Suits(shape);
+                green += suits ? 1 : 0;
+                differs += (grid->ImageBackground(i) != QColor(Qt::white)) != suits ? 1 : 0;
+            }
+            return std::pair{green, differs};
+        };
+        // Listed with the second in front: its chosen shape.
+        QCOMPARE(marked(other).second, 0);
+        F_HAIR->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(read->parentWidget()));
+        QCOMPARE(F_HAIR->ActiveComposition(), read);
+        const auto [green, wrong] = marked(own);
+        QCOMPARE(wrong, 0);
+        // The two shapes do not suit the same hairs, or the test shows nothing.
+        QVERIFY(green != marked(other).first || marked(other).second != 0);
+        F_HAIR->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(chosen->parentWidget()));
+        QCOMPARE(marked(other).second, 0);
     }
 
     // Every shipped hair of both collections, fitted on both portraits: the

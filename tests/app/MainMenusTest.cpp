@@ -84,6 +84,7 @@ public:
     RECORDED(Visualizador42Click)
     RECORDED(AjustarRosto1Click)
     RECORDED(GravarAjuste1Click)
+    RECORDED(OutroRosto1Click)
     RECORDED(FotoInteira1Click)
     RECORDED(ImportarCabelo1Click)
     RECORDED(BordasSuaves1Click)
@@ -179,7 +180,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 70);
+        QCOMPARE(entries, 71);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
@@ -222,7 +223,7 @@ private slots:
         QCOMPARE(host.switchedByRule,
                  (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "DesfazerCabelo1",
                               "RefazerCabelo1", "DuplicarLook1", "AjustarRosto1", "AjusteAutomatico1",
-                              "GravarAjuste1", "FotoInteira1", "FolhaConsulta1"}));
+                              "GravarAjuste1", "OutroRosto1", "FotoInteira1", "FolhaConsulta1"}));
         QStringList added;
         for (auto it = host.menuItems.cbegin(); it != host.menuItems.cend(); ++it)
             if (it.value()->property("quendaAddedEntry").toBool())

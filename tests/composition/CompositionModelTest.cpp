@@ -38,6 +38,7 @@ CompositionModel fullModel()
     m.SetFlipped(true);
     m.SetSoftEdges(true);
     m.SetFaceShape("coracao");
+    m.SetFace(2);
     return m;
 }
 
@@ -67,6 +68,7 @@ TEST(CompositionModel, TextFormRoundTripsEveryField)
     EXPECT_EQ(back->Flipped(), m.Flipped());
     EXPECT_EQ(back->SoftEdges(), m.SoftEdges());
     EXPECT_EQ(back->FaceShape(), m.FaceShape());
+    EXPECT_EQ(back->Face(), m.Face());
     EXPECT_EQ(back->Revision(), m.Revision());
 }
 
@@ -97,6 +99,38 @@ TEST(CompositionModel, TheStylistsFaceShapeIsPartOfTheLook)
     text.replace(text.find("\"quadrado\""), 10, "42");
     EXPECT_FALSE(CompositionModel::FromJson(text, error));
     EXPECT_NE(error.find("formatoRosto"), std::string::npos);
+}
+
+TEST(CompositionModel, TheFaceChosenOnAPhotoOfSeveralPeopleIsPartOfTheLook)
+{
+    CompositionModel m = fullModel();
+    m.SetFace(0);
+    // The largest face, as every look before the choice: no field.
+    EXPECT_EQ(m.ToJson().find("\"rosto\""), std::string::npos);
+    m.SetFace(-3);
+    EXPECT_EQ(m.Face(), 0);
+    const std::uint64_t revision = m.Revision();
+    m.SetFace(1);
+    EXPECT_EQ(m.Revision(), revision + 1);
+    std::string error;
+    const auto back = CompositionModel::FromJson(m.ToJson(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->Face(), 1);
+    CompositionModel other;
+    other.TakeHairFrom(m);
+    EXPECT_EQ(other.Face(), 1);
+    // The same photo again keeps it; another photo has other faces.
+    m.SetPhoto(m.PhotoFile(), m.OriginalPhoto());
+    EXPECT_EQ(m.Face(), 1);
+    m.SetPhoto("outra.jpg", CompositionModel::Share(gradient(13, 9, 7)));
+    EXPECT_EQ(m.Face(), 0);
+    // Not a small whole number: refused with a reason.
+    for (const char *bad : {"-1", "1.5", "\"1\"", "100000"}) {
+        std::string text = back->ToJson();
+        text.replace(text.find("\"rosto\":1"), 9, std::string("\"rosto\":") + bad);
+        EXPECT_FALSE(CompositionModel::FromJson(text, error)) << bad;
+        EXPECT_NE(error.find("rosto"), std::string::npos) << bad;
+    }
 }
 
 TEST(CompositionModel, TextFormOfAnEmptyModelRoundTrips)

@@ -6,6 +6,7 @@
 
 #include "FaceFile.h"
 #include "FacePlaces.h"
+#include "HairWarp.h"
 #include "ImageFile.h"
 #include "LandmarkModel.h"
 #include "LandmarkSearch.h"
@@ -61,10 +62,6 @@ TEST(FaceFitAnchors, TheHairTurnsWithTheHeadAtAnySize)
             const double own = FaceFitAnchors::Fit(kPlace, kHairWidth, kHairHeight, *level).angle;
             double worst = 0;
             for (int turn = -45; turn <= 45; turn += 5) {
-                // Still missed: her copy turned by -40 at 4000 x 6000 reads a
-                // roll of +9 (the points settle on a wrong turn of the copy).
-                if (p.name == "collins" && turn == -40 && w == 4000)
-                    continue;
                 const Portrait copy = turnedOnCanvas(p, turn, w, h);
                 const auto face = LandmarkSearch::Detect(copy.photo);
                 ASSERT_TRUE(face) << copy.name;
@@ -168,4 +165,46 @@ TEST(FaceFitAnchors, NothingToFitIsNotAFit)
     EXPECT_FALSE(FaceFitAnchors::Fit(kPlace, 0, kHairHeight, face).ok);
     EXPECT_FALSE(FaceFitAnchors::Fit(kPlace, kHairWidth, kHairHeight, FaceLandmarks{}).ok);
     EXPECT_TRUE(FaceFitAnchors::Recorded(PhotoRect{}, 0, kHairWidth, kHairHeight, face).isEmpty());
+}
+
+// A head turned aside: the hair's half on the side the face turns to is
+// narrowed about the face's middle, the other half and the height kept.
+TEST(FaceFitAnchors, ATurnedHeadNarrowsTheHairsFarSide)
+{
+    HairGeometry own;
+    own.angle = 7;
+    own.offsets[5].dy = 0.1; // a stylist's shaping
+    constexpr double kMiddle = 0.45;
+    // Up to the warning's threshold, the shape stays as it is.
+    for (double yaw : {0.0, 15.0, -HeadPose::kImprecise})
+        EXPECT_EQ(FaceFitAnchors::TurnedHeadShape(own, {yaw, 0}, kMiddle), own) << yaw;
+    for (double yaw : {30.0, -30.0, 50.0}) {
+        const HeadPose pose{yaw, 0};
+        const HairGeometry g = FaceFitAnchors::TurnedHeadShape(own, pose, kMiddle);
+        EXPECT_EQ(g.angle, own.angle);
+        const HairWarp warp(g);
+        const double share = pose.FarSideShare();
+        ASSERT_LT(share, 0.9);
+        for (double v : {0.0, 0.5, 1.0}) {
+            const double left = warp.Bend({0, v}).x, right = warp.Bend({1, v}).x;
+            if (yaw > 0) {
+                // Towards the picture's right: the right half recedes.
+                EXPECT_NEAR(right, kMiddle + (1 - kMiddle) * share, 1e-9) << yaw;
+                EXPECT_NEAR(left, 0, 1e-9) << yaw;
+            } else {
+                EXPECT_NEAR(left, kMiddle - kMiddle * share, 1e-9) << yaw;
+                EXPECT_NEAR(right, 1, 1e-9) << yaw;
+            }
+            // The face's middle stays where the fit put it.
+            EXPECT_NEAR(warp.Bend({kMiddle, v}).x, kMiddle, 1e-6) << yaw;
+        }
+        for (const HairGeometry::Offset &o : g.offsets)
+            EXPECT_LE(std::abs(o.dx), HairGeometry::kMaxOffset);
+    }
+    // More turn, narrower.
+    const HairWarp at30(FaceFitAnchors::TurnedHeadShape({}, {30, 0}, kMiddle));
+    const HairWarp at50(FaceFitAnchors::TurnedHeadShape({}, {50, 0}, kMiddle));
+    EXPECT_LT(at50.Bend({1, 0.5}).x, at30.Bend({1, 0.5}).x);
+    // A nonsense middle is no reason to fold the hair.
+    EXPECT_EQ(FaceFitAnchors::TurnedHeadShape(own, {30, 0}, std::nan("")), own);
 }

@@ -14,11 +14,12 @@
 namespace {
 
 // Points of a face turned by `yaw` (towards the picture's right) and `pitch`
-// (chin up), seen by a camera 600 mm away with a focal length of 1000
-// pixels, the nose in the middle of a 1000 × 1000 picture. Only the nine the
+// (chin up) from the line to the camera, seen by a camera 600 mm away with a
+// focal length of 1000 pixels, the nose `aside` mm right of the camera's
+// axis (in the middle of a 1000 × 1000 picture when 0). Only the nine the
 // pose reads are set; the face's depth here is a rounder one than the
 // pose's own model, so the reading is not its own inverse.
-FaceLandmarks turnedFace(double yaw, double pitch)
+FaceLandmarks turnedFace(double yaw, double pitch, double aside = 0)
 {
     struct P
     {
@@ -28,7 +29,8 @@ FaceLandmarks turnedFace(double yaw, double pitch)
     const P points[] = {{30, 0, 0, 0},      {27, 0, 50, -22},   {8, 0, -64, -18},
                         {36, -44, 33, -28}, {45, 44, 33, -28},  {39, -16, 34, -20},
                         {42, 16, 34, -20},  {31, -14, -9, -13}, {35, 14, -9, -13}};
-    const double a = yaw * std::numbers::pi / 180, b = pitch * std::numbers::pi / 180;
+    const double a = yaw * std::numbers::pi / 180 + std::atan2(-aside, 600),
+                 b = pitch * std::numbers::pi / 180;
     FaceLandmarks f;
     for (const P &p : points) {
         // Yaw about the vertical axis, then pitch about the horizontal one;
@@ -38,7 +40,7 @@ FaceLandmarks turnedFace(double yaw, double pitch)
         const double y2 = std::cos(b) * p.y + std::sin(b) * z1;
         const double z2 = -std::sin(b) * p.y + std::cos(b) * z1;
         const double depth = 600 - z2;
-        f.points[std::size_t(p.index)] = {500 + 1000 * x1 / depth, 500 - 1000 * y2 / depth};
+        f.points[std::size_t(p.index)] = {500 + 1000 * (aside + x1) / depth, 500 - 1000 * y2 / depth};
     }
     return f;
 }
@@ -78,6 +80,20 @@ TEST(HeadPose, DegenerateInputGivesNothingOrAFiniteAnswer)
         EXPECT_TRUE(std::isfinite(pose->pitch));
     }
     EXPECT_FALSE(HeadPose::FromLandmarks(turnedFace(0, 0), 0, 0));
+}
+
+TEST(HeadPose, AFaceOffThePhotosMiddleIsReadAgainstItsLineToTheCamera)
+{
+    // A client at the side of a group photo looking into the lens faces
+    // the camera; turned, she reads the same turn as in the middle.
+    for (double aside : {-250.0, 250.0})
+        for (double yaw : {0.0, 25.0}) {
+            const auto pose = HeadPose::FromLandmarks(turnedFace(yaw, 0, aside), 1000, 1000);
+            ASSERT_TRUE(pose);
+            EXPECT_NEAR(pose->yaw, yaw, 4) << aside;
+            EXPECT_NEAR(pose->pitch, 0, 4) << aside;
+        }
+    EXPECT_FALSE(HeadPose::FromLandmarks(turnedFace(0, 0, 250), 1000, 1000)->Imprecise());
 }
 
 TEST(HeadPose, TheSamplePortraitsFaceTheCamera)

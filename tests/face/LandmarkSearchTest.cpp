@@ -128,6 +128,103 @@ TEST(LandmarkSearch, FaceCutByThePhotosEdgeIsReadOrRefusedWithoutHarm)
             EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
 }
 
+// Two people side by side, `first` on the left: each portrait scaled by its
+// own factor, its face in the middle of its half of one 640 x 480 picture
+// (the size the detector reads without reducing). The labels are those of
+// both.
+struct TwoPeople
+{
+    Picture24 photo;
+    Labels left, right;
+};
+TwoPeople twoPeople(const Portrait &first, double firstScale, const Portrait &second, double secondScale)
+{
+    constexpr int kWidth = 640, kHeight = 480, kHalf = kWidth / 2;
+    auto placing = [](const Portrait &p, double scale, double x) {
+        const Point eyes{(p.labels.leftEye.x + p.labels.rightEye.x) / 2,
+                         (p.labels.leftEye.y + p.labels.rightEye.y) / 2};
+        const Point middle{(eyes.x + p.labels.chin.x) / 2, (eyes.y + p.labels.chin.y) / 2};
+        return Affine{scale, 0, x - scale * middle.x, 0, scale, kHeight / 2.0 - scale * middle.y};
+    };
+    Portrait a = Warped(first, kWidth, kHeight, placing(first, firstScale, kHalf / 2.0), "two", 0x8C9AA8);
+    const Portrait b =
+        Warped(second, kWidth, kHeight, placing(second, secondScale, kHalf * 1.5), "two", 0x8C9AA8);
+    for (int y = 0; y < kHeight; ++y)
+        std::copy_n(b.photo.scanLine(y) + 3 * kHalf, 3 * (kWidth - kHalf), a.photo.scanLine(y) + 3 * kHalf);
+    return {std::move(a.photo), a.labels, b.labels};
+}
+
+bool onLabels(const FaceLandmarks &f, const Labels &l)
+{
+    const double eyes = l.EyeDistance();
+    return off(f.LeftEye(), l.leftEye) < 0.1 * eyes && off(f.RightEye(), l.rightEye) < 0.1 * eyes;
+}
+
+TEST(LandmarkSearch, SeveralPeopleGiveTheLargestFaceFirstAndTheOthersAfter)
+{
+    if (!modelInstalled())
+        GTEST_SKIP() << "no landmark model (libdlib-data)";
+    // The larger face on either side, and the one the detector is surer of
+    // (Cliente 2 upright) the smaller in the second picture.
+    const TwoPeople hopperLarger = twoPeople(Hopper(), 0.75, Collins(), 1.0);
+    auto faces = LandmarkSearch::DetectAll(hopperLarger.photo, LandmarkModel::Shared());
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_TRUE(onLabels(faces[0], hopperLarger.left));
+    EXPECT_TRUE(onLabels(faces[1], hopperLarger.right));
+    const TwoPeople collinsLarger = twoPeople(Hopper(), 0.45, Collins(), 1.5);
+    faces = LandmarkSearch::DetectAll(collinsLarger.photo, LandmarkModel::Shared());
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_TRUE(onLabels(faces[0], collinsLarger.right));
+    EXPECT_TRUE(onLabels(faces[1], collinsLarger.left));
+    // Detect and Find give the largest; Find gives the others by number,
+    // and the largest for a number past them.
+    const auto largest = LandmarkSearch::Detect(collinsLarger.photo);
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->points, faces[0].points);
+    const auto second = LandmarkSearch::Find("two.png", collinsLarger.photo, 1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->points, faces[1].points);
+    const auto past = LandmarkSearch::Find("two.png", collinsLarger.photo, 5);
+    ASSERT_TRUE(past);
+    EXPECT_EQ(past->points, faces[0].points);
+    EXPECT_EQ(LandmarkSearch::FindAll("two.png", collinsLarger.photo).size(), 2u);
+}
+
+// A face drawn in a few strokes, as a child or a sketch would: the reading
+// finds it or not, but whatever it gives lies on the picture and is finite.
+TEST(LandmarkSearch, ADrawnFaceIsReadOrRefusedWithoutHarm)
+{
+    if (!modelInstalled())
+        GTEST_SKIP() << "no landmark model (libdlib-data)";
+    Picture24 drawing(512, 512);
+    drawing.fill(250, 250, 245);
+    auto ellipse = [&](double cx, double cy, double rx, double ry, std::uint8_t r, std::uint8_t g,
+                       std::uint8_t b) {
+        for (int y = 0; y < drawing.height(); ++y)
+            for (int x = 0; x < drawing.width(); ++x) {
+                const double u = (x - cx) / rx, v = (y - cy) / ry;
+                if (u * u + v * v <= 1)
+                    drawing.setPixel(x, y, std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b);
+            }
+    };
+    ellipse(256, 250, 150, 190, 60, 40, 20);    // hair
+    ellipse(256, 280, 120, 150, 240, 200, 170); // face
+    for (double x : {206.0, 306.0}) {
+        ellipse(x, 240, 24, 12, 255, 255, 255);
+        ellipse(x, 240, 9, 9, 40, 30, 20);
+        ellipse(x, 212, 28, 4, 60, 40, 20); // brow
+    }
+    ellipse(256, 300, 8, 22, 210, 160, 130); // nose
+    ellipse(256, 360, 45, 10, 180, 60, 60);  // mouth
+    for (const FaceLandmarks &f : LandmarkSearch::DetectAll(drawing, LandmarkModel::Shared())) {
+        EXPECT_TRUE(std::isfinite(f.roll) && std::isfinite(f.confidence));
+        for (const FacePoint &q : f.points) {
+            ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+            EXPECT_TRUE(q.x > -512 && q.x < 1024 && q.y > -512 && q.y < 1024);
+        }
+    }
+}
+
 TEST(LandmarkSearch, ResultsAreKeptPerFileAndPicture)
 {
     if (!modelInstalled())

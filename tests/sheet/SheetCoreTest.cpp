@@ -274,12 +274,14 @@ struct LayoutCase
     bool logo, formula, notes;
     double width, height;
     double margin;
+    bool visagismo = false;
 };
 
 void expectSound(const SheetBoxes &b, const LayoutCase &c)
 {
     SCOPED_TRACE(testing::Message() << c.looks << " looks, logo " << c.logo << ", formula " << c.formula
-                                    << ", notes " << c.notes << ", page " << c.width << "x" << c.height);
+                                    << ", notes " << c.notes << ", visagismo " << c.visagismo << ", page "
+                                    << c.width << "x" << c.height);
     const double margin = std::max(12.0, c.margin);
     EXPECT_NEAR(b.printable.x, margin, 1e-9);
     EXPECT_NEAR(b.printable.y, margin, 1e-9);
@@ -290,6 +292,7 @@ void expectSound(const SheetBoxes &b, const LayoutCase &c)
     EXPECT_EQ(b.logo.isEmpty(), !c.logo);
     EXPECT_EQ(b.formula.isEmpty(), !c.formula);
     EXPECT_EQ(b.notes.isEmpty(), !c.notes);
+    EXPECT_EQ(b.visagismo.isEmpty(), !c.visagismo);
     const std::vector<MmRect> all = b.All();
     for (std::size_t i = 0; i < all.size(); ++i) {
         EXPECT_FALSE(all[i].isEmpty()) << i;
@@ -319,11 +322,11 @@ void expectSound(const SheetBoxes &b, const LayoutCase &c)
 TEST(ConsultationSheetLayout, EveryBoxInsideThePrintableAreaWithoutOverlap)
 {
     for (int looks = 1; looks <= 4; ++looks)
-        for (int flags = 0; flags < 8; ++flags)
+        for (int flags = 0; flags < 16; ++flags)
             for (const auto &[w, h] : {std::pair{210.0, 297.0}, std::pair{215.9, 279.4}})
                 for (double margin : {0.0, 12.0, 19.5}) {
                     const LayoutCase c{looks, bool(flags & 1), bool(flags & 2), bool(flags & 4), w,
-                                       h,     margin};
+                                       h,     margin,          bool(flags & 8)};
                     SheetLayoutInput in;
                     in.pageWidth = w;
                     in.pageHeight = h;
@@ -332,6 +335,7 @@ TEST(ConsultationSheetLayout, EveryBoxInsideThePrintableAreaWithoutOverlap)
                     in.logo = c.logo;
                     in.formula = c.formula;
                     in.notes = c.notes;
+                    in.visagismo = c.visagismo;
                     expectSound(ConsultationSheetLayout::Compute(in), c);
                 }
 }

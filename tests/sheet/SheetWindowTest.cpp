@@ -2,6 +2,9 @@
 // offered in window order, their captions, the preview, the remembered
 // salon and the PDF written from the window.
 #include "ConsultationSheetOutput.h"
+#include "ConsultationSheetPainter.h"
+#include "FaceShapeTable.h"
+#include "LandmarkModel.h"
 #include "MainWindowFixture.h"
 #include "PdfPages.h"
 #include "ProgramWindows.h"
@@ -177,6 +180,53 @@ private slots:
             QVERIFY(sheet.SetLogoFile(QString()));
         });
         runSheet([](TF_CONSULTA &sheet) { QVERIFY(sheet.Request().logo.isNull()); });
+    }
+
+    // The face's reading goes on the sheet when the operator asks for it,
+    // and the choice is remembered; a look whose face was not read offers
+    // nothing to put there.
+    void theFacesReadingIsOnTheSheetWhenChosen()
+    {
+        const bool model = LandmarkModel::Shared().Wait() != nullptr;
+        const QString portrait = m_salon->AppDir() + QStringLiteral("Retrato.jpg");
+        QVERIFY(QFile::copy(QStringLiteral(QUENDA_TEST_PHOTOS "/grace_hopper.jpg"), portrait));
+        F_HAIR->OpenPhotoFile(portrait);
+        F_HAIR->InsertHair(QStringLiteral("1"));
+        QStringList shapes;
+        for (const FaceShapeRule &rule : FaceShapeTable::Defaults().Rules())
+            shapes << QString::fromStdString(rule.name + ": ");
+        runSheet([&](TF_CONSULTA &sheet) {
+            QVERIFY(!sheet.CB_VISAGISMO->isChecked());
+            QVERIFY(sheet.Request().text.visagismo.empty());
+            if (!model) {
+                QVERIFY(!sheet.CB_VISAGISMO->isEnabled());
+                return;
+            }
+            QVERIFY(sheet.CB_VISAGISMO->isEnabled());
+            sheet.RefreshPreview();
+            const QImage without = sheet.PreviewImage();
+            sheet.CB_VISAGISMO->setChecked(true);
+            const QString reading = QString::fromStdString(sheet.Request().text.visagismo);
+            bool named = false;
+            for (const QString &shape : shapes)
+                named = named || (reading.startsWith(shape) && reading.size() > shape.size() + 10);
+            QVERIFY2(named, qPrintable(reading));
+            QVERIFY(!ConsultationSheetPainter::Boxes(sheet.Request(), 210, 297).visagismo.isEmpty());
+            sheet.RefreshPreview();
+            QVERIFY(sheet.PreviewImage() != without);
+            sheet.done(QDialog::Rejected);
+        });
+        if (!model)
+            return;
+        runSheet([](TF_CONSULTA &sheet) {
+            QVERIFY(sheet.CB_VISAGISMO->isChecked());
+            // Only the looks of the portrait are read: without them, no
+            // reading to put on the sheet.
+            for (QCheckBox *check : sheet.CB_LOOKS)
+                check->setChecked(false);
+            QVERIFY(!sheet.CB_VISAGISMO->isEnabled());
+            QVERIFY(sheet.Request().text.visagismo.empty());
+        });
     }
 
     void thePdfIsWrittenFromTheWindow()
