@@ -13,10 +13,12 @@
 #include "PortraitCopies.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <string>
 
 using namespace PortraitCopies;
 namespace fs = std::filesystem;
@@ -49,6 +51,12 @@ Portrait turnedOnCanvas(const Portrait &p, double degrees, int width, int height
 constexpr FaceRect kPlace{80, 160, 140, 120};
 constexpr int kHairWidth = 300, kHairHeight = 400;
 
+bool fullSweep()
+{
+    const char *asked = std::getenv("QUENDA_FULL_SWEEP");
+    return asked && *asked && std::string(asked) != "0";
+}
+
 } // namespace
 
 TEST(FaceFitAnchors, TheHairTurnsWithTheHeadAtAnySize)
@@ -62,6 +70,12 @@ TEST(FaceFitAnchors, TheHairTurnsWithTheHeadAtAnySize)
             const double own = FaceFitAnchors::Fit(kPlace, kHairWidth, kHairHeight, *level).angle;
             double worst = 0;
             for (int turn = -45; turn <= 45; turn += 5) {
+                // At 24 MP each turn costs a second (ten under the sanitizers):
+                // every 15 degrees and the two that were once missed, unless
+                // the whole sweep is asked for (QUENDA_FULL_SWEEP=1).
+                const bool big = w * h > 4'000'000;
+                if (big && !fullSweep() && turn % 15 != 0 && std::abs(turn) != 40)
+                    continue;
                 const Portrait copy = turnedOnCanvas(p, turn, w, h);
                 const auto face = LandmarkSearch::Detect(copy.photo);
                 ASSERT_TRUE(face) << copy.name;
