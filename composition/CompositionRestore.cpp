@@ -46,7 +46,7 @@ void CompositionRestore::Show(TF_FILHO &c, const CompositionModel &model, int zo
     // over the photo: the model is the one built from, and the window is
     // drawn from it, fractions and the client's hair brushed away included.
     c.m_document.Reset(model);
-    c.drawHair();
+    c.m_view.Draw();
     c.PresetIndex = std::clamp(presetStep, 0, CompositionModel::kPresetCount);
     c.Image1->update();
 }
