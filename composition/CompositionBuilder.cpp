@@ -164,8 +164,16 @@ void CompositionBuilder::Build()
 
     // An insert or a replay starts from a copy of its source's model; the
     // photo is the one just read from the file, as the window shows it.
-    if ((h.InsertPending || h.ReplayPending) && h.SourceModel)
-        p.m_document.Reset(*h.SourceModel);
+    if ((h.InsertPending || h.ReplayPending) && h.SourceModel) {
+        CompositionModel copy = *h.SourceModel;
+        // Her own hair brushed away stays with the photo, but the new hair
+        // need not cover what the old one did: the strokes show only under
+        // it, never as a patch of skin beside the face.
+        ClientHairLayer carried = copy.ClientHair();
+        carried.KeepUnderHair();
+        copy.SetClientHair(std::move(carried));
+        p.m_document.Reset(std::move(copy));
+    }
     // A replay or an insert copies the source's colouring onto its hair.
     const ShadeRecipe shade = p.m_document.Model().Shade();
     h.SourceModel.reset();
