@@ -280,7 +280,7 @@ void HairOverlayView::DrawCaption()
                                    p.m_host->CategoryName(code));
 }
 
-void HairOverlayView::Draw()
+void HairOverlayView::DrawState()
 {
     const CompositionModel &m = p.m_document.Model();
     const HairReference &hair = m.Hair();
@@ -292,7 +292,14 @@ void HairOverlayView::Draw()
         p.ImageAux2->SetBitmap(*m.HairMaster());
     p.m_softEdges = m.SoftEdges();
     p.Image2->SetSoftEdges(p.m_softEdges);
+    p.Image2->setVisible(m.HairVisible());
+    p.Image2->update();
+}
 
+void HairOverlayView::Draw()
+{
+    DrawState();
+    const CompositionModel &m = p.m_document.Model();
     // The overlay shows the hair as the model draws it: the right way
     // round, stretched to its place at the view's zoom.
     Picture24 shown = overlayPictureOfModel();
@@ -311,7 +318,6 @@ void HairOverlayView::Draw()
         p.Image2->setGeometry(bounds);
     }
     p.Image2->SetAutoSize(autoSize);
-    p.Image2->setVisible(m.HairVisible());
     p.Image2->update();
     // The placement's fractions stay: the overlay is where they put it.
     m_placedGeometry = p.Image2->geometry();

@@ -56,6 +56,9 @@ public:
     /** Draws the overlay from the model: its picture, place and visibility,
      *  the hidden labels and the caption. */
     void Draw();
+    /** The part of Draw() that leaves the overlay's pixels and place alone:
+     *  the hidden labels, the master, soft edges and visibility. */
+    void DrawState();
     /** Renews the caption: "7 - Médios e Claros". */
     void DrawCaption();
     /** "Desfazer/Refazer no Cabelo" and a saved hair put back: the document

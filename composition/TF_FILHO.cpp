@@ -153,9 +153,8 @@ void TF_FILHO::resizeEvent(QResizeEvent *event)
 
 void TF_FILHO::SetSoftEdges(bool on)
 {
-    m_softEdges = on;
-    Image2->SetSoftEdges(on);
     m_view.Apply(CompositionOperation::SoftEdges(on));
+    m_view.DrawState();
 }
 
 Picture24 TF_FILHO::FullResolution() const
@@ -268,10 +267,8 @@ bool TF_FILHO::HairShown() const
 
 void TF_FILHO::ShowHair(bool shown)
 {
-    Image2->setVisible(shown);
-    if (shown)
-        Image2->update();
     m_view.Apply(CompositionOperation::Show(shown && !Image2->Picture().isNull()));
+    m_view.DrawState();
 }
 
 bool TF_FILHO::ResizeHandleAttached() const
