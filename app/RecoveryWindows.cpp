@@ -2,6 +2,7 @@
 
 #include "HairFiles.h"
 #include "ImageFile.h"
+#include "LookWindows.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
 #include "TImageView.h"
@@ -97,28 +98,25 @@ int RecoveryWindows::Open(TF_HAIR &frame, const ConsultationDocument &document, 
             continue;
         }
         h.CaptureCount = number;
-        const int before = frame.CompositionCount();
-        const QString folder = h.CatalogueFolder;
-        frame.OpenPhotoFile(temp);
-        frame.SwitchCollection(folder, false);
-        if (frame.CompositionCount() != before + 1)
-            continue;
-        TF_FILHO *c = frame.ActiveComposition();
-        c->SetPhotoOwnFile(QString::fromStdString(model.PhotoFile()));
-
+        // Opened from the look as a consultation is; the frame's place and
+        // size, as kept, follow, the view scrolled as it was.
         const WindowArrangement &a = saved.window;
+        WindowArrangement look;
+        look.zoom = a.zoom > 0 ? a.zoom : 100;
+        look.originX = a.originX * look.zoom / 100;
+        look.originY = a.originY * look.zoom / 100;
+        look.left = a.left;
+        look.top = a.top;
+        TF_FILHO *c = LookWindows::Open(frame, model, temp, look);
+        if (!c)
+            continue;
+        c->SetPhotoOwnFile(QString::fromStdString(model.PhotoFile()));
         if (QMdiSubWindow *w = frameOf(c)) {
             if (a.width > 0 && a.height > 0)
                 w->setGeometry(a.left, a.top, a.width, a.height);
             if (a.maximised)
                 w->showMaximized();
         }
-        TImageView *view = c->PhotoView();
-        if (a.zoom > 0) {
-            view->SetZoom(a.zoom);
-            view->SetViewXY(a.originX * a.zoom / 100, a.originY * a.zoom / 100);
-        }
-        c->RestoreHair(model);
         c->StartHairHistory();
         if (a.minimised)
             if (QMdiSubWindow *w = frameOf(c))

@@ -85,8 +85,11 @@ void ClientHairBrush::paintEvent(QPaintEvent *)
         return;
     // Nearest pixels, as the photo view draws the photo.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    for (const ClientHairLayer::PatchPtr &p : m_layer.Patches()) {
-        if (!p)
+    for (std::size_t i = 0; i < m_layer.Patches().size(); ++i) {
+        const ClientHairLayer::PatchPtr &p = m_layer.Patches()[i];
+        // A stroke carried onto a new hair lies behind that hair, which the
+        // overlay draws above this layer; beside it her own hair shows.
+        if (!p || m_layer.Strokes()[i].underHairOnly)
             continue;
         const QRectF target((p->box.left - v.left) * v.scale, (p->box.top - v.top) * v.scale,
                             p->box.width * v.scale, p->box.height * v.scale);

@@ -17,6 +17,8 @@ Json ClientHairJson::Write(const ClientHairLayer &layer)
         // Written only when on, so files of strokes without it stay as they were.
         if (s.keepHairOut)
             o["pouparCabelo"] = true;
+        if (s.underHairOnly)
+            o["soSobOCabelo"] = true;
         strokes.push_back(std::move(o));
     }
     Json o = Json::object();
@@ -61,6 +63,10 @@ bool ClientHairJson::Read(const Json &value, const std::string &field, ClientHai
         if (!keep.is_null() && !keep.is_boolean())
             return fail(field + ".tracos.pouparCabelo", "esperava verdadeiro ou falso");
         stroke.keepHairOut = keep.is_boolean() && keep.get<bool>();
+        const Json &under = JsonText::Field(s, "soSobOCabelo");
+        if (!under.is_null() && !under.is_boolean())
+            return fail(field + ".tracos.soSobOCabelo", "esperava verdadeiro ou falso");
+        stroke.underHairOnly = under.is_boolean() && under.get<bool>();
         read.push_back(std::move(stroke));
     }
     // Strokes only: the caller fills them over the photo it read.

@@ -273,6 +273,53 @@ const Picture24 &orEmpty(const CompositionModel::PicturePtr &p)
     return p ? *p : empty;
 }
 
+// Draws the model's hair into `canvas`, which shows the photo's pixels of
+// `box` one for one, as the composition lays it.
+void drawHairOver(Picture24 &canvas, const CompositionModel &model, const PixelRect &box)
+{
+    if (!model.Geometry().isIdentity()) {
+        ShapedHairDrawer::Draw(canvas, model.HairPicture(),
+                               ShapedHairDrawer::Frame(model.Placement(), box.left, box.top, 1.0),
+                               model.Geometry(), ShapedLook{model.Flipped(), model.SoftEdges(), false},
+                               PixelRect{0, 0, box.width, box.height});
+        return;
+    }
+    const RenderView atPhoto{double(box.left), double(box.top), 1.0, box.width, box.height, false};
+    CompositionRenderer::DrawHair(canvas, *model.HairPicture(),
+                                  CompositionRenderer::HairRect(model.Placement(), atPhoto),
+                                  HairLook{model.Flipped(), model.SoftEdges(), false});
+}
+
+// Which pixels of `region` the visible hair covers, where strokes shown
+// only under the hair lie: drawn once over black and once over white, a
+// pixel the hair leaves alone stays black in one and white in the other.
+HairCover hairCover(const CompositionModel &model, const PixelRect &region)
+{
+    HairCover cover;
+    const ClientHairLayer &layer = model.ClientHair();
+    if (!layer.HasUnderHair() || !model.HairVisible() || model.Placement().isEmpty() ||
+        orEmpty(model.HairPicture()).isNull())
+        return cover;
+    const PixelRect under = layer.Bounds(true);
+    const int x0 = std::max(under.left, region.left), y0 = std::max(under.top, region.top);
+    const int x1 = std::min(under.left + under.width, region.left + region.width);
+    const int y1 = std::min(under.top + under.height, region.top + region.height);
+    if (x1 <= x0 || y1 <= y0)
+        return cover;
+    cover.box = PixelRect{x0, y0, x1 - x0, y1 - y0};
+    Picture24 black(cover.box.width, cover.box.height), white(cover.box.width, cover.box.height);
+    black.fill(0, 0, 0);
+    white.fill(255, 255, 255);
+    drawHairOver(black, model, cover.box);
+    drawHairOver(white, model, cover.box);
+    cover.covered.resize(std::size_t(cover.box.width) * std::size_t(cover.box.height));
+    for (int y = 0; y < cover.box.height; ++y)
+        for (int x = 0; x < cover.box.width; ++x)
+            cover.covered[std::size_t(y) * std::size_t(cover.box.width) + std::size_t(x)] =
+                black.pixel(x, y) != 0x000000u || white.pixel(x, y) != 0xFFFFFFu;
+    return cover;
+}
+
 void render(const CompositionModel &model, const Picture24 &photo, const RenderView &view, Picture24 &out,
             bool withHair)
 {
@@ -294,7 +341,8 @@ void render(const CompositionModel &model, const Picture24 &photo, const RenderV
         const int x1 = clampTo(std::ceil(view.left + view.width / view.scale + reach), photo.width());
         const int y1 = clampTo(std::ceil(view.top + view.height / view.scale + reach), photo.height());
         if (x1 > x0 && y1 > y0 && view.scale > 0) {
-            const Picture24 part = model.ClientHair().Region(photo, PixelRect{x0, y0, x1 - x0, y1 - y0});
+            const PixelRect region{x0, y0, x1 - x0, y1 - y0};
+            const Picture24 part = model.ClientHair().Region(photo, region, hairCover(model, region));
             RenderView shifted = view;
             shifted.left -= x0;
             shifted.top -= y0;

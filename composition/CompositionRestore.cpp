@@ -16,18 +16,13 @@ void CompositionRestore::Build(TF_FILHO &c, const CompositionModel &model, const
     c.lblFilename = photoFile;
     if (const auto &photo = model.CurrentPhoto())
         c.Image1->SetBitmap(*photo);
-    const HairReference &hair = model.Hair();
-    c.Hair = QString::fromStdString(hair.collection);
-    c.lblTipo = QString::fromStdString(hair.category);
-    c.HairNumber = hair.number;
-    c.PresetIndex = 0;
-    if (const auto &master = model.HairMaster())
-        c.ImageAux2->SetBitmap(*master);
-    c.m_softEdges = model.SoftEdges();
-    c.Image2->SetSoftEdges(c.m_softEdges);
-    c.Image2->hide();
+    // Drawn hidden: the window is sized and its view set before Show()
+    // lays the hair over it.
+    CompositionModel hidden = model;
+    hidden.SetHairVisible(false);
+    c.m_document.Reset(std::move(hidden));
+    c.m_view.DrawState();
     c.m_document.Reset(model);
-    c.setWindowTitle(QString::number(c.HairNumber));
 }
 
 int CompositionRestore::PresetStep(const TF_FILHO &c)
@@ -46,7 +41,7 @@ void CompositionRestore::Show(TF_FILHO &c, const CompositionModel &model, int zo
     // over the photo: the model is the one built from, and the window is
     // drawn from it, fractions and the client's hair brushed away included.
     c.m_document.Reset(model);
-    c.drawHair();
+    c.m_view.Draw();
     c.PresetIndex = std::clamp(presetStep, 0, CompositionModel::kPresetCount);
     c.Image1->update();
 }

@@ -1,32 +1,34 @@
 #pragma once
 
+#include "ClientHairControl.h"
+#include "CompositionBuilder.h"
 #include "CompositionDocument.h"
+#include "CompositionInput.h"
 #include "CompositionModel.h"
+#include "CompositionParts.h"
 #include "CompositionRenderer.h"
+#include "HairColouring.h"
+#include "HairFileLoader.h"
+#include "HairOverlayView.h"
 #include "ImageStatus.h"
+#include "PhotoEdits.h"
+#include "PhotoFraming.h"
 #include "Picture24.h"
 
-#include <QHash>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class ClientHairBrush;
 class ClientHairBrushBar;
 class CompositionHost;
 class HairShapeView;
 class MagnifierView;
 struct BrushStroke;
-class QMdiSubWindow;
 struct CompositionHandOff;
 class TImage;
-class TImageIO;
-class TImageProc;
 class TImageView;
-class TResizeHandle;
 
 /**
  * A composition: one client photograph in a zoomable view with one hair
@@ -38,23 +40,22 @@ class TResizeHandle;
  * The text state (photo file, category, catalogue folder, remembered
  * overlay position) is kept as decimal text, read back by the commands of
  * the main window at the moments they always read it.
+ *
+ * The widget holds the controls (CompositionParts) and hands its work to
+ * classes of their own: the overlay drawn from the look (HairOverlayView),
+ * hair files (HairFileLoader), colours (HairColouring), framing the photo
+ * (PhotoFraming), the mouse and keys (CompositionInput), creation
+ * (CompositionBuilder), her own hair hidden (ClientHairControl) and what
+ * the colour panel and retouch editor return (PhotoEdits).
  */
-class TF_FILHO : public QWidget
+class TF_FILHO : public QWidget, private CompositionParts
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
 
 public:
-    static constexpr int kClientWidth = 241;
-    static constexpr int kClientHeight = 313;
-    /** Largest side of an overlay stretched to its place; a hair placed
-     *  larger is shown at its own size there (the model keeps the place). */
-    static constexpr int kMaxOverlaySide = 16384;
-    /** Largest area of an overlay stretched to its place: a file's zoom and
-     *  placement must not build a picture of hundreds of megabytes out of a
-     *  small hair. A hair placed larger is shown at its own size there (the
-     *  model keeps the place). */
-    static constexpr std::int64_t kMaxOverlayPixels = 50'000'000;
+    using CompositionParts::kClientHeight;
+    using CompositionParts::kClientWidth;
 
     TF_FILHO(CompositionHost *host, QWidget *parent = nullptr);
     ~TF_FILHO() override;
@@ -69,7 +70,7 @@ public:
      *  shown: the window is on its way out with the reason, and what it
      *  shows (the preview enlarged) is not the client's photo, so nothing
      *  of it may be kept. Waits for the whole decode when it still runs. */
-    bool PhotoLost() const;
+    bool PhotoLost() const { return m_builder.PhotoLost(); }
 
     // What the main window's commands, the tools and the colour panel use.
     TImageView *PhotoView() const { return Image1; }
@@ -100,11 +101,11 @@ public:
     /** Automatic undo snapshots of the photo, off while the lasso works. */
     void SetPhotoAutoUndo(bool on);
     /** `L` and `T` take the overlay's place. */
-    void RememberHairPlace();
+    void RememberHairPlace() { m_view.RememberHairPlace(); }
     /** The resize tool: the overlay shown, reloaded from its file at the
      *  size it has, framed by the resize handle. */
-    void StartResizing();
-    void UndoPhoto();
+    void StartResizing() { m_files.StartResizing(); }
+    void UndoPhoto() { m_edits.UndoPhoto(); }
     void CopyPhotoToClipboard();
     void StepZoom(int delta);
     void RepaintPhoto();
@@ -113,39 +114,39 @@ public:
     void WriteArrangement(CompositionHandOff &handOff) const;
     /** "Foto Inteira": the window fills its area with the whole photo, the
      *  hair kept over the same photo point. */
-    void FitWholePhoto();
+    void FitWholePhoto() { m_framing.FitWholePhoto(); }
     /** The whole photo in the window as it stands (a tile), the hair kept
      *  over the same photo point. */
-    void ShowWholePhotoInPlace();
+    void ShowWholePhotoInPlace() { m_framing.ShowWholePhotoInPlace(); }
     /** "Tamanho Original": zoom 100, no scroll, the design size, the hair
      *  reloaded from its file at the top left. */
-    void ShowOriginalSize();
+    void ShowOriginalSize() { m_framing.ShowOriginalSize(); }
     /** A retouched hair replaces the overlay; the master stays as loaded,
      *  so preset colours start from it again. Takes the pixels. */
-    void TakeRetouchedHair(Picture24 &picture);
+    void TakeRetouchedHair(Picture24 &picture) { m_edits.TakeRetouchedHair(picture); }
     /** A retouched photo, held in the host's scratch image, is stored from
      *  there as the next temporary photo, then replaces the photo; false
      *  (user told, nothing changed) when it could not be stored. Takes the
      *  pixels when it succeeds. */
-    bool TakeRetouchedPhoto(Picture24 &picture);
+    bool TakeRetouchedPhoto(Picture24 &picture) { return m_edits.TakeRetouchedPhoto(picture); }
 
     /** The hair file for the window's catalogue folder, category and HairNumber. */
-    QString HairFilePath() const;
-    QString HairFilePathFor(int number) const;
+    QString HairFilePath() const { return m_files.HairFilePathFor(HairNumber); }
+    QString HairFilePathFor(int number) const { return m_files.HairFilePathFor(number); }
     /** Same, resolved on disk without regard to case (empty when missing). */
-    QString ExistingHairFile(int number) const;
+    QString ExistingHairFile(int number) const { return m_files.ExistingHairFile(number); }
 
     /** Decodes a hair file into master and overlay (natural size). */
-    ImageStatus LoadHair(const QString &fileName);
+    ImageStatus LoadHair(const QString &fileName) { return m_files.LoadHair(fileName); }
     /** Reloads the overlay only (file colours, natural size); the master stays. */
-    ImageStatus ReloadOverlayFromFile();
+    ImageStatus ReloadOverlayFromFile() { return m_files.ReloadOverlayFromFile(); }
     /** Sets every pixel of the colour found at (1, 1) to white, then repaints. */
-    void ClearHairBackground();
+    void ClearHairBackground() { m_colouring.ClearHairBackground(); }
     /** Fixes a resized overlay at its new size (when the handle is attached). */
-    void BakeHairSize();
+    void BakeHairSize() { m_view.BakeHairSize(); }
     /** Stretches the overlay to `bounds` (client pixels) the way a resize is
      *  fixed, and remembers its new place in L and T. */
-    void SetHairBounds(const QRect &bounds);
+    void SetHairBounds(const QRect &bounds) { m_view.SetHairBounds(bounds); }
     /** Soft-edged drawing of the overlay and smooth fixing of its resizes;
      *  the overlay's pixels stay as they are. */
     void SetSoftEdges(bool on);
@@ -158,7 +159,7 @@ public:
      *  its place on the photo, colours): the document's, changed only by
      *  operations. A photo still decoded in the background joins it when
      *  it is first asked for. */
-    const CompositionModel &Model() const;
+    const CompositionModel &Model() const { return m_view.Model(); }
     const CompositionDocument &Document() const { return m_document; }
     /** The changes made until the returned step ends are one step of the
      *  hair's history (a command made of several changes). */
@@ -169,7 +170,7 @@ public:
     /** The colour panel drew its result on the overlay (`onHair`) or on
      *  the photo: it becomes an operation with the panel's recipe. `live`
      *  while a slider is still held: the drag is one step. */
-    void TakeColourPanelResult(bool onHair, bool live);
+    void TakeColourPanelResult(bool onHair, bool live) { m_edits.TakeColourPanelResult(onHair, live); }
     /** Puts the hair at `placement` (photo pixels) in the model, the
      *  overlay staying where it is: for places computed on the photo, which
      *  the view's whole client pixels would round. */
@@ -180,16 +181,16 @@ public:
     void SetFace(int index);
     /** The retouch editor's hair: shown at its natural size and kept as the
      *  hair's picture; the master stays as loaded. */
-    void SetRetouchedHair(Picture24 hair);
+    void SetRetouchedHair(Picture24 hair) { m_edits.SetRetouchedHair(std::move(hair)); }
     /** The photo's rectangle the view shows, at the view's zoom and the
      *  client area's size. */
-    RenderView ViewOfPhoto() const;
+    RenderView ViewOfPhoto() const { return m_view.ViewOfPhoto(); }
     /** The magnified view for inspection (Ampliar Vista), over the client area. */
     MagnifierView *Magnifier() const { return m_magnifier; }
     /** The photo as opened: no retouch, no colour or lasso change, no hair. */
     Picture24 PhotoAsOpened() const;
     /** The client area as shown, the hair drawn from the model over it. */
-    Picture24 ViewSnapshot() const;
+    Picture24 ViewSnapshot() const { return m_view.ViewSnapshot(); }
     /** The program folder every catalogue path starts from. */
     QString AppDirectory() const;
 
@@ -197,25 +198,25 @@ public:
      *  and put back at once), shown at its natural size with its background
      *  white again. Normal shows the master as loaded. They never build on
      *  the overlay as it is, so they do not accumulate. */
-    void PresetAmarelo();
-    void PresetMarrom();
-    void PresetVermelho();
-    void PresetPreto();
-    void PresetNormal();
+    void PresetAmarelo() { m_colouring.ApplyPreset(1); }
+    void PresetMarrom() { m_colouring.ApplyPreset(2); }
+    void PresetVermelho() { m_colouring.ApplyPreset(3); }
+    void PresetPreto() { m_colouring.ApplyPreset(4); }
+    void PresetNormal() { m_colouring.ApplyPreset(5); }
     /** Colours the hair from the shade chart, live: the master recoloured
      *  by `recipe`, the overlay keeping its place and size. Light matching
      *  measures the face on the photo first when the recipe has no light
      *  yet. Empty on success, else the message for the user (untranslated);
      *  the recipe is then applied without the light. */
-    QString ApplyShade(const ShadeRecipe &recipe);
+    QString ApplyShade(const ShadeRecipe &recipe) { return m_colouring.ApplyShade(recipe); }
     /** Preset 1 (Amarelo) .. 5 (Normal), the keyboard's order; others do nothing. */
-    void ApplyPresetNumber(int number);
+    void ApplyPresetNumber(int number) { m_colouring.ApplyPreset(number); }
     /** Mirrors the visible overlay left to right in its own pixels; the
      *  master keeps its orientation. False when the overlay is hidden. */
-    bool FlipHair();
+    bool FlipHair() { return m_colouring.FlipHair(); }
 
     /** Renews the caption: "7 - Médios e Claros". */
-    void FormActivate();
+    void FormActivate() { m_view.DrawCaption(); }
     /** Takes the undo snapshot of the photo. */
     void Image1DblClick();
     void Image1ViewChange(int kind);
@@ -240,140 +241,65 @@ public:
     HairShapeView *ShapeView() const { return m_shapeView; }
 
     /** The composition's key table, seen before the focused control. */
-    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers) { m_input.KeyUp(key, modifiers); }
 
     /** Steps to another hair of the category (Left and Right keys). */
-    void ChangeHair(int newNumber);
+    void ChangeHair(int newNumber) { m_files.ChangeHair(newNumber); }
     /** The Up and Down keys: next or previous preset colour. */
-    void NextPreset();
-    void PreviousPreset();
+    void NextPreset() { m_colouring.NextPreset(); }
+    void PreviousPreset() { m_colouring.PreviousPreset(); }
 
     /** "Apagar Cabelo da Cliente": a brush over the photo whose strokes
      *  fill the photo beneath from its surroundings, as a layer of the
      *  model; its bar of controls shows meanwhile. The hair lets the mouse
      *  through while the brush is on. */
-    bool ClientHairBrushOn() const;
+    bool ClientHairBrushOn() const { return m_clientHair.BrushOn(); }
     ClientHairBrushBar *ClientHairBar() const { return m_clientHairBar; }
-    void SetClientHairBrush(bool on, const std::function<QString(const QString &)> &translate = {});
+    void SetClientHairBrush(bool on, const std::function<QString(const QString &)> &translate = {})
+    {
+        m_clientHair.SetBrush(on, translate);
+    }
     /** A stroke of the brush, photo pixels; false when it filled nothing. */
-    bool AddClientHairStroke(const BrushStroke &stroke);
+    bool AddClientHairStroke(const BrushStroke &stroke) { return m_clientHair.AddStroke(stroke); }
     /** Takes the layer's last stroke back; false when there is none. */
-    bool UndoClientHairStroke();
+    bool UndoClientHairStroke() { return m_clientHair.UndoStroke(); }
     /** "Desfazer no Cabelo" and "Refazer no Cabelo": the hair back or
      *  forward one step, the photo as it is. False when there is none. */
-    bool UndoHair();
-    bool RedoHair();
+    bool UndoHair() { return m_view.UndoHair(); }
+    bool RedoHair() { return m_view.RedoHair(); }
     bool CanUndoHair() const { return m_document.CanUndo(); }
     bool CanRedoHair() const { return m_document.CanRedo(); }
     /** Shows `state`'s hair (everything but the photo) as the overlay, at
      *  its place, and makes it the model's. */
-    void RestoreHair(const CompositionModel &state);
+    void RestoreHair(const CompositionModel &state) { m_view.RestoreHair(state); }
     /** The hair as it is becomes where its history starts, with no step
      *  to go back to (a composition built from a saved one). */
     void StartHairHistory() { m_document.StartHistory(); }
 
     /** Client area size (the photo view fills it). */
-    void SetClientSize(int width, int height);
+    void SetClientSize(int width, int height) { m_framing.SetClientSize(width, height); }
     QSize sizeHint() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    /** Where the photo view goes: the client area below the brush's bar
-     *  while it shows. */
-    QRect photoArea() const;
 
 private:
-    MagnifierView *m_magnifier = nullptr;
     // Tests look inside; other classes go through the methods above.
     friend struct CompositionTestAccess;
     // Built from a model rather than from files (a consultation opened).
     friend class CompositionRestore;
 
-    void fitWholePhotoInto(const QSize &free, QMdiSubWindow *window);
-
-    // Controls and components, by their designed names.
-    TImageView *Image1 = nullptr;     ///< the photograph
-    TImageProc *ImageProc1 = nullptr; ///< undo snapshot and clipboard of the photo
-    TImageIO *ImageIO1 = nullptr;     ///< photo file input/output
-    TImage *Image2 = nullptr;         ///< the hair overlay as shown
-    TImageView *ImageAux2 = nullptr;  ///< hidden hair master, natural size, file colours
-    TImageProc *ImageProc2 = nullptr; ///< processing of the master (preset colours)
-    TImage *Image3 = nullptr;         ///< hidden scratch frame for fixing a resized overlay
-    TResizeHandle *SH1 = nullptr;     ///< frames the overlay while the resize tool is on
-
-    // Text state.
-    QString lblFilename; ///< photo file, full path
-    QString lblTipo;     ///< hair category "0".."6"
-    QString Hair;        ///< catalogue folder name
-    QString L;           ///< remembered overlay Left
-    QString T;           ///< remembered overlay Top
-
-    int HairNumber = 1;
-    int PresetIndex = 0;
-    int DragStartX = 0;
-    int DragStartY = 0;
-    bool Dragging = false;
-
-    void FormCreate();
-    bool restoreSourcePhoto();
-    void fail(const QString &message, const QString &fileName = QString());
-    /** The photo could not be decoded whole after its preview was shown. */
-    void photoLost(const QString &message);
-    QString categoryName() const;
-    void applyPresetKey(int number);
-    void stretchOverlay(const QRect &bounds);
-    void showMasterInOverlay();
-    void setOverlayPixelsKeepingGeometry(Picture24 picture);
-    void recordPreset(int number);
-    /** Applies `op` to the document; the window already shows it. */
-    bool apply(const CompositionOperation &op);
-    /** `op` with the place and visibility the overlay shows: for changes
-     *  made on the overlay itself (a drag, a preset at natural size). */
-    bool applyAsShown(const CompositionOperation &op);
-    /** The overlay's place as an operation of `kind`'s name; nothing when
-     *  the overlay is where the model already puts it. */
-    CompositionOperation placeOfOverlay(CompositionOperation::Kind kind) const;
-    /** The photo zoomed, scrolled or laid out again under the hair. */
-    void viewMoved();
-    /** Draws the overlay from the model: its picture, place and visibility. */
-    void drawHair();
-    /** The hair's picture as the overlay shows it: right way round. */
-    Picture24 overlayPictureOfModel() const;
-    /** The overlay's pixels, the right way round, as the model keeps them. */
-    CompositionModel::PicturePtr hairOfOverlay() const;
-    PhotoRect placementOf(const QRect &overlay) const;
-
-    struct ViewState
-    {
-        int zoom = 0;
-        int originX = 0;
-        int originY = 0;
-        bool operator==(const ViewState &) const = default;
-    };
-    ViewState viewState() const;
-
-    CompositionHost *m_host;
-    bool m_built = false;
-    QString m_buildError;
-    QString m_buildErrorFile;
     bool m_closeReported = false;
-    bool m_softEdges = false;
-    QSize m_clientSize{kClientWidth, kClientHeight};
-    QHash<int, QPointer<QObject>> m_keyDownAt; // key -> first receiver of its press
-    // The look. Mutable only so that a photo decoded in the background
-    // joins it when first read.
-    mutable CompositionDocument m_document;
-    // Where the overlay stood, and the view, when the model's placement
-    // was last matched to it: a change of either is a change of place.
-    QRect m_placedGeometry;
-    ViewState m_viewSeen;
-    HairShapeView *m_shapeView = nullptr;
-    ClientHairBrush *m_clientHairBrush = nullptr;
-    ClientHairBrushBar *m_clientHairBar = nullptr;
-
-    Picture24 stretchedHair(const Picture24 &source, const QSize &size) const;
-    QString m_photoOwnFile; ///< empty: lblFilename
-    bool m_creating = true;
+    // The window's work, each part by its task; declared in the order
+    // they lean on one another.
+    HairOverlayView m_view{*this};
+    HairColouring m_colouring{*this, m_view};
+    HairFileLoader m_files{*this, m_view, m_colouring};
+    PhotoFraming m_framing{*this, m_view, m_files};
+    ClientHairControl m_clientHair{*this, m_view};
+    PhotoEdits m_edits{*this, m_view, m_clientHair};
+    CompositionInput m_input{*this, m_view, m_files, m_colouring};
+    CompositionBuilder m_builder{*this, m_view, m_files, m_colouring, m_framing};
 };

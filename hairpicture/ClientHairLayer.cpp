@@ -5,8 +5,9 @@
 
 namespace {
 
-// Lays `patch` over `target`, which shows the photo's pixels of `box`.
-void lay(const InpaintPatch &patch, Picture24 &target, const PixelRect &box)
+// Lays `patch` over `target`, which shows the photo's pixels of `box`;
+// with `hair`, only where it covers.
+void lay(const InpaintPatch &patch, Picture24 &target, const PixelRect &box, const HairCover *hair = nullptr)
 {
     const int x0 = std::max(patch.box.left, box.left);
     const int x1 = std::min(patch.box.left + patch.box.width, box.left + box.width);
@@ -18,7 +19,7 @@ void lay(const InpaintPatch &patch, Picture24 &target, const PixelRect &box)
             patch.cover.data() + std::size_t(y - patch.box.top) * std::size_t(patch.box.width);
         std::uint8_t *dst = target.scanLine(y - box.top);
         for (int x = x0; x < x1; ++x)
-            if (cover[x - patch.box.left])
+            if (cover[x - patch.box.left] && (!hair || hair->Covers(x, y)))
                 std::memcpy(dst + 3 * (x - box.left), src + 3 * (x - patch.box.left), 3);
     }
 }
@@ -77,7 +78,19 @@ void ClientHairLayer::Replay(const Picture24 &photo)
         m_patches.push_back(photo.isNull() ? nullptr : fill(photo, stroke, PhotoInpaint::kDefaultMethod));
 }
 
-Picture24 ClientHairLayer::Region(const Picture24 &photo, const PixelRect &box) const
+void ClientHairLayer::KeepUnderHair()
+{
+    for (BrushStroke &s : m_strokes)
+        s.underHairOnly = true;
+}
+
+bool ClientHairLayer::HasUnderHair() const
+{
+    return std::any_of(m_strokes.begin(), m_strokes.end(),
+                       [](const BrushStroke &s) { return s.underHairOnly; });
+}
+
+Picture24 ClientHairLayer::Region(const Picture24 &photo, const PixelRect &box, const HairCover &hair) const
 {
     Picture24 out(box.width, box.height);
     if (out.isNull())
@@ -91,26 +104,33 @@ Picture24 ClientHairLayer::Region(const Picture24 &photo, const PixelRect &box) 
             std::memcpy(out.scanLine(y) + 3 * (x0 - box.left), photo.scanLine(sy) + 3 * x0,
                         std::size_t(x1 - x0) * 3);
     }
-    for (const PatchPtr &p : m_patches)
-        if (p)
+    for (std::size_t i = 0; i < m_patches.size(); ++i) {
+        const PatchPtr &p = m_patches[i];
+        if (!p)
+            continue;
+        if (!m_strokes[i].underHairOnly)
             lay(*p, out, box);
+        else if (!hair.covered.empty())
+            lay(*p, out, box, &hair);
+    }
     return out;
 }
 
 void ClientHairLayer::ApplyTo(Picture24 &photo) const
 {
     const PixelRect whole{0, 0, photo.width(), photo.height()};
-    for (const PatchPtr &p : m_patches)
-        if (p)
-            lay(*p, photo, whole);
+    for (std::size_t i = 0; i < m_patches.size(); ++i)
+        if (m_patches[i] && !m_strokes[i].underHairOnly)
+            lay(*m_patches[i], photo, whole);
 }
 
-PixelRect ClientHairLayer::Bounds() const
+PixelRect ClientHairLayer::Bounds(bool underHairOnly) const
 {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool any = false;
-    for (const PatchPtr &p : m_patches) {
-        if (!p)
+    for (std::size_t i = 0; i < m_patches.size(); ++i) {
+        const PatchPtr &p = m_patches[i];
+        if (!p || (underHairOnly && !m_strokes[i].underHairOnly))
             continue;
         const PixelRect &b = p->box;
         x0 = any ? std::min(x0, b.left) : b.left;

@@ -4,8 +4,23 @@
 #include "PhotoInpaint.h"
 #include "Picture24.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+/** Which photo pixels of `box` a hair covers, row by row from the top
+ *  (1 = covered); empty, it covers none. */
+struct HairCover
+{
+    PixelRect box;
+    std::vector<std::uint8_t> covered;
+
+    bool Covers(int x, int y) const
+    {
+        return x >= box.left && y >= box.top && x < box.left + box.width && y < box.top + box.height &&
+               covered[std::size_t(y - box.top) * std::size_t(box.width) + std::size_t(x - box.left)] != 0;
+    }
+};
 
 /**
  * The client's own hair hidden by brushing over it: the strokes, in the
@@ -41,13 +56,21 @@ public:
     void Clear();
     /** Fills every stroke again over another photo beneath. */
     void Replay(const Picture24 &photo);
+    /** Every stroke becomes one that shows only under the hair (see
+     *  BrushStroke::underHairOnly): the layer carried onto a new hair. */
+    void KeepUnderHair();
+    /** True when some stroke shows only under the hair. */
+    bool HasUnderHair() const;
 
-    /** The pixels of `box` of `photo` as the layer shows them. */
-    Picture24 Region(const Picture24 &photo, const PixelRect &box) const;
-    /** Lays every fill over `photo`, a copy of the photo beneath. */
+    /** The pixels of `box` of `photo` as the layer shows them; the strokes
+     *  that show only under the hair show where `hair` covers them. */
+    Picture24 Region(const Picture24 &photo, const PixelRect &box, const HairCover &hair = {}) const;
+    /** Lays every fill over `photo`, a copy of the photo beneath (those
+     *  shown only under the hair left out). */
     void ApplyTo(Picture24 &photo) const;
-    /** The union of what the fills cover, in photo pixels; empty if none. */
-    PixelRect Bounds() const;
+    /** The union of what the fills cover, in photo pixels; empty if none.
+     *  `underHairOnly`: of the strokes shown only under the hair alone. */
+    PixelRect Bounds(bool underHairOnly = false) const;
 
     /** Same strokes; the fills follow from them. */
     bool operator==(const ClientHairLayer &other) const { return m_strokes == other.m_strokes; }

@@ -23,5 +23,9 @@ struct BrushStroke
      *  hair the stroke mostly covered where it goes on beside the stroke;
      *  off, the fill takes in everything around it. */
     bool keepHairOut = false;
+    /** Carried over from another look onto a new hair: its fill shows only
+     *  where the hair it now lies under covers it, so what the earlier hair
+     *  hid is not bared as a patch of skin beside the new one. */
+    bool underHairOnly = false;
     bool operator==(const BrushStroke &) const = default;
 };

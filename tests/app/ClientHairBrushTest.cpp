@@ -209,7 +209,9 @@ private slots:
         QVERIFY(!isStrand(c->FullResolution().pixel(kStrandX, 150)));
     }
 
-    void aReplayKeepsTheStrokes()
+    // The strokes stay with the photo, but the new hair does not cover what
+    // the old one did: beside it her own hair shows, not a patch of skin.
+    void aReplayKeepsTheStrokesUnderItsHairOnly()
     {
         TF_FILHO *c = openWithHair();
         QVERIFY(c);
@@ -218,11 +220,18 @@ private slots:
         TF_FILHO *copy = F_HAIR->ActiveComposition();
         QVERIFY(copy && copy != c);
         QCOMPARE(copy->Model().ClientHair().Strokes().size(), std::size_t(1));
-        QVERIFY(!isStrand(copy->FullResolution().pixel(kStrandX, 200)));
+        QVERIFY(copy->Model().ClientHair().Strokes()[0].underHairOnly);
+        QVERIFY(isStrand(copy->FullResolution().pixel(kStrandX, 200)));
+        // The window as large as its source, so the point is in view.
+        copy->SetClientSize(500, 400);
         TImageView *view = parts(copy)->Image1;
         const QPoint at = view->ClientArea()->mapTo(
             copy, QPoint(view->PictureToClientX(kStrandX), view->PictureToClientY(200)));
-        QVERIFY(!isStrand(copy->ViewSnapshot().pixel(at.x(), at.y())));
+        QVERIFY(copy->rect().contains(at));
+        QVERIFY(isStrand(copy->ViewSnapshot().pixel(at.x(), at.y())));
+        // The look it was replayed from keeps its strokes as they were.
+        QVERIFY(!c->Model().ClientHair().Strokes()[0].underHairOnly);
+        QVERIFY(!isStrand(c->FullResolution().pixel(kStrandX, 200)));
     }
 
     // Sparing the hair beside a stroke is off on the first start, goes with

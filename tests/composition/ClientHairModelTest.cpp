@@ -249,3 +249,111 @@ TEST(ClientHairModel, EqualityFollowsTheStrokes)
 }
 
 } // namespace
+
+namespace {
+
+// A hair 30 wide whose top 30 rows are hair and whose last 10 are its key
+// colour (the bottom-left pixel): it covers the top of its place only.
+Picture24 shortHair()
+{
+    Picture24 h(30, 40);
+    for (int y = 0; y < h.height(); ++y)
+        for (int x = 0; x < h.width(); ++x)
+            h.setPixel(x, y, y < 30 ? 0x8040A0u : 0xFFFFFFu);
+    return h;
+}
+
+CompositionModel withNewHair(const Picture24 &photo, bool carried, bool softEdges)
+{
+    CompositionModel m = brushed(photo);
+    if (carried) {
+        ClientHairLayer layer = m.ClientHair();
+        layer.KeepUnderHair();
+        m.SetClientHair(layer);
+    }
+    m.SetHair({"Quenda5", "0", 2, "2.GIF"}, CompositionModel::Share(shortHair()));
+    m.SetPlacement({45, 0, 30, 40});
+    m.SetHairVisible(true);
+    m.SetSoftEdges(softEdges);
+    return m;
+}
+
+} // namespace
+
+// Replay puts a new hair over the strokes of the look it copies: what they
+// filled shows only where the new hair covers it, her own hair beside it.
+TEST(ClientHairModel, CarriedStrokesShowOnlyWhereTheNewHairCoversThem)
+{
+    const Picture24 photo = portrait(120, 90);
+    const RenderView whole = CompositionRenderer::WholePhoto(brushed(photo));
+    const Picture24 carried = CompositionRenderer::Render(withNewHair(photo, true, false), whole);
+    const Picture24 own = CompositionRenderer::Render(withNewHair(photo, false, false), whole);
+    // Below the hair and in its see-through rows: the strand, as photographed.
+    for (const int y : {35, 60, 80}) {
+        EXPECT_EQ(carried.pixel(60, y), photo.pixel(60, y)) << y;
+        EXPECT_FALSE(dark(own.pixel(60, y))) << y; // brushed in the look itself
+    }
+    // Under the hair: the hair.
+    EXPECT_EQ(carried.pixel(60, 15), 0x8040A0u);
+    EXPECT_EQ(carried, CompositionRenderer::Render(withNewHair(photo, true, false), whole));
+
+    // A feathered outline blends with the fill where the hair covers it.
+    const CompositionModel soft = withNewHair(photo, true, true);
+    CompositionModel bare = soft;
+    bare.SetClientHair(ClientHairLayer());
+    const Picture24 softCarried = CompositionRenderer::Render(soft, whole);
+    const Picture24 softOwn = CompositionRenderer::Render(withNewHair(photo, false, true), whole);
+    const Picture24 softBare = CompositionRenderer::Render(bare, whole);
+    int blended = 0;
+    for (int y = 0; y < photo.height(); ++y) {
+        if (softCarried.pixel(60, y) != softBare.pixel(60, y)) {
+            ++blended;
+            EXPECT_EQ(softCarried.pixel(60, y), softOwn.pixel(60, y)) << y;
+        }
+    }
+    EXPECT_GT(blended, 0);
+    EXPECT_EQ(softCarried.pixel(60, 60), photo.pixel(60, 60));
+
+    // A hidden hair covers nothing: the strand shows whole.
+    CompositionModel hidden = withNewHair(photo, true, false);
+    hidden.SetHairVisible(false);
+    EXPECT_EQ(CompositionRenderer::Render(hidden, whole), photo);
+}
+
+TEST(ClientHairModel, CarriedStrokesKeepTheirMarkInTextAndLeaveFillsOfOthersAlone)
+{
+    const Picture24 photo = portrait(120, 90);
+    CompositionModel m = withNewHair(photo, true, false);
+    ClientHairLayer layer = m.ClientHair();
+    // A stroke made on the new hair is shown wherever it lies.
+    BrushStroke fresh{{{20, 20}, {20, 60}}, 6};
+    ASSERT_TRUE(layer.AddStroke(photo, fresh));
+    m.SetClientHair(layer);
+    ASSERT_TRUE(m.ClientHair().HasUnderHair());
+    EXPECT_TRUE(m.ClientHair().Strokes()[0].underHairOnly);
+    EXPECT_FALSE(m.ClientHair().Strokes()[1].underHairOnly);
+
+    const std::string text = m.ToJson();
+    std::string error;
+    const std::optional<CompositionModel> back = CompositionModel::FromJson(text, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, m);
+    EXPECT_EQ(CompositionRenderer::Render(*back, CompositionRenderer::WholePhoto(*back)),
+              CompositionRenderer::Render(m, CompositionRenderer::WholePhoto(m)));
+    EXPECT_EQ(brushed(photo).ToJson().find("soSobOCabelo"), std::string::npos);
+    std::string bad = text;
+    bad.replace(bad.find("\"soSobOCabelo\":true"), 19, "\"soSobOCabelo\":2");
+    EXPECT_FALSE(CompositionModel::FromJson(bad, error));
+    EXPECT_NE(error.find("soSobOCabelo"), std::string::npos) << error;
+
+    // Without a hair to cover them the carried fills are left out; the
+    // fresh one is laid.
+    const PixelRect box{0, 0, photo.width(), photo.height()};
+    const Picture24 region = m.ClientHair().Region(photo, box);
+    EXPECT_TRUE(dark(region.pixel(60, 45)));
+    EXPECT_EQ(region.pixel(0, 0), photo.pixel(0, 0));
+    Picture24 applied = photo;
+    m.ClientHair().ApplyTo(applied);
+    EXPECT_EQ(applied, region);
+    EXPECT_EQ(m.ClientHair().Bounds(true).left, layer.Patches()[0]->box.left);
+}
