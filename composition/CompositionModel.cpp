@@ -2,6 +2,7 @@
 
 #include "ClientHairJson.h"
 #include "JsonText.h"
+#include "OwnHairJson.h"
 #include "ShadeRecipeJson.h"
 
 #include <cmath>
@@ -333,8 +334,10 @@ void CompositionModel::SetPhoto(std::string file, PicturePtr original)
     // were waiting for their photo (read before it was decoded) are filled
     // from it.
     const bool waiting = !m_original && !m_edited;
-    if (!waiting && !samePixels(original, m_original))
+    if (!waiting && !samePixels(original, m_original)) {
         m_clientHair.Clear();
+        m_ownHair = {};
+    }
     m_photoFile = std::move(file);
     m_original = std::move(original);
     m_edited.reset();
@@ -466,6 +469,20 @@ void CompositionModel::SetFaceShape(std::string key)
     changed();
 }
 
+void CompositionModel::SetOwnHair(OwnHairLook look)
+{
+    m_ownHair = std::move(look);
+    changed();
+}
+
+void CompositionModel::SetHideOwnHair(bool on)
+{
+    if (on == m_hideOwnHair)
+        return;
+    m_hideOwnHair = on;
+    changed();
+}
+
 void CompositionModel::SetGeometry(const HairGeometry &geometry)
 {
     HairGeometry g = geometry;
@@ -496,8 +513,10 @@ void CompositionModel::TakeHairFrom(const CompositionModel &other)
     PicturePtr original = std::move(m_original);
     PicturePtr edited = std::move(m_edited);
     const ColourRecipe photoRecipe = m_photoRecipe;
+    OwnHairLook ownHair = std::move(m_ownHair);
     const std::uint64_t revision = m_revision;
     *this = other;
+    m_ownHair = std::move(ownHair);
     m_photoFile = std::move(photoFile);
     m_original = std::move(original);
     m_edited = std::move(edited);
@@ -522,7 +541,8 @@ bool CompositionModel::operator==(const CompositionModel &o) const
            m_preset == o.m_preset && m_hairRecipe == o.m_hairRecipe && m_photoRecipe == o.m_photoRecipe &&
            m_placement == o.m_placement && m_visible == o.m_visible && m_flipped == o.m_flipped &&
            m_softEdges == o.m_softEdges && m_revision == o.m_revision && m_geometry == o.m_geometry &&
-           m_shade == o.m_shade && m_clientHair == o.m_clientHair && m_faceShape == o.m_faceShape;
+           m_shade == o.m_shade && m_clientHair == o.m_clientHair && m_faceShape == o.m_faceShape &&
+           m_ownHair == o.m_ownHair && m_hideOwnHair == o.m_hideOwnHair;
 }
 
 std::string CompositionModel::ToJson() const
@@ -534,6 +554,8 @@ std::string CompositionModel::ToJson() const
     photo["receita"] = recipeJson(m_photoRecipe);
     if (!m_clientHair.IsEmpty())
         photo["cabeloDaCliente"] = clientHairJson(m_clientHair);
+    if (m_ownHair.Searched())
+        photo["cabeloProprio"] = OwnHairJson::Write(m_ownHair);
 
     Json hair = Json::object();
     hair["colecao"] = m_hair.collection;
@@ -549,6 +571,7 @@ std::string CompositionModel::ToJson() const
     hair["visivel"] = m_visible;
     hair["espelhado"] = m_flipped;
     hair["bordasSuaves"] = m_softEdges;
+    hair["esconderCabeloProprio"] = m_hideOwnHair;
     // Written only when not plain: files of plain hairs stay as they were.
     if (!m_geometry.isIdentity())
         hair["geometria"] = geometryJson(m_geometry);
@@ -617,6 +640,18 @@ std::optional<CompositionModel> CompositionModel::FromJson(const std::string &te
         return std::nullopt;
     }
     if (!ShadeRecipeJson::Read(JsonText::Field(hair, "coloracao"), m.m_shade, r.error)) {
+        error = "A composição não pôde ser lida: " + r.error + ".";
+        return std::nullopt;
+    }
+    // Texts written before her hair could be hidden keep their looks.
+    m.m_hideOwnHair = false;
+    if (const Json &hide = JsonText::Field(hair, "esconderCabeloProprio");
+        !hide.is_null() && !r.flag(hide, "cabelo.esconderCabeloProprio", m.m_hideOwnHair)) {
+        error = "A composição não pôde ser lida: " + r.error + ".";
+        return std::nullopt;
+    }
+    if (!OwnHairJson::Read(JsonText::Field(photo, "cabeloProprio"), "foto.cabeloProprio", m.m_ownHair,
+                           r.error)) {
         error = "A composição não pôde ser lida: " + r.error + ".";
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include "ClientHairLayer.h"
 #include "HairGeometry.h"
+#include "OwnHairLook.h"
 #include "Picture24.h"
 #include "ShadeRecipe.h"
 
@@ -138,6 +139,19 @@ public:
     const ClientHairLayer &ClientHair() const { return m_clientHair; }
     void SetClientHair(ClientHairLayer layer);
 
+    // ---- her own hair, found on the photo
+    /** What the search found on the photo and the stylist's corrections:
+     *  it belongs to the photo, so another photo drops it and a step in the
+     *  hair's history keeps it. */
+    const OwnHairLook &OwnHair() const { return m_ownHair; }
+    void SetOwnHair(OwnHairLook look);
+    /** Her hair hidden wherever it shows outside the new hair. On for a
+     *  new look (it does nothing until her hair is found); a look read
+     *  from a text written before it existed has it off, so it is drawn
+     *  as it was. */
+    bool HideOwnHair() const { return m_hideOwnHair; }
+    void SetHideOwnHair(bool on);
+
     /** The face shape the stylist chose over the one read from the photo
      *  (a key of the salon's shape table, "redondo"…); empty while the
      *  shape read is kept. */
@@ -204,4 +218,6 @@ private:
     std::uint64_t m_revision = 0;
     HairGeometry m_geometry;
     std::string m_faceShape;
+    OwnHairLook m_ownHair;
+    bool m_hideOwnHair = true;
 };

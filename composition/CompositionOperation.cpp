@@ -82,6 +82,16 @@ Op Op::Shade(PicturePtr coloured, const ShadeRecipe &recipe)
             }};
 }
 
+Op Op::HideOwnHair(bool on)
+{
+    return {Kind::HideOwnHair, [on](CompositionModel &m) { m.SetHideOwnHair(on); }};
+}
+
+Op Op::OwnHair(OwnHairLook look)
+{
+    return {Kind::OwnHairFound, [look = std::move(look)](CompositionModel &m) { m.SetOwnHair(look); }};
+}
+
 Op Op::SoftEdges(bool on)
 {
     return {Kind::SoftEdges, [on](CompositionModel &m) { m.SetSoftEdges(on); }};

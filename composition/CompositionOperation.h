@@ -39,6 +39,8 @@ public:
         PhotoFile,
         PhotoOpened,
         FaceShape,
+        HideOwnHair,
+        OwnHairFound,
     };
     using Apply = std::function<void(CompositionModel &)>;
     using PicturePtr = CompositionModel::PicturePtr;
@@ -82,7 +84,8 @@ public:
     /** True when the operation changes the photo only (no hair step). */
     bool PhotoOnly() const
     {
-        return m_kind == Kind::PhotoEdit || m_kind == Kind::PhotoFile || m_kind == Kind::PhotoOpened;
+        return m_kind == Kind::PhotoEdit || m_kind == Kind::PhotoFile || m_kind == Kind::PhotoOpened ||
+               m_kind == Kind::OwnHairFound;
     }
 
     // ---- the hair's place
@@ -114,6 +117,9 @@ public:
     /** The face shape the stylist chose in "Visagismo" (empty: as read). */
     static CompositionOperation FaceShape(std::string key);
 
+    /** Her own hair hidden where it shows outside the new hair, or not. */
+    static CompositionOperation HideOwnHair(bool on);
+
     // ---- the hair's shape
     /** Turned by `degrees` more, clockwise on the screen. */
     static CompositionOperation Turn(double degrees);
@@ -132,6 +138,9 @@ public:
     /** A photo opened (or decoded at last): its file and pixels, edits
      *  dropped. */
     static CompositionOperation Photo(std::string file, PicturePtr original);
+    /** Her own hair found on the photo, or the stylist's corrections of
+     *  it: like the photo, no step of the hair's history. */
+    static CompositionOperation OwnHair(OwnHairLook look);
     /** The photo stored under another file. */
     static CompositionOperation PhotoFile(std::string file);
 

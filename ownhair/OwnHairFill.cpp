@@ -313,9 +313,48 @@ std::vector<std::uint8_t> OwnHairFill::SkullZone(const OwnHairSeed &seed, const 
 Picture24 OwnHairFill::Hide(const Picture24 &photo, const HairMatte &hair, const HairMatte &covered,
                             const OwnHairSeed *seed)
 {
+    const HidePatch patch = Hiding(photo, hair, covered, seed);
+    if (patch.IsEmpty())
+        return photo;
+    Picture24 out = photo;
+    LayOver(patch, out);
+    return out;
+}
+
+void OwnHairFill::LayOver(const HidePatch &patch, Picture24 &target, int left, int top)
+{
+    if (patch.IsEmpty() || target.isNull())
+        return;
+    const int x0 = std::max(patch.box.left, left), y0 = std::max(patch.box.top, top);
+    const int x1 = std::min(patch.box.left + patch.box.width, left + target.width());
+    const int y1 = std::min(patch.box.top + patch.box.height, top + target.height());
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    target.detach();
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t *k = patch.weight.data() +
+                                std::size_t(y - patch.box.top) * std::size_t(patch.box.width) +
+                                std::size_t(x0 - patch.box.left);
+        const std::uint8_t *f = patch.pixels.scanLine(y - patch.box.top) + 3 * (x0 - patch.box.left);
+        std::uint8_t *o = target.scanLine(y - top) + 3 * (x0 - left);
+        for (int i = 0; i < x1 - x0; ++i) {
+            const int t = k[i];
+            if (t == 0)
+                continue;
+            for (int c = 0; c < 3; ++c) {
+                const int a = o[3 * i + c], b = f[3 * i + c];
+                o[3 * i + c] = std::uint8_t(a + ((b - a) * t + (b >= a ? 127 : -127)) / 255);
+            }
+        }
+    }
+}
+
+HidePatch OwnHairFill::Hiding(const Picture24 &photo, const HairMatte &hair, const HairMatte &covered,
+                              const OwnHairSeed *seed)
+{
     if (photo.isNull() || hair.IsEmpty() || hair.photoWidth != photo.width() ||
         hair.photoHeight != photo.height())
-        return photo;
+        return {};
     // Room around the hair to fill from.
     const int margin = std::max(16, std::max(hair.box.width, hair.box.height) / 6);
     const int left = std::max(0, hair.box.left - margin), top = std::max(0, hair.box.top - margin);
@@ -323,7 +362,7 @@ Picture24 OwnHairFill::Hide(const Picture24 &photo, const HairMatte &hair, const
     const int bottom = std::min(photo.height(), hair.box.top + hair.box.height + margin);
     const PixelRect box{left, top, right - left, bottom - top};
     if (box.width <= 0 || box.height <= 0)
-        return photo;
+        return {};
 
     // Her hair's rim carries its colour a pixel or two beyond the matte.
     const int spread = std::max(1, std::max(photo.width(), photo.height()) / 1000);
@@ -346,7 +385,7 @@ Picture24 OwnHairFill::Hide(const Picture24 &photo, const HairMatte &hair, const
         }
     }
     if (!any)
-        return photo;
+        return {};
     cv::dilate(gap, gap, cv::getStructuringElement(cv::MORPH_RECT, {4 * spread + 1, 4 * spread + 1}));
     std::vector<std::uint8_t> unknown(gap.begin<std::uint8_t>(), gap.end<std::uint8_t>());
     const std::vector<std::uint8_t> zone = seed ? SkullZone(*seed, box) : std::vector<std::uint8_t>();
@@ -356,7 +395,7 @@ Picture24 OwnHairFill::Hide(const Picture24 &photo, const HairMatte &hair, const
         std::copy_n(photo.scanLine(box.top + y) + 3 * box.left, 3 * box.width, area.scanLine(y));
     Picture24 filled;
     if (!Fill(area, unknown, zone, filled))
-        return photo;
+        return {};
 
     // The dilated rim is filled as well: take it in with the matte's soft
     // edge spread over it.
@@ -365,19 +404,17 @@ Picture24 OwnHairFill::Hide(const Picture24 &photo, const HairMatte &hair, const
     const cv::Mat round = cv::getStructuringElement(cv::MORPH_RECT, {2 * spread + 1, 2 * spread + 1});
     cv::dilate(soft, soft, round);
     cv::GaussianBlur(soft, soft, {0, 0}, std::max(0.5, spread * 0.5));
-    Picture24 out = photo;
+    HidePatch patch;
+    patch.box = box;
+    patch.pixels = std::move(filled);
+    patch.weight.assign(std::size_t(box.width) * std::size_t(box.height), 0);
     for (int y = 0; y < box.height; ++y) {
-        const std::uint8_t *f = filled.scanLine(y);
-        std::uint8_t *o = out.scanLine(box.top + y) + 3 * box.left;
         const float *k = soft.ptr<float>(y);
         const std::uint8_t *g = rim.ptr(y);
-        for (int x = 0; x < box.width; ++x) {
-            if (!g[x] || k[x] <= 0)
-                continue;
-            const float t = std::min(1.0f, k[x]);
-            for (int c = 0; c < 3; ++c)
-                o[3 * x + c] = std::uint8_t(std::lround(o[3 * x + c] + t * (f[3 * x + c] - o[3 * x + c])));
-        }
+        std::uint8_t *w = patch.weight.data() + std::size_t(y) * std::size_t(box.width);
+        for (int x = 0; x < box.width; ++x)
+            if (g[x] && k[x] > 0)
+                w[x] = std::uint8_t(std::lround(255 * std::min(1.0f, k[x])));
     }
-    return out;
+    return patch;
 }
