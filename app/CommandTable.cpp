@@ -99,6 +99,9 @@ constexpr Row kMenuRows[] = {
     // Without a photo it says one is needed.
     entry("ApagarCabeloCliente1", "Apagar Cabelo da &Cliente", "Ctrl+Shift+H", E::Always,
           &C::ApagarCabeloCliente1Click, "ajuste"),
+    // Per look: the check follows the active window.
+    entry("EsconderCabeloCliente1", "Esconder o Cabelo da Clien&te", "Ctrl+Shift+E", E::WithComposition,
+          &C::EsconderCabeloCliente1Click, "ajuste", kUncounted | kCheckable),
     // A setting: new windows show their whole photo. Read where windows open.
     entry("AbrirFotoInteira1", "A&brir Foto Inteira", "", E::Always, nullptr, "janelas",
           kUncounted | kCheckable),

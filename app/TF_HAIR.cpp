@@ -17,6 +17,7 @@
 #include "MainPrintHost.h"
 #include "MainToolBar.h"
 #include "MessageBoxes.h"
+#include "OwnHairCommands.h"
 #include "SavedLooks.h"
 #include "TColourPanel.h"
 #include "TComboBox.h"
@@ -128,6 +129,9 @@ void TF_HAIR::FormCreate()
     m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
     setCentralWidget(m_mdi);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TF_HAIR::compositionActivated);
+    connect(this, &TF_HAIR::CompositionLookChanged, this, [this] {
+        OwnHairCommands::ShowState(*this, MenuItem(QStringLiteral("EsconderCabeloCliente1")));
+    });
 
     CB_TIPO = new TComboBox(QStringLiteral("CB_TIPO"), this);
     CB_TIPO->SetItems(kCategories);
@@ -355,6 +359,7 @@ TF_FILHO *TF_HAIR::OpenChild()
 void TF_HAIR::compositionActivated(QMdiSubWindow *window)
 {
     rebuildWindowList();
+    OwnHairCommands::ShowState(*this, MenuItem(QStringLiteral("EsconderCabeloCliente1")));
     if (auto *composition = window ? qobject_cast<TF_FILHO *>(window->widget()) : nullptr)
         composition->FormActivate();
 }
@@ -431,6 +436,19 @@ bool TF_HAIR::SoftEdgesOn() const
 {
     const TMenuItem *item = MenuItem(QStringLiteral("BordasSuaves1"));
     return item && item->isChecked();
+}
+
+void TF_HAIR::EsconderCabeloCliente1Click()
+{
+    OwnHairCommands::ToggleHide(*this, MenuItem(QStringLiteral("EsconderCabeloCliente1")));
+}
+
+void TF_HAIR::ShowStatus(const QString &text)
+{
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(TranslateText(text));
 }
 
 void TF_HAIR::BordasSuaves1Click()

@@ -89,6 +89,7 @@ public:
     std::string SuitedShape() const override;
     void HairChanged(TF_FILHO *composition) override { fitIfAutomatic(composition); }
     void LookChanged(TF_FILHO *composition) override { emit CompositionLookChanged(composition); }
+    void ShowStatus(const QString &text) override;
     ImageStatus SaveScratch(const QString &path) override;
     bool SoftEdgesOn() const override;
     ColourRecipe ColourPanelRecipe() const override { return PanelRecipe(ColourPanel); }
@@ -232,6 +233,7 @@ public:
     /** "Importar Cabelo...": into the active composition's category. */
     void ImportarCabelo1Click() override { ImportHair(QString(), -1); }
     void ApagarCabeloCliente1Click() override { ClientHairCommand::Toggle(*this); }
+    void EsconderCabeloCliente1Click() override;
     /**
      * Asks for a picture and imports it as the next hair of a category of
      * `collection` ("Quenda5", "Quenda42"; empty: the current one), the

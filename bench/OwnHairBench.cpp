@@ -83,6 +83,23 @@ void BM_HideHair24MP(benchmark::State &state)
 }
 BENCHMARK(BM_HideHair24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// What a look lays over the photo to hide her hair (made once per photo,
+// under whatever hair the look shows): the fill and its weights only.
+void BM_HidingPatch24MP(benchmark::State &state)
+{
+    const Portrait &p = portrait24();
+    const HairMatte hair = OwnHairMask::Find(p.photo, p.seed).Matte();
+    cv::setNumThreads(2);
+    for (auto _ : state) {
+        HidePatch patch = OwnHairFill::Hiding(p.photo, hair, HairMatte{}, &p.seed);
+        benchmark::DoNotOptimize(patch);
+        if (patch.IsEmpty())
+            state.SkipWithError("nothing hidden");
+    }
+    cv::setNumThreads(-1);
+}
+BENCHMARK(BM_HidingPatch24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // One step of a shade drag: the view-sized photo recoloured under her matte.
 void BM_RecolourViewStep(benchmark::State &state)
 {

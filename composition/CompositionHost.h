@@ -50,6 +50,8 @@ public:
         (void)path;
         return ImageStatus::failure(ImageMessages::kCannotWrite);
     }
+    /** A line for the status bar (translated first); empty clears it. */
+    virtual void ShowStatus(const QString &) {}
     /** "Bordas Suaves": soft hair edges and smooth fixing of a resize. */
     virtual bool SoftEdgesOn() const { return false; }
     /** The colour panel's sliders as they stand and what they were last

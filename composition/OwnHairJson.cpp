@@ -193,7 +193,8 @@ bool OwnHairJson::Read(const Json &value, const std::string &field, OwnHairLook 
     HairMatte matte;
     if (const Json &m = JsonText::Field(value, "mascara"); !m.is_null()) {
         int w = 0, h = 0;
-        if (!whole(JsonText::Field(m, "largura"), 1, width, w) || !whole(JsonText::Field(m, "altura"), 1, height, h))
+        if (!whole(JsonText::Field(m, "largura"), 1, width, w) ||
+            !whole(JsonText::Field(m, "altura"), 1, height, h))
             return fail(field + ".mascara.largura", "tamanho fora do intervalo");
         const Json::array_t &box = JsonText::Items(JsonText::Field(m, "caixa"));
         int b[4] = {};
@@ -232,6 +233,7 @@ bool OwnHairJson::Read(const Json &value, const std::string &field, OwnHairLook 
             corrections.push_back(std::move(c));
         }
     }
-    out = OwnHairLook::FromStored(width, height, doubt, std::move(matte), std::move(seed), std::move(corrections));
+    out = OwnHairLook::FromStored(width, height, doubt, std::move(matte), std::move(seed),
+                                  std::move(corrections));
     return true;
 }

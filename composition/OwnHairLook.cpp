@@ -23,7 +23,8 @@ OwnHairLook OwnHairLook::FromSearch(const OwnHairMask &mask, const OwnHairSeed &
     look.m_seed = seed;
     if (mask.IsSure()) {
         look.m_found = std::make_shared<const HairMatte>(mask.Found());
-        look.m_stored = std::make_shared<const HairMatte>(HairMatteScale::Reduced(mask.Found(), kStoredPixels));
+        look.m_stored =
+            std::make_shared<const HairMatte>(HairMatteScale::Reduced(mask.Found(), kStoredPixels));
     }
     look.m_corrections = mask.Corrections();
     look.forget();
@@ -119,6 +120,22 @@ std::shared_ptr<const HidePatch> OwnHairLook::Hiding(const std::shared_ptr<const
     m_derived->hidingMade = true;
     m_derived->hiding = patch.IsEmpty() ? nullptr : std::make_shared<const HidePatch>(std::move(patch));
     return m_derived->hiding;
+}
+
+bool OwnHairLook::HidingMade(const std::shared_ptr<const Picture24> &photo) const
+{
+    if (!m_derived || !photo)
+        return false;
+    std::lock_guard<std::mutex> hold(m_derived->lock);
+    return m_derived->hidingMade && m_derived->photo.lock() == photo;
+}
+
+std::shared_ptr<const HidePatch> OwnHairLook::HidingReady(const std::shared_ptr<const Picture24> &photo) const
+{
+    if (!m_derived || !photo)
+        return nullptr;
+    std::lock_guard<std::mutex> hold(m_derived->lock);
+    return m_derived->hidingMade && m_derived->photo.lock() == photo ? m_derived->hiding : nullptr;
 }
 
 bool OwnHairLook::operator==(const OwnHairLook &o) const

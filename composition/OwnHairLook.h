@@ -59,6 +59,11 @@ public:
      *  edit of it): made once per picture. Null when there is nothing to
      *  hide or the picture is not of the photo's size. */
     std::shared_ptr<const HidePatch> Hiding(const std::shared_ptr<const Picture24> &photo) const;
+    /** Whether Hiding has been made for `photo` already (it may be null:
+     *  nothing to hide); never makes it. */
+    bool HidingMade(const std::shared_ptr<const Picture24> &photo) const;
+    /** Hiding as made already, or null; never makes it. */
+    std::shared_ptr<const HidePatch> HidingReady(const std::shared_ptr<const Picture24> &photo) const;
 
     /** Same search, seed and corrections; what follows from them is not
      *  compared. */

@@ -13,6 +13,8 @@
 #include "HairSoftEdge.h"
 #include "ImageCursors.h"
 #include "MagnifierView.h"
+#include "OwnHairControl.h"
+#include "OwnHairView.h"
 #include "PhotoLight.h"
 #include "PictureImage.h"
 #include "ShapedHairDrawer.h"
@@ -131,10 +133,23 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     // change is told to the host (the autosave).
     m_creating = false;
     m_document.StartHistory();
+    // Her own hair: above the client-hair layer, under the hair.
+    m_ownHair = new OwnHairControl(Image1->ClientArea(),
+                                   {[this]() -> const CompositionModel & { return Model(); },
+                                    [this](const CompositionOperation &op) { return apply(op); },
+                                    [this] { return ViewOfPhoto(); },
+                                    [this](const QString &text) {
+                                        if (m_host)
+                                            m_host->ShowStatus(text);
+                                    }},
+                                   this);
+    m_ownHair->View()->stackUnder(Image2);
     m_document.SetListener([this](const CompositionDocument &) {
+        m_ownHair->Refresh();
         if (m_host)
             m_host->LookChanged(this);
     });
+    m_ownHair->Refresh();
     // A closer look at the whole composition, apart from the look's zoom.
     m_magnifier = new MagnifierView([this]() -> const CompositionModel & { return Model(); },
                                     [this] { return ViewOfPhoto(); }, this);
@@ -656,6 +671,11 @@ PhotoRect TF_FILHO::placementOf(const QRect &g) const
     const ViewState v = viewState();
     const double k = v.zoom > 0 ? 100.0 / v.zoom : 1.0;
     return {(g.x() - v.originX) * k, (g.y() - v.originY) * k, g.width() * k, g.height() * k};
+}
+
+void TF_FILHO::SetHideOwnHair(bool on)
+{
+    apply(CompositionOperation::HideOwnHair(on));
 }
 
 void TF_FILHO::SetFaceShape(const std::string &key)

@@ -19,6 +19,7 @@ class ClientHairBrushBar;
 class CompositionHost;
 class HairShapeView;
 class MagnifierView;
+class OwnHairControl;
 struct BrushStroke;
 class QMdiSubWindow;
 struct CompositionHandOff;
@@ -149,6 +150,9 @@ public:
     /** Soft-edged drawing of the overlay and smooth fixing of its resizes;
      *  the overlay's pixels stay as they are. */
     void SetSoftEdges(bool on);
+    /** "Esconder o Cabelo da Cliente" for this look. */
+    void SetHideOwnHair(bool on);
+    OwnHairControl *OwnHair() const { return m_ownHair; }
     bool SoftEdges() const { return m_softEdges; }
     /** The whole photo at its own size with the hair where and as large as
      *  the screen shows it, resampled smoothly with a soft edge. Without a
@@ -369,6 +373,7 @@ private:
     ViewState m_viewSeen;
     HairShapeView *m_shapeView = nullptr;
     ClientHairBrush *m_clientHairBrush = nullptr;
+    OwnHairControl *m_ownHair = nullptr;
     ClientHairBrushBar *m_clientHairBar = nullptr;
 
     Picture24 stretchedHair(const Picture24 &source, const QSize &size) const;

@@ -131,6 +131,7 @@ public:
     RECORDED(RestaurarForma1Click)
     RECORDED(Visagismo1Click)
     RECORDED(ApagarCabeloCliente1Click)
+    RECORDED(EsconderCabeloCliente1Click)
     RECORDED(SalvarConsulta1Click)
     RECORDED(AbrirConsulta1Click)
     RECORDED(DesfazerCabelo1Click)
@@ -179,7 +180,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 70);
+        QCOMPARE(entries, 71);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));

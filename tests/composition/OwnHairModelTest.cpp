@@ -54,7 +54,8 @@ const Picture24 &head()
 
 const OwnHairLook &foundOnHead()
 {
-    static const OwnHairLook look = OwnHairLook::FromSearch(OwnHairMask::Find(head(), drawnSeed()), drawnSeed());
+    static const OwnHairLook look =
+        OwnHairLook::FromSearch(OwnHairMask::Find(head(), drawnSeed()), drawnSeed());
     return look;
 }
 
@@ -191,6 +192,7 @@ TEST(OwnHairModel, DrawnHiddenOnlyWhenAskedAndFoundForSure)
     baldBefore.SetPhoto("cliente.jpg", CompositionModel::Share(bald));
     EXPECT_EQ(CompositionRenderer::Render(lookOf(bald, unsure, true), whole),
               CompositionRenderer::Render(baldBefore, whole));
-    const OwnHairLook noFace = OwnHairLook::FromSearch(OwnHairMask::Find(head(), OwnHairSeed{}), OwnHairSeed{});
+    const OwnHairLook noFace =
+        OwnHairLook::FromSearch(OwnHairMask::Find(head(), OwnHairSeed{}), OwnHairSeed{});
     EXPECT_EQ(CompositionRenderer::Render(lookOf(head(), noFace, true), whole), asBefore);
 }

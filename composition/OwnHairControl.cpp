@@ -1,0 +1,67 @@
+#include "OwnHairControl.h"
+
+#include "OwnHairRun.h"
+#include "OwnHairSearch.h"
+#include "OwnHairView.h"
+
+OwnHairControl::OwnHairControl(QWidget *clientArea, Access access, QObject *parent)
+    : QObject(parent), m_access(std::move(access))
+{
+    m_view = new OwnHairView(clientArea, m_access.view);
+    m_run = new OwnHairRun(this);
+}
+
+bool OwnHairControl::Busy() const
+{
+    return m_run->Running();
+}
+
+void OwnHairControl::Refresh()
+{
+    const CompositionModel &m = m_access.model();
+    const CompositionModel::PicturePtr photo = m.CurrentPhoto();
+    const OwnHairLook &own = m.OwnHair();
+    if (!photo || photo->isNull() || !own.Searched()) {
+        m_view->SetPatch(nullptr);
+        if (!photo || photo->isNull() || m_run->Running())
+            return;
+        // Searched on the photo as it is now; a look of another photo (or
+        // none by then) does not take it.
+        const std::string file = m.PhotoFile();
+        m_access.status(QString::fromUtf8(kSearching));
+        m_run->Start([file, photo] { return OwnHairSearch::Find(file, photo); },
+                     [this, photo](const OwnHairLook &found) {
+                         m_access.status({});
+                         const CompositionModel &now = m_access.model();
+                         if (now.CurrentPhoto() == photo && !now.OwnHair().Searched()) {
+                             m_access.apply(CompositionOperation::OwnHair(found));
+                             if (!found.IsSure() && now.HideOwnHair())
+                                 m_access.status(QString::fromUtf8(OwnHairSearch::Message(found.Unsure())));
+                         }
+                         Refresh();
+                     });
+        return;
+    }
+    if (!m.HideOwnHair() || !own.HasHair()) {
+        m_view->SetPatch(nullptr);
+        return;
+    }
+    if (own.HidingMade(photo)) {
+        m_view->SetPatch(own.HidingReady(photo));
+        return;
+    }
+    // Made on a copy of the look, which shares what follows from it.
+    m_view->SetPatch(nullptr);
+    if (m_run->Running())
+        return;
+    m_access.status(QString::fromUtf8(kHiding));
+    m_run->Start(
+        [own, photo] {
+            own.Hiding(photo);
+            return own;
+        },
+        [this](const OwnHairLook &) {
+            m_access.status({});
+            Refresh();
+        });
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "CompositionModel.h"
+#include "CompositionOperation.h"
+#include "CompositionRenderer.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class OwnHairRun;
+class OwnHairView;
+class QWidget;
+
+/**
+ * Her own hair in a composition window: searched once the photo is there
+ * (off the user interface's thread, the status bar telling it runs), the
+ * search handed to the look, and her hair shown hidden while the look
+ * asks for it. The window tells it of every change of the look.
+ */
+class OwnHairControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Access
+    {
+        std::function<const CompositionModel &()> model;
+        std::function<bool(const CompositionOperation &)> apply;
+        std::function<RenderView()> view;
+        /** A line for the status bar; empty clears it. */
+        std::function<void(const QString &)> status;
+    };
+
+    OwnHairControl(QWidget *clientArea, Access access, QObject *parent = nullptr);
+
+    OwnHairView *View() const { return m_view; }
+    /** The look changed: search, make the hiding or show it as needed. */
+    void Refresh();
+    /** A search or the making of what hides her hair is under way. */
+    bool Busy() const;
+
+    static constexpr const char *kSearching = "Procurando o cabelo da cliente na foto...";
+    static constexpr const char *kHiding = "Escondendo o cabelo da cliente...";
+
+private:
+    Access m_access;
+    OwnHairView *m_view = nullptr;
+    OwnHairRun *m_run = nullptr;
+};
