@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(host.switchedByRule,
                  (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "DesfazerCabelo1",
                               "RefazerCabelo1", "DuplicarLook1", "AjustarRosto1", "AjusteAutomatico1",
-                              "GravarAjuste1", "FotoInteira1", "FolhaConsulta1"}));
+                              "GravarAjuste1", "FotoInteira1", "EsconderCabeloCliente1", "FolhaConsulta1"}));
         QStringList added;
         for (auto it = host.menuItems.cbegin(); it != host.menuItems.cend(); ++it)
             if (it.value()->property("quendaAddedEntry").toBool())
