@@ -230,8 +230,8 @@ private slots:
                 added << it.key();
         added.sort();
         QCOMPARE(added, (QStringList{"AbrirFotoInteira1", "BordasSuaves1", "Coloracao1", "DesfazerCabelo1",
-                                     "DuplicarLook1", "FolhaConsulta1", "RefazerCabelo1",
-                                     "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
+                                     "DuplicarLook1", "EsconderCabeloCliente1", "FolhaConsulta1",
+                                     "RefazerCabelo1", "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
         // The window list follows the menu's own entries.
         QVERIFY(host.windowMenu);
         QCOMPARE(host.windowMenu->objectName(), QStringLiteral("Janela1Menu"));
