@@ -571,7 +571,9 @@ std::string CompositionModel::ToJson() const
     hair["visivel"] = m_visible;
     hair["espelhado"] = m_flipped;
     hair["bordasSuaves"] = m_softEdges;
-    hair["esconderCabeloProprio"] = m_hideOwnHair;
+    // Written only when on: texts of looks without it keep their bytes.
+    if (m_hideOwnHair)
+        hair["esconderCabeloProprio"] = true;
     // Written only when not plain: files of plain hairs stay as they were.
     if (!m_geometry.isIdentity())
         hair["geometria"] = geometryJson(m_geometry);
@@ -643,8 +645,6 @@ std::optional<CompositionModel> CompositionModel::FromJson(const std::string &te
         error = "A composição não pôde ser lida: " + r.error + ".";
         return std::nullopt;
     }
-    // Texts written before her hair could be hidden keep their looks.
-    m.m_hideOwnHair = false;
     if (const Json &hide = JsonText::Field(hair, "esconderCabeloProprio");
         !hide.is_null() && !r.flag(hide, "cabelo.esconderCabeloProprio", m.m_hideOwnHair)) {
         error = "A composição não pôde ser lida: " + r.error + ".";

@@ -145,10 +145,10 @@ public:
      *  hair's history keeps it. */
     const OwnHairLook &OwnHair() const { return m_ownHair; }
     void SetOwnHair(OwnHairLook look);
-    /** Her hair hidden wherever it shows outside the new hair. On for a
-     *  new look (it does nothing until her hair is found); a look read
-     *  from a text written before it existed has it off, so it is drawn
-     *  as it was. */
+    /** Her hair hidden wherever it shows outside the new hair. Off in a
+     *  bare model, so a look read from a text written before it existed is
+     *  drawn as it was; a window turns it on for a look it starts anew (it
+     *  does nothing until her hair is found). */
     bool HideOwnHair() const { return m_hideOwnHair; }
     void SetHideOwnHair(bool on);
 
@@ -219,5 +219,5 @@ private:
     HairGeometry m_geometry;
     std::string m_faceShape;
     OwnHairLook m_ownHair;
-    bool m_hideOwnHair = true;
+    bool m_hideOwnHair = false;
 };

@@ -48,7 +48,8 @@ const char *OwnHairSearch::Message(OwnHairLook::Doubt doubt)
     case OwnHairLook::Doubt::NoFace:
         return "Nenhum rosto encontrado na foto: o cabelo da cliente não foi escondido.";
     case OwnHairLook::Doubt::TooLittle:
-        return "Quase não há cabelo em volta do rosto (careca, chapéu ou lenço?): o cabelo da cliente não foi "
+        return "Quase não há cabelo em volta do rosto (careca, chapéu ou lenço?): o cabelo da cliente não "
+               "foi "
                "escondido.";
     case OwnHairLook::Doubt::LikeSurround:
         return "O cabelo da cliente tem as cores do fundo e não foi encontrado com segurança: nada foi "

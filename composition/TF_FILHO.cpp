@@ -357,7 +357,8 @@ void TF_FILHO::FormCreate()
 
     // An insert or a replay starts from a copy of its source's model; the
     // photo is the one just read from the file, as the window shows it.
-    if ((h.InsertPending || h.ReplayPending) && h.SourceModel)
+    const bool copied = (h.InsertPending || h.ReplayPending) && h.SourceModel;
+    if (copied)
         m_document.Reset(*h.SourceModel);
     // A replay or an insert copies the source's colouring onto its hair.
     const ShadeRecipe shade = m_document.Model().Shade();
@@ -373,6 +374,10 @@ void TF_FILHO::FormCreate()
         apply(CompositionOperation::PhotoFile(lblFilename.toStdString()));
     }
     apply(CompositionOperation::SoftEdges(m_softEdges));
+    // Hiding her hair only improves a look started here; a copied look
+    // keeps its source's choice.
+    if (!copied)
+        apply(CompositionOperation::HideOwnHair(true));
 
     const ImageStatus hair = LoadHair(HairFilePath());
     if (!hair) {

@@ -84,7 +84,7 @@ TEST(OwnHairModel, KeptThroughTheTextAndOlderTextsKeepTheirLooks)
     take.add = false;
     ASSERT_TRUE(own.AddCorrection(take));
     CompositionModel m = lookOf(head(), own, false);
-    EXPECT_TRUE(CompositionModel().HideOwnHair()); // a new look hides her hair
+    EXPECT_FALSE(CompositionModel().HideOwnHair()); // the window turns it on
 
     std::string error;
     const std::optional<CompositionModel> back = CompositionModel::FromJson(m.ToJson(), error);
@@ -113,6 +113,8 @@ TEST(OwnHairModel, KeptThroughTheTextAndOlderTextsKeepTheirLooks)
     // A text from before: neither field. The look reads as it was drawn.
     CompositionModel plain;
     plain.SetPhoto("cliente.jpg", CompositionModel::Share(head()));
+    EXPECT_EQ(plain.ToJson().find("esconderCabeloProprio"), std::string::npos);
+    plain.SetHideOwnHair(true);
     std::string text = plain.ToJson();
     const std::string field = "\"esconderCabeloProprio\":true,";
     ASSERT_NE(text.find(field), std::string::npos);
@@ -137,6 +139,7 @@ TEST(OwnHairModel, TheSwitchIsAStepAndTheSearchBelongsToThePhoto)
     CompositionDocument doc;
     CompositionModel m;
     m.SetPhoto("cliente.jpg", CompositionModel::Share(head()));
+    m.SetHideOwnHair(true);
     doc.Reset(m);
     ASSERT_TRUE(doc.Apply(CompositionOperation::OwnHair(foundOnHead())));
     EXPECT_FALSE(doc.CanUndo()); // found, not done by the stylist
