@@ -29,7 +29,8 @@ HairMatte resampled(const HairMatte &from, int toW, int toH, int interpolation)
     const PixelRect box = scaledBox(from.box, from.photoWidth, from.photoHeight, toW, toH);
     if (box.width <= 0 || box.height <= 0)
         return out;
-    const cv::Mat source(from.box.height, from.box.width, CV_8UC1, const_cast<std::uint8_t *>(from.alpha.data()));
+    const cv::Mat source(from.box.height, from.box.width, CV_8UC1,
+                         const_cast<std::uint8_t *>(from.alpha.data()));
     // The box's pixels mapped through the whole picture's scale, so the
     // rounded-out edges land where they belong.
     const double sx = double(from.photoWidth) / toW, sy = double(from.photoHeight) / toH;
