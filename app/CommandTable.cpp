@@ -137,6 +137,9 @@ constexpr Row kMenuRows[] = {
           CommandTable::Untranslated),
     entry("Flip1", "&Flip", "Ctrl+F", E::Always, &C::Flip1Click, "cor", CommandTable::Untranslated),
     entry("Coloracao1", "&Coloração...", "Ctrl+Shift+C", E::Always, &C::Coloracao1Click, "cor", kUncounted),
+    // The chart on her own hair; it says itself when her hair is not known.
+    entry("CorProprioCabelo1", "Cor no &Próprio Cabelo...", "Ctrl+Shift+O", E::Always,
+          &C::CorProprioCabelo1Click, "cor", kUncounted),
 
     menu("Desenho1", "&Retoque", E::Counted),
     entry("RetoqueCabelo1", "&Cabelo", "", E::Always, &C::RetoqueCabelo1Click, "cor"),

@@ -483,6 +483,19 @@ void CompositionModel::SetHideOwnHair(bool on)
     changed();
 }
 
+bool CompositionModel::HidesOwnHair() const
+{
+    return m_hideOwnHair && m_visible && !m_placement.isEmpty() && HairPicture() && m_ownHair.HasHair();
+}
+
+void CompositionModel::SetOwnShade(const ShadeRecipe &recipe)
+{
+    if (recipe == m_ownShade)
+        return;
+    m_ownShade = recipe;
+    changed();
+}
+
 void CompositionModel::SetGeometry(const HairGeometry &geometry)
 {
     HairGeometry g = geometry;
@@ -542,7 +555,7 @@ bool CompositionModel::operator==(const CompositionModel &o) const
            m_placement == o.m_placement && m_visible == o.m_visible && m_flipped == o.m_flipped &&
            m_softEdges == o.m_softEdges && m_revision == o.m_revision && m_geometry == o.m_geometry &&
            m_shade == o.m_shade && m_clientHair == o.m_clientHair && m_faceShape == o.m_faceShape &&
-           m_ownHair == o.m_ownHair && m_hideOwnHair == o.m_hideOwnHair;
+           m_ownHair == o.m_ownHair && m_hideOwnHair == o.m_hideOwnHair && m_ownShade == o.m_ownShade;
 }
 
 std::string CompositionModel::ToJson() const
@@ -579,6 +592,8 @@ std::string CompositionModel::ToJson() const
         hair["geometria"] = geometryJson(m_geometry);
     if (m_shade != ShadeRecipe{})
         hair["coloracao"] = ShadeRecipeJson::Write(m_shade);
+    if (m_ownShade != ShadeRecipe{})
+        hair["coloracaoPropria"] = ShadeRecipeJson::Write(m_ownShade);
 
     Json root = Json::object();
     root["formato"] = kFormatName;
@@ -642,6 +657,10 @@ std::optional<CompositionModel> CompositionModel::FromJson(const std::string &te
         return std::nullopt;
     }
     if (!ShadeRecipeJson::Read(JsonText::Field(hair, "coloracao"), m.m_shade, r.error)) {
+        error = "A composição não pôde ser lida: " + r.error + ".";
+        return std::nullopt;
+    }
+    if (!ShadeRecipeJson::Read(JsonText::Field(hair, "coloracaoPropria"), m.m_ownShade, r.error)) {
         error = "A composição não pôde ser lida: " + r.error + ".";
         return std::nullopt;
     }

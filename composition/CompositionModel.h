@@ -151,6 +151,14 @@ public:
      *  does nothing until her hair is found). */
     bool HideOwnHair() const { return m_hideOwnHair; }
     void SetHideOwnHair(bool on);
+    /** Whether her hair is hidden as the look is drawn: asked for, found,
+     *  and a new hair shown to take its place (a look of her own haircut
+     *  keeps it). */
+    bool HidesOwnHair() const;
+    /** Her own hair's colouring from the shade chart ("Cor no Próprio
+     *  Cabelo..."): part of the look, like the new hair's colours. */
+    const ShadeRecipe &OwnShade() const { return m_ownShade; }
+    void SetOwnShade(const ShadeRecipe &recipe);
 
     /** The face shape the stylist chose over the one read from the photo
      *  (a key of the salon's shape table, "redondo"…); empty while the
@@ -220,4 +228,5 @@ private:
     std::string m_faceShape;
     OwnHairLook m_ownHair;
     bool m_hideOwnHair = false;
+    ShadeRecipe m_ownShade;
 };

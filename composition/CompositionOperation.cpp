@@ -87,6 +87,11 @@ Op Op::HideOwnHair(bool on)
     return {Kind::HideOwnHair, [on](CompositionModel &m) { m.SetHideOwnHair(on); }};
 }
 
+Op Op::OwnShade(const ShadeRecipe &recipe)
+{
+    return {Kind::OwnShade, [recipe](CompositionModel &m) { m.SetOwnShade(recipe); }};
+}
+
 Op Op::OwnHair(OwnHairLook look)
 {
     return {Kind::OwnHairFound, [look = std::move(look)](CompositionModel &m) { m.SetOwnHair(look); }};

@@ -40,6 +40,7 @@ public:
         PhotoOpened,
         FaceShape,
         HideOwnHair,
+        OwnShade,
         OwnHairFound,
     };
     using Apply = std::function<void(CompositionModel &)>;
@@ -119,6 +120,9 @@ public:
 
     /** Her own hair hidden where it shows outside the new hair, or not. */
     static CompositionOperation HideOwnHair(bool on);
+    /** Her own hair coloured from the shade chart (an inactive recipe:
+     *  in her own colours). */
+    static CompositionOperation OwnShade(const ShadeRecipe &recipe);
 
     // ---- the hair's shape
     /** Turned by `degrees` more, clockwise on the screen. */

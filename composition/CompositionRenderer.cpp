@@ -94,10 +94,13 @@ void render(const CompositionModel &model, const Picture24 &photo, const RenderV
     if (out.width() != view.width || out.height() != view.height)
         out.reset(view.width, view.height);
     // Her own hair hidden, when the look asks for it and it was found.
-    std::shared_ptr<const HidePatch> hiding;
-    if (withHair && model.HideOwnHair() && model.OwnHair().HasHair())
+    std::shared_ptr<const HidePatch> hiding, recoloured;
+    if (withHair && model.HidesOwnHair())
         hiding = model.OwnHair().Hiding(model.CurrentPhoto());
-    if (withHair && (!model.ClientHair().IsEmpty() || hiding)) {
+    // Her own hair in new colours, where she keeps it.
+    if (withHair && model.OwnShade().IsActive())
+        recoloured = model.OwnHair().Recoloured(model.CurrentPhoto(), model.OwnShade());
+    if (withHair && (!model.ClientHair().IsEmpty() || hiding || recoloured)) {
         // The filled pixels drawn as if they were the photo's, so they are
         // resampled with their neighbours like any other: the part of the
         // photo the view reaches (and the width of a tap beyond) is copied
@@ -119,6 +122,8 @@ void render(const CompositionModel &model, const Picture24 &photo, const RenderV
                     std::memcpy(part.scanLine(y), photo.scanLine(box.top + y) + 3 * box.left,
                                 std::size_t(3) * box.width);
             }
+            if (recoloured)
+                OwnHairFill::LayOver(*recoloured, part, box.left, box.top);
             if (hiding)
                 OwnHairFill::LayOver(*hiding, part, box.left, box.top);
             RenderView shifted = view;

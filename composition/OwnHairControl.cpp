@@ -22,7 +22,7 @@ void OwnHairControl::Refresh()
     const CompositionModel::PicturePtr photo = m.CurrentPhoto();
     const OwnHairLook &own = m.OwnHair();
     if (!photo || photo->isNull() || !own.Searched()) {
-        m_view->SetPatch(nullptr);
+        m_view->SetPatches(nullptr, nullptr);
         if (!photo || photo->isNull() || m_run->Running())
             return;
         // Searched on the photo as it is now; a look of another photo (or
@@ -42,16 +42,20 @@ void OwnHairControl::Refresh()
                      });
         return;
     }
-    if (!m.HideOwnHair() || !own.HasHair()) {
-        m_view->SetPatch(nullptr);
+    // The recolour follows each step of a shade chosen, at once.
+    std::shared_ptr<const HidePatch> recoloured;
+    if (m.OwnShade().IsActive() && own.HasHair())
+        recoloured = own.Recoloured(photo, m.OwnShade());
+    if (!m.HidesOwnHair()) {
+        m_view->SetPatches(recoloured, nullptr);
         return;
     }
     if (own.HidingMade(photo)) {
-        m_view->SetPatch(own.HidingReady(photo));
+        m_view->SetPatches(recoloured, own.HidingReady(photo));
         return;
     }
     // Made on a copy of the look, which shares what follows from it.
-    m_view->SetPatch(nullptr);
+    m_view->SetPatches(recoloured, nullptr);
     if (m_run->Running())
         return;
     m_access.status(QString::fromUtf8(kHiding));

@@ -2,7 +2,9 @@
 
 #include "HairMatteScale.h"
 #include "OwnHairFill.h"
+#include "OwnHairRecolour.h"
 
+#include <algorithm>
 #include <mutex>
 
 struct OwnHairLook::Derived
@@ -12,6 +14,9 @@ struct OwnHairLook::Derived
     std::weak_ptr<const Picture24> photo;
     std::shared_ptr<const HidePatch> hiding;
     bool hidingMade = false;
+    std::weak_ptr<const Picture24> recolouredPhoto;
+    ShadeRecipe recipe;
+    std::shared_ptr<const HidePatch> recoloured;
 };
 
 OwnHairLook OwnHairLook::FromSearch(const OwnHairMask &mask, const OwnHairSeed &seed)
@@ -120,6 +125,34 @@ std::shared_ptr<const HidePatch> OwnHairLook::Hiding(const std::shared_ptr<const
     m_derived->hidingMade = true;
     m_derived->hiding = patch.IsEmpty() ? nullptr : std::make_shared<const HidePatch>(std::move(patch));
     return m_derived->hiding;
+}
+
+std::shared_ptr<const HidePatch> OwnHairLook::Recoloured(const std::shared_ptr<const Picture24> &photo,
+                                                         const ShadeRecipe &recipe) const
+{
+    if (!photo || photo->width() != m_width || photo->height() != m_height || !HasHair() ||
+        !recipe.IsActive())
+        return nullptr;
+    const std::shared_ptr<const HairMatte> matte = Matte();
+    if (!matte || matte->IsEmpty())
+        return nullptr;
+    std::lock_guard<std::mutex> hold(m_derived->lock);
+    if (m_derived->recoloured && m_derived->recipe == recipe && m_derived->recolouredPhoto.lock() == photo)
+        return m_derived->recoloured;
+    // The recolour reads the whole of her hair (the ombré runs down it,
+    // the highlights along it), so it is made over the matte's box.
+    const PixelRect &box = matte->box;
+    const Picture24 coloured = OwnHairRecolour::Apply(*photo, *matte, recipe);
+    auto patch = std::make_shared<HidePatch>();
+    patch->box = box;
+    patch->pixels = Picture24(box.width, box.height);
+    patch->weight = matte->alpha;
+    for (int y = 0; y < box.height; ++y)
+        std::copy_n(coloured.scanLine(box.top + y) + 3 * box.left, 3 * box.width, patch->pixels.scanLine(y));
+    m_derived->recolouredPhoto = photo;
+    m_derived->recipe = recipe;
+    m_derived->recoloured = std::move(patch);
+    return m_derived->recoloured;
 }
 
 bool OwnHairLook::HidingMade(const std::shared_ptr<const Picture24> &photo) const

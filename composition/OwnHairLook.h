@@ -4,6 +4,7 @@
 #include "OwnHairMask.h"
 #include "OwnHairSeed.h"
 #include "Picture24.h"
+#include "ShadeRecipe.h"
 
 #include <memory>
 #include <vector>
@@ -62,6 +63,11 @@ public:
     /** Whether Hiding has been made for `photo` already (it may be null:
      *  nothing to hide); never makes it. */
     bool HidingMade(const std::shared_ptr<const Picture24> &photo) const;
+    /** Her hair on `photo` in the colours of `recipe`, as a patch laid
+     *  over it by her matte; made once per picture and recipe. Null when
+     *  there is no hair or the recipe does nothing. */
+    std::shared_ptr<const HidePatch> Recoloured(const std::shared_ptr<const Picture24> &photo,
+                                                const ShadeRecipe &recipe) const;
     /** Hiding as made already, or null; never makes it. */
     std::shared_ptr<const HidePatch> HidingReady(const std::shared_ptr<const Picture24> &photo) const;
 

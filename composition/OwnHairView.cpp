@@ -20,40 +20,49 @@ bool OwnHairView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void OwnHairView::SetPatch(std::shared_ptr<const HidePatch> patch)
+void OwnHairView::take(Layer &layer, std::shared_ptr<const HidePatch> patch)
 {
-    if (patch != m_patch) {
-        m_patch = std::move(patch);
-        m_image = QImage();
-        if (m_patch) {
-            const HidePatch &p = *m_patch;
-            m_image = QImage(p.box.width, p.box.height, QImage::Format_ARGB32);
-            for (int y = 0; y < p.box.height; ++y) {
-                auto *dst = reinterpret_cast<QRgb *>(m_image.scanLine(y));
-                const std::uint8_t *src = p.pixels.scanLine(y);
-                const std::uint8_t *k = p.weight.data() + std::size_t(y) * std::size_t(p.box.width);
-                for (int x = 0; x < p.box.width; ++x)
-                    dst[x] = qRgba(src[3 * x + 2], src[3 * x + 1], src[3 * x], k[x]);
-            }
-        }
+    if (patch == layer.patch)
+        return;
+    layer.patch = std::move(patch);
+    layer.image = QImage();
+    if (!layer.patch)
+        return;
+    const HidePatch &p = *layer.patch;
+    layer.image = QImage(p.box.width, p.box.height, QImage::Format_ARGB32);
+    for (int y = 0; y < p.box.height; ++y) {
+        auto *dst = reinterpret_cast<QRgb *>(layer.image.scanLine(y));
+        const std::uint8_t *src = p.pixels.scanLine(y);
+        const std::uint8_t *k = p.weight.data() + std::size_t(y) * std::size_t(p.box.width);
+        for (int x = 0; x < p.box.width; ++x)
+            dst[x] = qRgba(src[3 * x + 2], src[3 * x + 1], src[3 * x], k[x]);
     }
-    setVisible(m_patch != nullptr);
+}
+
+void OwnHairView::SetPatches(std::shared_ptr<const HidePatch> recoloured,
+                             std::shared_ptr<const HidePatch> hiding)
+{
+    take(m_layers[0], std::move(recoloured));
+    take(m_layers[1], std::move(hiding));
+    setVisible(m_layers[0].patch || m_layers[1].patch);
     update();
 }
 
 void OwnHairView::paintEvent(QPaintEvent *)
 {
-    if (!m_patch)
-        return;
     const RenderView v = m_view();
     if (!(v.scale > 0))
         return;
     QPainter painter(this);
     // Nearest pixels, as the photo view draws the photo.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const HidePatch &p = *m_patch;
-    const QRectF target((p.box.left - v.left) * v.scale, (p.box.top - v.top) * v.scale, p.box.width * v.scale,
-                        p.box.height * v.scale);
-    if (target.intersects(rect()))
-        painter.drawImage(target, m_image);
+    for (const Layer &layer : m_layers) {
+        if (!layer.patch)
+            continue;
+        const HidePatch &p = *layer.patch;
+        const QRectF target((p.box.left - v.left) * v.scale, (p.box.top - v.top) * v.scale,
+                            p.box.width * v.scale, p.box.height * v.scale);
+        if (target.intersects(rect()))
+            painter.drawImage(target, layer.image);
+    }
 }

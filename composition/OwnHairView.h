@@ -10,9 +10,9 @@
 #include <memory>
 
 /**
- * Her own hair hidden, on the screen: what hides it laid over the photo
- * view's client area, above the client-hair layer and under the hair
- * overlay, as the renderer lays it. It never takes the mouse.
+ * Her own hair recoloured or hidden, on the screen: the patches laid over
+ * the photo view's client area, above the client-hair layer and under the
+ * hair overlay, as the renderer lays them. It never takes the mouse.
  */
 class OwnHairView : public QWidget
 {
@@ -24,9 +24,11 @@ public:
     /** `view` tells where the photo lies in this widget's pixels. */
     OwnHairView(QWidget *clientArea, ViewOf view);
 
-    /** What to show; null shows nothing. Made a picture once per patch. */
-    void SetPatch(std::shared_ptr<const HidePatch> patch);
-    const std::shared_ptr<const HidePatch> &Patch() const { return m_patch; }
+    /** What to show, her hair recoloured and what hides it (laid in that
+     *  order); null shows nothing. Made a picture once per patch. */
+    void SetPatches(std::shared_ptr<const HidePatch> recoloured, std::shared_ptr<const HidePatch> hiding);
+    const std::shared_ptr<const HidePatch> &Hiding() const { return m_layers[1].patch; }
+    const std::shared_ptr<const HidePatch> &Recoloured() const { return m_layers[0].patch; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -34,6 +36,11 @@ protected:
 
 private:
     ViewOf m_view;
-    std::shared_ptr<const HidePatch> m_patch;
-    QImage m_image;
+    struct Layer
+    {
+        std::shared_ptr<const HidePatch> patch;
+        QImage image;
+    };
+    static void take(Layer &layer, std::shared_ptr<const HidePatch> patch);
+    Layer m_layers[2];
 };

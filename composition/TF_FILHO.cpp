@@ -683,6 +683,12 @@ void TF_FILHO::SetHideOwnHair(bool on)
     apply(CompositionOperation::HideOwnHair(on));
 }
 
+void TF_FILHO::SetOwnShade(const ShadeRecipe &recipe)
+{
+    // Each step of a shade being chosen is one step of the history.
+    apply(CompositionOperation::OwnShade(recipe));
+}
+
 void TF_FILHO::SetFaceShape(const std::string &key)
 {
     apply(CompositionOperation::FaceShape(key));

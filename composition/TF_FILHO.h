@@ -152,6 +152,8 @@ public:
     void SetSoftEdges(bool on);
     /** "Esconder o Cabelo da Cliente" for this look. */
     void SetHideOwnHair(bool on);
+    /** "Cor no Próprio Cabelo...": her own hair from the shade chart. */
+    void SetOwnShade(const ShadeRecipe &recipe);
     OwnHairControl *OwnHair() const { return m_ownHair; }
     bool SoftEdges() const { return m_softEdges; }
     /** The whole photo at its own size with the hair where and as large as

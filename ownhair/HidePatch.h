@@ -7,11 +7,12 @@
 #include <vector>
 
 /**
- * What hides her hair, laid over the photo: over `box` (photo pixels),
- * the pixels that would be behind her hair and how much of each is taken,
- * 0 (the photo's own) .. 255 (the fill's). It depends on the photo and her
- * matte only, never on where a new hair lies, so one is made per photo and
- * laid under whatever hair the look shows.
+ * Pixels laid over the photo where her hair is: over `box` (photo pixels),
+ * the new pixels and how much of each is taken, 0 (the photo's own) .. 255
+ * (the patch's). Hiding her hair, it holds what would be behind it; it
+ * depends on the photo and her matte only, never on where a new hair lies,
+ * so one is made per photo and laid under whatever hair the look shows.
+ * Recolouring it, it holds her hair in the new colours.
  */
 struct HidePatch
 {

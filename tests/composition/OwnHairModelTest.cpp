@@ -59,13 +59,27 @@ const OwnHairLook &foundOnHead()
     return look;
 }
 
+// A look of the photo with a hair of the catalogue shown in a corner of
+// the wall (all of it key colour: it covers nothing).
 CompositionModel lookOf(const Picture24 &photo, const OwnHairLook &own, bool hide)
 {
     CompositionModel m;
     m.SetPhoto("cliente.jpg", CompositionModel::Share(photo));
+    Picture24 hair(4, 4);
+    hair.fill(0, 255, 0);
+    m.SetHair({"Quenda5", "0", 1, "1.GIF"}, CompositionModel::Share(hair));
+    m.SetPlacement({0, 0, 8, 8});
+    m.SetHairVisible(true);
     m.SetOwnHair(own);
     m.SetHideOwnHair(hide);
     return m;
+}
+
+ShadeRecipe lightBlond()
+{
+    ShadeRecipe r;
+    r.shade = {10, "0", "Louro Claríssimo", 0xE6CFA1};
+    return r;
 }
 
 int lightness(std::uint32_t rgb)
@@ -165,8 +179,7 @@ TEST(OwnHairModel, TheSwitchIsAStepAndTheSearchBelongsToThePhoto)
 TEST(OwnHairModel, DrawnHiddenOnlyWhenAskedAndFoundForSure)
 {
     const RenderView whole{0, 0, 1, 400, 480};
-    CompositionModel before;
-    before.SetPhoto("cliente.jpg", CompositionModel::Share(head()));
+    CompositionModel before = lookOf(head(), OwnHairLook(), true);
     const Picture24 asBefore = CompositionRenderer::Render(before, whole);
 
     // Off: the drawing of a look without her hair, pixel for pixel.
@@ -185,17 +198,50 @@ TEST(OwnHairModel, DrawnHiddenOnlyWhenAskedAndFoundForSure)
     EXPECT_GT(lightness(small.pixel(25, 30)), 170);
     // The photo as opened shows her hair.
     EXPECT_EQ(CompositionRenderer::RenderOriginal(hidden, whole), head());
+    // No new hair shown: her own haircut stays.
+    CompositionModel bare = hidden;
+    bare.SetHairVisible(false);
+    EXPECT_FALSE(bare.HidesOwnHair());
+    EXPECT_EQ(CompositionRenderer::Render(bare, whole), head());
 
     // Unsure (a bald head, no face): nothing hidden.
     const Picture24 bald = drawnHead(false);
     const OwnHairLook unsure = OwnHairLook::FromSearch(OwnHairMask::Find(bald, drawnSeed()), drawnSeed());
     ASSERT_TRUE(unsure.Searched());
     ASSERT_FALSE(unsure.HasHair());
-    CompositionModel baldBefore;
-    baldBefore.SetPhoto("cliente.jpg", CompositionModel::Share(bald));
+    const CompositionModel baldBefore = lookOf(bald, OwnHairLook(), true);
     EXPECT_EQ(CompositionRenderer::Render(lookOf(bald, unsure, true), whole),
               CompositionRenderer::Render(baldBefore, whole));
     const OwnHairLook noFace =
         OwnHairLook::FromSearch(OwnHairMask::Find(head(), OwnHairSeed{}), OwnHairSeed{});
     EXPECT_EQ(CompositionRenderer::Render(lookOf(head(), noFace, true), whole), asBefore);
+}
+
+TEST(OwnHairModel, HerOwnHairRecolouredIsAStepKeptAndDrawnWithinHerHair)
+{
+    CompositionDocument doc;
+    CompositionModel m = lookOf(head(), foundOnHead(), false);
+    m.SetHairVisible(false);
+    doc.Reset(m);
+    ASSERT_TRUE(doc.Apply(CompositionOperation::OwnShade(lightBlond())));
+    EXPECT_EQ(doc.Model().OwnShade(), lightBlond());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_FALSE(doc.Model().OwnShade().IsActive());
+    ASSERT_TRUE(doc.Redo());
+
+    std::string error;
+    const auto back = CompositionModel::FromJson(doc.Model().ToJson(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->OwnShade(), lightBlond());
+
+    const RenderView whole{0, 0, 1, 400, 480};
+    const Picture24 shown = CompositionRenderer::Render(doc.Model(), whole);
+    EXPECT_GT(lightness(shown.pixel(200, 90)), lightness(head().pixel(200, 90)) + 60); // crown
+    EXPECT_GT(lightness(shown.pixel(110, 200)), lightness(head().pixel(110, 200)) + 60);
+    for (const auto &[x, y] : {std::pair{200, 260}, {30, 30}, {170, 215}, {390, 470}})
+        EXPECT_EQ(shown.pixel(x, y), head().pixel(x, y)) << x << "," << y;
+    // An unsure search colours nothing.
+    CompositionModel unsure = doc.Model();
+    unsure.SetOwnHair(OwnHairLook::FromSearch(OwnHairMask::Find(head(), OwnHairSeed{}), OwnHairSeed{}));
+    EXPECT_EQ(CompositionRenderer::Render(unsure, whole), head());
 }
