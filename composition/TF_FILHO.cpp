@@ -136,7 +136,9 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     // Her own hair: above the client-hair layer, under the hair.
     m_ownHair = new OwnHairControl(Image1->ClientArea(),
                                    {[this]() -> const CompositionModel & { return Model(); },
-                                    [this](const CompositionOperation &op) { return apply(op); },
+                                    // Found on the photo: no placement of the
+                                    // overlay (perhaps mid-drag) goes with it.
+                                    [this](const CompositionOperation &op) { return m_document.Apply(op); },
                                     [this] { return ViewOfPhoto(); },
                                     [this](const QString &text) {
                                         if (m_host)
