@@ -1,6 +1,7 @@
 #include "OwnShadeCommands.h"
 
 #include "MainWindowHost.h"
+#include "OwnHairControl.h"
 #include "OwnHairSearch.h"
 #include "ShadeCommands.h"
 #include "TF_FILHO.h"
@@ -21,10 +22,12 @@ TShadePanel *panelOf(MainWindowHost &w)
 
 // Her hair must be known before it can be coloured: false, the stylist
 // told why, when it is not.
-bool hairKnown(MainWindowHost &w, const TF_FILHO &c)
+bool hairKnown(MainWindowHost &w, TF_FILHO &c)
 {
     const OwnHairLook &own = c.Model().OwnHair();
     if (!own.Searched()) {
+        if (c.OwnHair())
+            c.OwnHair()->Want();
         w.ShowMessage(QString::fromUtf8(OwnShadeCommands::kStillSearching), QStringLiteral("QUENDA"));
         return false;
     }

@@ -16,6 +16,12 @@ bool OwnHairControl::Busy() const
     return m_run->Running();
 }
 
+void OwnHairControl::Want()
+{
+    m_wanted = true;
+    Refresh();
+}
+
 void OwnHairControl::Refresh()
 {
     const CompositionModel &m = m_access.model();
@@ -23,7 +29,11 @@ void OwnHairControl::Refresh()
     const OwnHairLook &own = m.OwnHair();
     if (!photo || photo->isNull() || !own.Searched()) {
         m_view->SetPatches(nullptr, nullptr);
-        if (!photo || photo->isNull() || m_run->Running())
+        // Searched when the look needs it: a photo alone costs nothing.
+        const bool needed =
+            m_wanted || m.OwnShade().IsActive() ||
+            (m.HideOwnHair() && m.HairVisible() && m.HairPicture() && !m.Placement().isEmpty());
+        if (!photo || photo->isNull() || m_run->Running() || !needed)
             return;
         // Searched on the photo as it is now; a look of another photo (or
         // none by then) does not take it.

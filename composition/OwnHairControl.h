@@ -14,8 +14,9 @@ class OwnHairView;
 class QWidget;
 
 /**
- * Her own hair in a composition window: searched once the photo is there
- * (off the user interface's thread, the status bar telling it runs), the
+ * Her own hair in a composition window: searched once the look needs it
+ * (a new hair shown over her, her hair to be coloured), off the user
+ * interface's thread with the status bar telling it runs; the
  * search handed to the look, and her hair shown hidden while the look
  * asks for it. The window tells it of every change of the look.
  */
@@ -40,6 +41,9 @@ public:
     void Refresh();
     /** A search or the making of what hides her hair is under way. */
     bool Busy() const;
+    /** Her hair is wanted (a command acts on it): searched even if the
+     *  look does not need it yet. */
+    void Want();
 
     static constexpr const char *kSearching = "Procurando o cabelo da cliente na foto...";
     static constexpr const char *kHiding = "Escondendo o cabelo da cliente...";
@@ -48,4 +52,5 @@ private:
     Access m_access;
     OwnHairView *m_view = nullptr;
     OwnHairRun *m_run = nullptr;
+    bool m_wanted = false;
 };

@@ -8,6 +8,7 @@
 #include "ConsultationCommands.h"
 #include "ImageFile.h"
 #include "MainWindowFixture.h"
+#include "OwnHairControl.h"
 #include "TColourPanel.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
@@ -136,6 +137,11 @@ private slots:
     {
         TF_FILHO *c = openWithHair();
         QVERIFY(c);
+        QCoreApplication::processEvents();
+        // Her own hair, searched off the interface's thread once a hair is
+        // shown, is a change of its own, told when it lands.
+        for (TF_FILHO *w : F_HAIR->Compositions())
+            QTRY_VERIFY_WITH_TIMEOUT(!w->OwnHair()->Busy(), 120000);
         QCoreApplication::processEvents();
         QSignalSpy told(F_HAIR, &TF_HAIR::CompositionLookChanged);
         run("Flip1");
