@@ -12,7 +12,7 @@ void OwnHairCommands::ToggleHide(MainWindowHost &window, TMenuItem *entry)
     if (!c) {
         if (entry)
             entry->setChecked(false);
-        window.ShowMessage(QString::fromUtf8(kNoPhoto), QStringLiteral("QUENDA"));
+        window.ShowMessage(QStringLiteral("É preciso abrir uma foto primeiro!"), QStringLiteral("QUENDA"));
         return;
     }
     const bool on = entry ? entry->isChecked() : !c->Model().HideOwnHair();

@@ -15,6 +15,4 @@ public:
     static void ToggleHide(MainWindowHost &window, TMenuItem *entry);
     /** The check as the active look has it. */
     static void ShowState(MainWindowHost &window, TMenuItem *entry);
-
-    static constexpr const char *kNoPhoto = "É preciso abrir uma foto primeiro!";
 };

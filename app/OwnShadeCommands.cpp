@@ -2,6 +2,7 @@
 
 #include "MainWindowHost.h"
 #include "OwnHairControl.h"
+#include "OwnHairMessages.h"
 #include "OwnHairSearch.h"
 #include "ShadeCommands.h"
 #include "TF_FILHO.h"
@@ -28,7 +29,7 @@ bool hairKnown(MainWindowHost &w, TF_FILHO &c)
     if (!own.Searched()) {
         if (c.OwnHair())
             c.OwnHair()->Want();
-        w.ShowMessage(QString::fromUtf8(OwnShadeCommands::kStillSearching), QStringLiteral("QUENDA"));
+        w.ShowMessage(QString::fromUtf8(OwnHairMessages::kStillSearching), QStringLiteral("QUENDA"));
         return false;
     }
     if (!own.HasHair()) {

@@ -15,7 +15,4 @@ public:
     static void Open(MainWindowHost &w);
     /** Colours the active composition's own hair with `recipe`. */
     static void Apply(MainWindowHost &w, const ShadeRecipe &recipe);
-
-    static constexpr const char *kStillSearching =
-        "O cabelo da cliente ainda está sendo procurado na foto. Tente de novo em instantes.";
 };

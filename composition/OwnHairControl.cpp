@@ -1,5 +1,6 @@
 #include "OwnHairControl.h"
 
+#include "OwnHairMessages.h"
 #include "OwnHairRun.h"
 #include "OwnHairSearch.h"
 #include "OwnHairView.h"
@@ -38,7 +39,7 @@ void OwnHairControl::Refresh()
         // Searched on the photo as it is now; a look of another photo (or
         // none by then) does not take it.
         const std::string file = m.PhotoFile();
-        m_access.status(QString::fromUtf8(kSearching));
+        m_access.status(QString::fromUtf8(OwnHairMessages::kSearching));
         m_run->Start([file, photo] { return OwnHairSearch::Find(file, photo); },
                      [this, photo](const OwnHairLook &found) {
                          m_access.status({});
@@ -68,7 +69,7 @@ void OwnHairControl::Refresh()
     m_view->SetPatches(recoloured, nullptr);
     if (m_run->Running())
         return;
-    m_access.status(QString::fromUtf8(kHiding));
+    m_access.status(QString::fromUtf8(OwnHairMessages::kHiding));
     m_run->Start(
         [own, photo] {
             own.Hiding(photo);

@@ -45,9 +45,6 @@ public:
      *  look does not need it yet. */
     void Want();
 
-    static constexpr const char *kSearching = "Procurando o cabelo da cliente na foto...";
-    static constexpr const char *kHiding = "Escondendo o cabelo da cliente...";
-
 private:
     Access m_access;
     OwnHairView *m_view = nullptr;

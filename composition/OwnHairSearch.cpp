@@ -1,6 +1,7 @@
 #include "OwnHairSearch.h"
 
 #include "FaceDetector.h"
+#include "OwnHairMessages.h"
 #include "PhotoResultCache.h"
 #include "TiltedFaceSearch.h"
 
@@ -46,14 +47,11 @@ const char *OwnHairSearch::Message(OwnHairLook::Doubt doubt)
 {
     switch (doubt) {
     case OwnHairLook::Doubt::NoFace:
-        return "Nenhum rosto encontrado na foto: o cabelo da cliente não foi escondido.";
+        return OwnHairMessages::kNoFace;
     case OwnHairLook::Doubt::TooLittle:
-        return "Quase não há cabelo em volta do rosto (careca, chapéu ou lenço?): o cabelo da cliente não "
-               "foi "
-               "escondido.";
+        return OwnHairMessages::kTooLittle;
     case OwnHairLook::Doubt::LikeSurround:
-        return "O cabelo da cliente tem as cores do fundo e não foi encontrado com segurança: nada foi "
-               "escondido. Use \"Apagar Cabelo da Cliente\" para escondê-lo à mão.";
+        return OwnHairMessages::kLikeSurround;
     case OwnHairLook::Doubt::None:
         break;
     }

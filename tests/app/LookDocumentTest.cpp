@@ -9,6 +9,7 @@
 #include "ImageFile.h"
 #include "MainWindowFixture.h"
 #include "OwnHairControl.h"
+#include "OwnHairView.h"
 #include "TColourPanel.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
@@ -162,6 +163,32 @@ private slots:
         QCOMPARE(told.count(), 2);
         run("DesfazerCabelo1");
         QCOMPARE(told.count(), 3);
+    }
+
+    // A look started here hides her hair; the entry's check follows the
+    // look, goes back with the hair's history, and a photo where the search
+    // is unsure (this one has no face) hides nothing.
+    void hidingHerHairIsALooksOwnStep()
+    {
+        TF_FILHO *c = openWithHair();
+        QVERIFY(c);
+        TMenuItem *item = F_HAIR->MenuItem(QStringLiteral("EsconderCabeloCliente1"));
+        QVERIFY(item && item->isCheckable());
+        QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+        QVERIFY(c->Model().HideOwnHair());
+        QTRY_VERIFY_WITH_TIMEOUT(c->Model().OwnHair().Searched(), 120000);
+        QCOMPARE(c->Model().OwnHair().Unsure(), OwnHairLook::Doubt::NoFace);
+        QVERIFY(!c->Model().HidesOwnHair());
+        QVERIFY(c->OwnHair()->View()->isHidden());
+        QVERIFY(item->isChecked());
+        run("EsconderCabeloCliente1");
+        QVERIFY(!c->Model().HideOwnHair());
+        QVERIFY(!item->isChecked());
+        run("DesfazerCabelo1");
+        QVERIFY(c->Model().HideOwnHair());
+        QVERIFY(item->isChecked());
+        // The search belongs to the photo: the step back kept it.
+        QVERIFY(c->Model().OwnHair().Searched());
     }
 
     void strokesComeBackWithTheConsultationOnScreenAndInTheLook()
