@@ -443,14 +443,6 @@ void TF_HAIR::EsconderCabeloCliente1Click()
     OwnHairCommands::ToggleHide(*this, MenuItem(QStringLiteral("EsconderCabeloCliente1")));
 }
 
-void TF_HAIR::ShowStatus(const QString &text)
-{
-    if (text.isEmpty())
-        statusBar()->clearMessage();
-    else
-        statusBar()->showMessage(TranslateText(text));
-}
-
 void TF_HAIR::BordasSuaves1Click()
 {
     const bool on = SoftEdgesOn();

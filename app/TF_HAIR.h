@@ -90,7 +90,6 @@ public:
     std::string SuitedShape() const override;
     void HairChanged(TF_FILHO *composition) override { fitIfAutomatic(composition); }
     void LookChanged(TF_FILHO *composition) override { emit CompositionLookChanged(composition); }
-    void ShowStatus(const QString &text) override;
     ImageStatus SaveScratch(const QString &path) override;
     bool SoftEdgesOn() const override;
     ColourRecipe ColourPanelRecipe() const override { return PanelRecipe(ColourPanel); }

@@ -5,11 +5,42 @@
 #include "OwnHairSearch.h"
 #include "OwnHairView.h"
 
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
 OwnHairControl::OwnHairControl(QWidget *clientArea, Access access, QObject *parent)
     : QObject(parent), m_access(std::move(access))
 {
     m_view = new OwnHairView(clientArea, m_access.view);
     m_run = new OwnHairRun(this);
+    m_status = new QLabel(clientArea);
+    m_status->setObjectName(QStringLiteral("OwnHairStatus"));
+    m_status->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    m_status->setStyleSheet(
+        QStringLiteral("background: rgba(255, 255, 225, 230); color: black; padding: 2px 6px;"));
+    m_status->hide();
+}
+
+void OwnHairControl::status(const QString &text, bool linger)
+{
+    if (text.isEmpty()) {
+        m_status->hide();
+        return;
+    }
+    m_status->setText(m_access.translate ? m_access.translate(text) : text);
+    m_status->adjustSize();
+    m_status->move(4, 4);
+    m_status->show();
+    m_status->raise();
+    if (linger) {
+        QPointer<QLabel> label(m_status);
+        const QString shown = m_status->text();
+        QTimer::singleShot(8000, m_status, [label, shown] {
+            if (label && label->text() == shown)
+                label->hide();
+        });
+    }
 }
 
 bool OwnHairControl::Busy() const
@@ -39,15 +70,15 @@ void OwnHairControl::Refresh()
         // Searched on the photo as it is now; a look of another photo (or
         // none by then) does not take it.
         const std::string file = m.PhotoFile();
-        m_access.status(QString::fromUtf8(OwnHairMessages::kSearching));
+        status(QString::fromUtf8(OwnHairMessages::kSearching));
         m_run->Start([file, photo] { return OwnHairSearch::Find(file, photo); },
                      [this, photo](const OwnHairLook &found) {
-                         m_access.status({});
+                         status({});
                          const CompositionModel &now = m_access.model();
                          if (now.CurrentPhoto() == photo && !now.OwnHair().Searched()) {
                              m_access.apply(CompositionOperation::OwnHair(found));
                              if (!found.IsSure() && now.HideOwnHair())
-                                 m_access.status(QString::fromUtf8(OwnHairSearch::Message(found.Unsure())));
+                                 status(QString::fromUtf8(OwnHairSearch::Message(found.Unsure())), true);
                          }
                          Refresh();
                      });
@@ -69,14 +100,14 @@ void OwnHairControl::Refresh()
     m_view->SetPatches(recoloured, nullptr);
     if (m_run->Running())
         return;
-    m_access.status(QString::fromUtf8(OwnHairMessages::kHiding));
+    status(QString::fromUtf8(OwnHairMessages::kHiding));
     m_run->Start(
         [own, photo] {
             own.Hiding(photo);
             return own;
         },
         [this](const OwnHairLook &) {
-            m_access.status({});
+            status({});
             Refresh();
         });
 }

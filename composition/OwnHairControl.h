@@ -11,12 +11,14 @@
 
 class OwnHairRun;
 class OwnHairView;
+class QLabel;
 class QWidget;
 
 /**
  * Her own hair in a composition window: searched once the look needs it
  * (a new hair shown over her, her hair to be coloured), off the user
- * interface's thread with the status bar telling it runs; the
+ * interface's thread with a line over the photo telling it runs (over
+ * the photo, so the window's layout never moves while it does); the
  * search handed to the look, and her hair shown hidden while the look
  * asks for it. The window tells it of every change of the look.
  */
@@ -30,8 +32,8 @@ public:
         std::function<const CompositionModel &()> model;
         std::function<bool(const CompositionOperation &)> apply;
         std::function<RenderView()> view;
-        /** A line for the status bar; empty clears it. */
-        std::function<void(const QString &)> status;
+        /** A text as the user's language has it. */
+        std::function<QString(const QString &)> translate;
     };
 
     OwnHairControl(QWidget *clientArea, Access access, QObject *parent = nullptr);
@@ -48,6 +50,11 @@ public:
 private:
     Access m_access;
     OwnHairView *m_view = nullptr;
+    /** A line over the photo's top left; empty hides it. `linger`: hidden
+     *  again after a while. */
+    void status(const QString &text, bool linger = false);
+
     OwnHairRun *m_run = nullptr;
+    QLabel *m_status = nullptr;
     bool m_wanted = false;
 };

@@ -134,17 +134,15 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     m_creating = false;
     m_document.StartHistory();
     // Her own hair: above the client-hair layer, under the hair.
-    m_ownHair = new OwnHairControl(Image1->ClientArea(),
-                                   {[this]() -> const CompositionModel & { return Model(); },
-                                    // Found on the photo: no placement of the
-                                    // overlay (perhaps mid-drag) goes with it.
-                                    [this](const CompositionOperation &op) { return m_document.Apply(op); },
-                                    [this] { return ViewOfPhoto(); },
-                                    [this](const QString &text) {
-                                        if (m_host)
-                                            m_host->ShowStatus(text);
-                                    }},
-                                   this);
+    m_ownHair = new OwnHairControl(
+        Image1->ClientArea(),
+        {[this]() -> const CompositionModel & { return Model(); },
+         // Found on the photo: no placement of the
+         // overlay (perhaps mid-drag) goes with it.
+         [this](const CompositionOperation &op) { return m_document.Apply(op); },
+         [this] { return ViewOfPhoto(); },
+         [this](const QString &text) { return m_host ? m_host->TranslateText(text) : text; }},
+        this);
     m_ownHair->View()->stackUnder(Image2);
     m_document.SetListener([this](const CompositionDocument &) {
         m_ownHair->Refresh();
