@@ -22,7 +22,7 @@ OwnHairControl::OwnHairControl(QWidget *clientArea, Access access, QObject *pare
     m_status->hide();
 }
 
-void OwnHairControl::status(const QString &text, bool linger)
+void OwnHairControl::status(const QString &text)
 {
     if (text.isEmpty()) {
         m_status->hide();
@@ -30,17 +30,17 @@ void OwnHairControl::status(const QString &text, bool linger)
     }
     m_status->setText(m_access.translate ? m_access.translate(text) : text);
     m_status->adjustSize();
-    m_status->move(4, 4);
-    m_status->show();
-    m_status->raise();
-    if (linger) {
-        QPointer<QLabel> label(m_status);
-        const QString shown = m_status->text();
-        QTimer::singleShot(8000, m_status, [label, shown] {
-            if (label && label->text() == shown)
-                label->hide();
-        });
-    }
+    // Only a search long enough to be waited for is told: a quick one
+    // leaves the photo as it is.
+    QPointer<OwnHairRun> run(m_run);
+    QPointer<QLabel> label(m_status);
+    QTimer::singleShot(kShowAfterMs, m_status, [run, label] {
+        if (!run || !label || !run->Running())
+            return;
+        label->move(4, 4);
+        label->show();
+        label->raise();
+    });
 }
 
 bool OwnHairControl::Busy() const
@@ -75,11 +75,10 @@ void OwnHairControl::Refresh()
                      [this, photo](const OwnHairLook &found) {
                          status({});
                          const CompositionModel &now = m_access.model();
-                         if (now.CurrentPhoto() == photo && !now.OwnHair().Searched()) {
+                         // An unsure search is told when the stylist asks for
+                         // her hair (hiding or colouring it), not over the photo.
+                         if (now.CurrentPhoto() == photo && !now.OwnHair().Searched())
                              m_access.apply(CompositionOperation::OwnHair(found));
-                             if (!found.IsSure() && now.HideOwnHair())
-                                 status(QString::fromUtf8(OwnHairSearch::Message(found.Unsure())), true);
-                         }
                          Refresh();
                      });
         return;

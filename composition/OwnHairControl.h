@@ -47,12 +47,14 @@ public:
      *  look does not need it yet. */
     void Want();
 
+    static constexpr int kShowAfterMs = 1000;
+
 private:
     Access m_access;
     OwnHairView *m_view = nullptr;
-    /** A line over the photo's top left; empty hides it. `linger`: hidden
-     *  again after a while. */
-    void status(const QString &text, bool linger = false);
+    /** A line over the photo's top left while a run lasts beyond
+     *  kShowAfterMs; empty hides it. */
+    void status(const QString &text);
 
     OwnHairRun *m_run = nullptr;
     QLabel *m_status = nullptr;
