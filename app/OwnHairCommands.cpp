@@ -28,5 +28,6 @@ void OwnHairCommands::ShowState(MainWindowHost &window, TMenuItem *entry)
     if (!entry)
         return;
     const TF_FILHO *c = window.ActiveComposition();
-    entry->setChecked(c && c->Model().HideOwnHair());
+    // Not Model(): a window just opened would wait for its whole photo.
+    entry->setChecked(c && c->Document().Model().HideOwnHair());
 }

@@ -136,7 +136,9 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent), m_
     // Her own hair: above the client-hair layer, under the hair.
     m_ownHair = new OwnHairControl(
         Image1->ClientArea(),
-        {[this]() -> const CompositionModel & { return Model(); },
+        // The document's own model: Model() would wait for a photo still
+        // being decoded.
+        {[this]() -> const CompositionModel & { return m_document.Model(); },
          // Found on the photo: no placement of the
          // overlay (perhaps mid-drag) goes with it.
          [this](const CompositionOperation &op) { return m_document.Apply(op); },
