@@ -101,6 +101,9 @@ constexpr Row kMenuRows[] = {
     // Without a photo it says one is needed.
     entry("ApagarCabeloCliente1", "Apagar Cabelo da &Cliente", "Ctrl+Shift+H", E::Always,
           &C::ApagarCabeloCliente1Click, "ajuste"),
+    // Per look: the check follows the active window.
+    entry("EsconderCabeloCliente1", "Esconder o Cabelo da Clien&te", "Ctrl+Shift+E", E::WithComposition,
+          &C::EsconderCabeloCliente1Click, "ajuste", kUncounted | kCheckable),
     // A setting: new windows show their whole photo. Read where windows open.
     entry("AbrirFotoInteira1", "A&brir Foto Inteira", "", E::Always, nullptr, "janelas",
           kUncounted | kCheckable),
@@ -136,6 +139,9 @@ constexpr Row kMenuRows[] = {
           CommandTable::Untranslated),
     entry("Flip1", "&Flip", "Ctrl+F", E::Always, &C::Flip1Click, "cor", CommandTable::Untranslated),
     entry("Coloracao1", "&Coloração...", "Ctrl+Shift+C", E::Always, &C::Coloracao1Click, "cor", kUncounted),
+    // The chart on her own hair; it says itself when her hair is not known.
+    entry("CorProprioCabelo1", "Cor no &Próprio Cabelo...", "Ctrl+Shift+O", E::Always,
+          &C::CorProprioCabelo1Click, "cor", kUncounted),
 
     menu("Desenho1", "&Retoque", E::Counted),
     entry("RetoqueCabelo1", "&Cabelo", "", E::Always, &C::RetoqueCabelo1Click, "cor"),

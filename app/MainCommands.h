@@ -108,6 +108,8 @@ public:
     virtual void RestaurarCopia1Click() = 0;
     // Imagem, added: the brush that hides the client's own hair.
     virtual void ApagarCabeloCliente1Click() = 0;
+    virtual void EsconderCabeloCliente1Click() = 0;
+    virtual void CorProprioCabelo1Click() = 0;
     // Editar, added: the hair's own history beside the photo's Undo.
     virtual void DesfazerCabelo1Click() = 0;
     virtual void RefazerCabelo1Click() = 0;

@@ -42,27 +42,46 @@ void placeBeside(QWidget *panel, QWidget *composition, QWidget &frame)
 
 } // namespace
 
+TShadePanel *ShadeCommands::MakePanel(MainWindowHost &w, const QString &name)
+{
+    const QString path = QDir(w.HandOff().AppDir).filePath(QString::fromLatin1(ShadeChart::kFileName));
+    std::vector<std::string> errors;
+    const ShadeChart chart = ShadeChart::Load(path.toStdString(), errors);
+    if (!errors.empty()) {
+        // The lines read are kept; the user learns which were not.
+        QString text;
+        for (std::size_t i = 0; i < errors.size() && i < 8; ++i)
+            text += QString::fromStdString(errors[i]) + QLatin1Char('\n');
+        if (errors.size() > 8)
+            text += w.TranslateText(QStringLiteral("E outras linhas com erro.")) + QLatin1Char('\n');
+        w.ShowMessage(text.trimmed(), QStringLiteral("QUENDA"));
+    }
+    if (chart.IsEmpty())
+        return nullptr;
+    MainWindowHost *host = &w;
+    auto *panel = new TShadePanel(
+        chart, [host](const QString &text) { return host->TranslateText(text); }, &w.Frame());
+    panel->setObjectName(name);
+    return panel;
+}
+
+void ShadeCommands::Show(MainWindowHost &w, TShadePanel *panel)
+{
+    TF_FILHO *c = w.ActiveComposition();
+    panel->show();
+    placeBeside(panel, c ? c->parentWidget() : nullptr, w.Frame());
+    panel->raise();
+    panel->activateWindow();
+}
+
 void ShadeCommands::Open(MainWindowHost &w)
 {
     TShadePanel *panel = panelOf(w);
     if (!panel) {
-        const QString path = QDir(w.HandOff().AppDir).filePath(QString::fromLatin1(ShadeChart::kFileName));
-        std::vector<std::string> errors;
-        const ShadeChart chart = ShadeChart::Load(path.toStdString(), errors);
-        if (!errors.empty()) {
-            // The lines read are kept; the user learns which were not.
-            QString text;
-            for (std::size_t i = 0; i < errors.size() && i < 8; ++i)
-                text += QString::fromStdString(errors[i]) + QLatin1Char('\n');
-            if (errors.size() > 8)
-                text += w.TranslateText(QStringLiteral("E outras linhas com erro.")) + QLatin1Char('\n');
-            w.ShowMessage(text.trimmed(), QStringLiteral("QUENDA"));
-        }
-        if (chart.IsEmpty())
+        panel = MakePanel(w, kPanelName);
+        if (!panel)
             return;
         MainWindowHost *host = &w;
-        panel = new TShadePanel(
-            chart, [host](const QString &text) { return host->TranslateText(text); }, &w.Frame());
         QObject::connect(panel, &TShadePanel::RecipeChanged, &w.Frame(),
                          [host](const ShadeRecipe &recipe) { Apply(*host, recipe); });
         // The panel shows the recipe of the composition it acts on. Taken
@@ -74,13 +93,9 @@ void ShadeCommands::Open(MainWindowHost &w)
                 panel->SetRecipe(c->Model().Shade());
         });
     }
-    TF_FILHO *c = w.ActiveComposition();
-    if (c)
+    if (TF_FILHO *c = w.ActiveComposition())
         panel->SetRecipe(c->Model().Shade());
-    panel->show();
-    placeBeside(panel, c ? c->parentWidget() : nullptr, w.Frame());
-    panel->raise();
-    panel->activateWindow();
+    Show(w, panel);
 }
 
 void ShadeCommands::Apply(MainWindowHost &w, const ShadeRecipe &recipe)

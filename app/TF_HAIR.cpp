@@ -18,6 +18,7 @@
 #include "MainPrintHost.h"
 #include "MainToolBar.h"
 #include "MessageBoxes.h"
+#include "OwnHairCommands.h"
 #include "SavedLooks.h"
 #include "TColourPanel.h"
 #include "TComboBox.h"
@@ -129,6 +130,9 @@ void TF_HAIR::FormCreate()
     m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
     setCentralWidget(m_mdi);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TF_HAIR::compositionActivated);
+    connect(this, &TF_HAIR::CompositionLookChanged, this, [this] {
+        OwnHairCommands::ShowState(*this, MenuItem(QStringLiteral("EsconderCabeloCliente1")));
+    });
 
     CB_TIPO = new TComboBox(QStringLiteral("CB_TIPO"), this);
     CB_TIPO->SetItems(kCategories);
@@ -356,6 +360,7 @@ TF_FILHO *TF_HAIR::OpenChild()
 void TF_HAIR::compositionActivated(QMdiSubWindow *window)
 {
     rebuildWindowList();
+    OwnHairCommands::ShowState(*this, MenuItem(QStringLiteral("EsconderCabeloCliente1")));
     if (auto *composition = window ? qobject_cast<TF_FILHO *>(window->widget()) : nullptr)
         composition->FormActivate();
     // What suits is the face of the composition in front.
@@ -435,6 +440,11 @@ bool TF_HAIR::SoftEdgesOn() const
 {
     const TMenuItem *item = MenuItem(QStringLiteral("BordasSuaves1"));
     return item && item->isChecked();
+}
+
+void TF_HAIR::EsconderCabeloCliente1Click()
+{
+    OwnHairCommands::ToggleHide(*this, MenuItem(QStringLiteral("EsconderCabeloCliente1")));
 }
 
 void TF_HAIR::BordasSuaves1Click()

@@ -13,6 +13,7 @@
 #include "HairImportHost.h"
 #include "MainFrameHost.h"
 #include "MainWindowHost.h"
+#include "OwnShadeCommands.h"
 #include "PanelRecipe.h"
 #include "PhotoCommands.h"
 #include "RetouchBridge.h"
@@ -233,6 +234,7 @@ public:
     /** "Importar Cabelo...": into the active composition's category. */
     void ImportarCabelo1Click() override { ImportHair(QString(), -1); }
     void ApagarCabeloCliente1Click() override { ClientHairCommand::Toggle(*this); }
+    void EsconderCabeloCliente1Click() override;
     /**
      * Asks for a picture and imports it as the next hair of a category of
      * `collection` ("Quenda5", "Quenda42"; empty: the current one), the
@@ -264,6 +266,7 @@ public:
     void RestaurarForma1Click() override { GeometryCommands::ResetShape(*this); }
     void Visagismo1Click() override;
     void Coloracao1Click() override { ShadeCommands::Open(*this); }
+    void CorProprioCabelo1Click() override { OwnShadeCommands::Open(*this); }
     void Amarelo1Click() override { ApplyPreset(ActiveComposition(), 1); }
     void Marrom1Click() override { ApplyPreset(ActiveComposition(), 2); }
     void Vermelho1Click() override { ApplyPreset(ActiveComposition(), 3); }

@@ -11,8 +11,17 @@
 
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>
+#include <sys/resource.h>
 
 namespace {
+
+double processCpuSeconds()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
 
 struct Portrait
 {
@@ -82,6 +91,28 @@ void BM_HideHair24MP(benchmark::State &state)
     state.counters["hidden_MP"] = double(hair.box.width) * hair.box.height / 1e6;
 }
 BENCHMARK(BM_HideHair24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// What a look lays over the photo to hide her hair (made once per photo,
+// under whatever hair the look shows): the fill and its weights only.
+void BM_HidingPatch24MP(benchmark::State &state)
+{
+    const Portrait &p = portrait24();
+    const HairMatte hair = OwnHairMask::Find(p.photo, p.seed).Matte();
+    cv::setNumThreads(2);
+    // On a shared machine the wall clock waits for others: the work of all
+    // threads together tells what two free cores would take (about half).
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        HidePatch patch = OwnHairFill::Hiding(p.photo, hair, HairMatte{}, &p.seed);
+        benchmark::DoNotOptimize(patch);
+        if (patch.IsEmpty())
+            state.SkipWithError("nothing hidden");
+    }
+    state.counters["all_threads_cpu_ms"] = (processCpuSeconds() - cpuBefore) * 1000 /
+                                           double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    cv::setNumThreads(-1);
+}
+BENCHMARK(BM_HidingPatch24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // One step of a shade drag: the view-sized photo recoloured under her matte.
 void BM_RecolourViewStep(benchmark::State &state)

@@ -164,7 +164,8 @@ void CompositionBuilder::Build()
 
     // An insert or a replay starts from a copy of its source's model; the
     // photo is the one just read from the file, as the window shows it.
-    if ((h.InsertPending || h.ReplayPending) && h.SourceModel) {
+    const bool copied = (h.InsertPending || h.ReplayPending) && h.SourceModel;
+    if (copied) {
         CompositionModel copy = *h.SourceModel;
         // Her own hair brushed away stays with the photo, but the new hair
         // need not cover what the old one did: the strokes show only under
@@ -188,6 +189,10 @@ void CompositionBuilder::Build()
         m_view.Apply(CompositionOperation::PhotoFile(p.lblFilename.toStdString()));
     }
     m_view.Apply(CompositionOperation::SoftEdges(p.m_softEdges));
+    // Hiding her hair only improves a look started here; a copied look
+    // keeps its source's choice.
+    if (!copied)
+        m_view.Apply(CompositionOperation::HideOwnHair(true));
 
     const QString hairFile = m_files.HairFilePathFor(p.HairNumber);
     const ImageStatus hair = m_files.LoadHair(hairFile);

@@ -30,6 +30,14 @@ PixelRect CompositionExport::Changed(const CompositionModel &model)
     PixelRect changed;
     if (!model.ClientHair().IsEmpty())
         changed = model.ClientHair().Bounds();
+    // Her own hair hidden or recoloured reaches past the new hair.
+    if (model.HidesOwnHair())
+        if (const auto hiding = model.OwnHair().Hiding(photo); hiding && !hiding->IsEmpty())
+            changed = united(changed, hiding->box);
+    if (model.OwnShade().IsActive())
+        if (const auto recoloured = model.OwnHair().Recoloured(photo, model.OwnShade());
+            recoloured && !recoloured->IsEmpty())
+            changed = united(changed, recoloured->box);
     if (model.HairVisible() && !model.Placement().isEmpty() && model.HairPicture() &&
         !model.HairPicture()->isNull()) {
         if (model.Geometry().isIdentity()) {

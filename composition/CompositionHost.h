@@ -50,6 +50,8 @@ public:
         (void)path;
         return ImageStatus::failure(ImageMessages::kCannotWrite);
     }
+    /** A text as the user's language has it. */
+    virtual QString TranslateText(const QString &text) const { return text; }
     /** "Bordas Suaves": soft hair edges and smooth fixing of a resize. */
     virtual bool SoftEdgesOn() const { return false; }
     /** The colour panel's sliders as they stand and what they were last

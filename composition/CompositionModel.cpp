@@ -2,6 +2,7 @@
 
 #include "ClientHairJson.h"
 #include "JsonText.h"
+#include "OwnHairJson.h"
 #include "ShadeRecipeJson.h"
 
 #include <algorithm>
@@ -337,6 +338,7 @@ void CompositionModel::SetPhoto(std::string file, PicturePtr original)
     if (!waiting && !samePixels(original, m_original)) {
         m_clientHair.Clear();
         m_face = 0;
+        m_ownHair = {};
     }
     m_photoFile = std::move(file);
     m_original = std::move(original);
@@ -478,6 +480,33 @@ void CompositionModel::SetFaceShape(std::string key)
     changed();
 }
 
+void CompositionModel::SetOwnHair(OwnHairLook look)
+{
+    m_ownHair = std::move(look);
+    changed();
+}
+
+void CompositionModel::SetHideOwnHair(bool on)
+{
+    if (on == m_hideOwnHair)
+        return;
+    m_hideOwnHair = on;
+    changed();
+}
+
+bool CompositionModel::HidesOwnHair() const
+{
+    return m_hideOwnHair && m_visible && !m_placement.isEmpty() && HairPicture() && m_ownHair.HasHair();
+}
+
+void CompositionModel::SetOwnShade(const ShadeRecipe &recipe)
+{
+    if (recipe == m_ownShade)
+        return;
+    m_ownShade = recipe;
+    changed();
+}
+
 void CompositionModel::SetGeometry(const HairGeometry &geometry)
 {
     HairGeometry g = geometry;
@@ -508,8 +537,10 @@ void CompositionModel::TakeHairFrom(const CompositionModel &other)
     PicturePtr original = std::move(m_original);
     PicturePtr edited = std::move(m_edited);
     const ColourRecipe photoRecipe = m_photoRecipe;
+    OwnHairLook ownHair = std::move(m_ownHair);
     const std::uint64_t revision = m_revision;
     *this = other;
+    m_ownHair = std::move(ownHair);
     m_photoFile = std::move(photoFile);
     m_original = std::move(original);
     m_edited = std::move(edited);
@@ -535,7 +566,8 @@ bool CompositionModel::operator==(const CompositionModel &o) const
            m_placement == o.m_placement && m_visible == o.m_visible && m_flipped == o.m_flipped &&
            m_softEdges == o.m_softEdges && m_revision == o.m_revision && m_geometry == o.m_geometry &&
            m_shade == o.m_shade && m_clientHair == o.m_clientHair && m_faceShape == o.m_faceShape &&
-           m_face == o.m_face;
+           m_face == o.m_face && m_ownHair == o.m_ownHair && m_hideOwnHair == o.m_hideOwnHair &&
+           m_ownShade == o.m_ownShade;
 }
 
 std::string CompositionModel::ToJson() const
@@ -547,6 +579,8 @@ std::string CompositionModel::ToJson() const
     photo["receita"] = recipeJson(m_photoRecipe);
     if (!m_clientHair.IsEmpty())
         photo["cabeloDaCliente"] = clientHairJson(m_clientHair);
+    if (m_ownHair.Searched())
+        photo["cabeloProprio"] = OwnHairJson::Write(m_ownHair);
 
     Json hair = Json::object();
     hair["colecao"] = m_hair.collection;
@@ -562,11 +596,16 @@ std::string CompositionModel::ToJson() const
     hair["visivel"] = m_visible;
     hair["espelhado"] = m_flipped;
     hair["bordasSuaves"] = m_softEdges;
+    // Written only when on: texts of looks without it keep their bytes.
+    if (m_hideOwnHair)
+        hair["esconderCabeloProprio"] = true;
     // Written only when not plain: files of plain hairs stay as they were.
     if (!m_geometry.isIdentity())
         hair["geometria"] = geometryJson(m_geometry);
     if (m_shade != ShadeRecipe{})
         hair["coloracao"] = ShadeRecipeJson::Write(m_shade);
+    if (m_ownShade != ShadeRecipe{})
+        hair["coloracaoPropria"] = ShadeRecipeJson::Write(m_ownShade);
 
     Json root = Json::object();
     root["formato"] = kFormatName;
@@ -632,6 +671,20 @@ std::optional<CompositionModel> CompositionModel::FromJson(const std::string &te
         return std::nullopt;
     }
     if (!ShadeRecipeJson::Read(JsonText::Field(hair, "coloracao"), m.m_shade, r.error)) {
+        error = "A composição não pôde ser lida: " + r.error + ".";
+        return std::nullopt;
+    }
+    if (!ShadeRecipeJson::Read(JsonText::Field(hair, "coloracaoPropria"), m.m_ownShade, r.error)) {
+        error = "A composição não pôde ser lida: " + r.error + ".";
+        return std::nullopt;
+    }
+    if (const Json &hide = JsonText::Field(hair, "esconderCabeloProprio");
+        !hide.is_null() && !r.flag(hide, "cabelo.esconderCabeloProprio", m.m_hideOwnHair)) {
+        error = "A composição não pôde ser lida: " + r.error + ".";
+        return std::nullopt;
+    }
+    if (!OwnHairJson::Read(JsonText::Field(photo, "cabeloProprio"), "foto.cabeloProprio", m.m_ownHair,
+                           r.error)) {
         error = "A composição não pôde ser lida: " + r.error + ".";
         return std::nullopt;
     }

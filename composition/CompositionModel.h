@@ -2,6 +2,7 @@
 
 #include "ClientHairLayer.h"
 #include "HairGeometry.h"
+#include "OwnHairLook.h"
 #include "Picture24.h"
 #include "ShadeRecipe.h"
 
@@ -138,6 +139,27 @@ public:
     const ClientHairLayer &ClientHair() const { return m_clientHair; }
     void SetClientHair(ClientHairLayer layer);
 
+    // ---- her own hair, found on the photo
+    /** What the search found on the photo and the stylist's corrections:
+     *  it belongs to the photo, so another photo drops it and a step in the
+     *  hair's history keeps it. */
+    const OwnHairLook &OwnHair() const { return m_ownHair; }
+    void SetOwnHair(OwnHairLook look);
+    /** Her hair hidden wherever it shows outside the new hair. Off in a
+     *  bare model, so a look read from a text written before it existed is
+     *  drawn as it was; a window turns it on for a look it starts anew (it
+     *  does nothing until her hair is found). */
+    bool HideOwnHair() const { return m_hideOwnHair; }
+    void SetHideOwnHair(bool on);
+    /** Whether her hair is hidden as the look is drawn: asked for, found,
+     *  and a new hair shown to take its place (a look of her own haircut
+     *  keeps it). */
+    bool HidesOwnHair() const;
+    /** Her own hair's colouring from the shade chart ("Cor no Próprio
+     *  Cabelo..."): part of the look, like the new hair's colours. */
+    const ShadeRecipe &OwnShade() const { return m_ownShade; }
+    void SetOwnShade(const ShadeRecipe &recipe);
+
     /** The face shape the stylist chose over the one read from the photo
      *  (a key of the salon's shape table, "redondo"…); empty while the
      *  shape read is kept. */
@@ -210,4 +232,7 @@ private:
     HairGeometry m_geometry;
     std::string m_faceShape;
     int m_face = 0;
+    OwnHairLook m_ownHair;
+    bool m_hideOwnHair = false;
+    ShadeRecipe m_ownShade;
 };

@@ -82,6 +82,21 @@ Op Op::Shade(PicturePtr coloured, const ShadeRecipe &recipe)
             }};
 }
 
+Op Op::HideOwnHair(bool on)
+{
+    return {Kind::HideOwnHair, [on](CompositionModel &m) { m.SetHideOwnHair(on); }};
+}
+
+Op Op::OwnShade(const ShadeRecipe &recipe)
+{
+    return {Kind::OwnShade, [recipe](CompositionModel &m) { m.SetOwnShade(recipe); }};
+}
+
+Op Op::OwnHair(OwnHairLook look)
+{
+    return {Kind::OwnHairFound, [look = std::move(look)](CompositionModel &m) { m.SetOwnHair(look); }};
+}
+
 Op Op::SoftEdges(bool on)
 {
     return {Kind::SoftEdges, [on](CompositionModel &m) { m.SetSoftEdges(on); }};

@@ -40,6 +40,9 @@ public:
         PhotoOpened,
         FaceShape,
         Face,
+        HideOwnHair,
+        OwnShade,
+        OwnHairFound,
     };
     using Apply = std::function<void(CompositionModel &)>;
     using PicturePtr = CompositionModel::PicturePtr;
@@ -83,7 +86,8 @@ public:
     /** True when the operation changes the photo only (no hair step). */
     bool PhotoOnly() const
     {
-        return m_kind == Kind::PhotoEdit || m_kind == Kind::PhotoFile || m_kind == Kind::PhotoOpened;
+        return m_kind == Kind::PhotoEdit || m_kind == Kind::PhotoFile || m_kind == Kind::PhotoOpened ||
+               m_kind == Kind::OwnHairFound;
     }
 
     // ---- the hair's place
@@ -116,6 +120,12 @@ public:
     static CompositionOperation FaceShape(std::string key);
     static CompositionOperation Face(int index);
 
+    /** Her own hair hidden where it shows outside the new hair, or not. */
+    static CompositionOperation HideOwnHair(bool on);
+    /** Her own hair coloured from the shade chart (an inactive recipe:
+     *  in her own colours). */
+    static CompositionOperation OwnShade(const ShadeRecipe &recipe);
+
     // ---- the hair's shape
     /** Turned by `degrees` more, clockwise on the screen. */
     static CompositionOperation Turn(double degrees);
@@ -134,6 +144,9 @@ public:
     /** A photo opened (or decoded at last): its file and pixels, edits
      *  dropped. */
     static CompositionOperation Photo(std::string file, PicturePtr original);
+    /** Her own hair found on the photo, or the stylist's corrections of
+     *  it: like the photo, no step of the hair's history. */
+    static CompositionOperation OwnHair(OwnHairLook look);
     /** The photo stored under another file. */
     static CompositionOperation PhotoFile(std::string file);
 

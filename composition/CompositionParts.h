@@ -10,6 +10,7 @@ class ClientHairBrushBar;
 class CompositionHost;
 class HairShapeView;
 class MagnifierView;
+class OwnHairControl;
 class QWidget;
 class TF_FILHO;
 class TImage;
@@ -72,5 +73,6 @@ struct CompositionParts
     HairShapeView *m_shapeView = nullptr;
     ClientHairBrush *m_clientHairBrush = nullptr;
     ClientHairBrushBar *m_clientHairBar = nullptr;
+    OwnHairControl *m_ownHair = nullptr;
     MagnifierView *m_magnifier = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "CompositionRenderer.h"
 
 #include "HairSoftEdge.h"
+#include "OwnHairFill.h"
 #include "ParallelRows.h"
 #include "ShapedHairDrawer.h"
 
@@ -329,11 +330,18 @@ void render(const CompositionModel &model, const Picture24 &photo, const RenderV
     }
     if (out.width() != view.width || out.height() != view.height)
         out.reset(view.width, view.height);
-    if (withHair && !model.ClientHair().IsEmpty()) {
+    // Her own hair hidden, when the look asks for it and it was found.
+    std::shared_ptr<const HidePatch> hiding, recoloured;
+    if (withHair && model.HidesOwnHair())
+        hiding = model.OwnHair().Hiding(model.CurrentPhoto());
+    // Her own hair in new colours, where she keeps it.
+    if (withHair && model.OwnShade().IsActive())
+        recoloured = model.OwnHair().Recoloured(model.CurrentPhoto(), model.OwnShade());
+    if (withHair && (!model.ClientHair().IsEmpty() || hiding || recoloured)) {
         // The filled pixels drawn as if they were the photo's, so they are
         // resampled with their neighbours like any other: the part of the
         // photo the view reaches (and the width of a tap beyond) is copied
-        // with the layer over it and drawn instead of the photo.
+        // with the fills over it and drawn instead of the photo.
         const double reach = std::max(1.0, 1.0 / view.scale) + 2;
         auto clampTo = [](double v, int size) { return int(std::clamp(v, 0.0, double(size))); };
         const int x0 = clampTo(std::floor(view.left - reach), photo.width());
@@ -341,8 +349,20 @@ void render(const CompositionModel &model, const Picture24 &photo, const RenderV
         const int x1 = clampTo(std::ceil(view.left + view.width / view.scale + reach), photo.width());
         const int y1 = clampTo(std::ceil(view.top + view.height / view.scale + reach), photo.height());
         if (x1 > x0 && y1 > y0 && view.scale > 0) {
-            const PixelRect region{x0, y0, x1 - x0, y1 - y0};
-            const Picture24 part = model.ClientHair().Region(photo, region, hairCover(model, region));
+            const PixelRect box{x0, y0, x1 - x0, y1 - y0};
+            Picture24 part;
+            if (!model.ClientHair().IsEmpty()) {
+                part = model.ClientHair().Region(photo, box, hairCover(model, box));
+            } else {
+                part = Picture24(box.width, box.height);
+                for (int y = 0; y < box.height; ++y)
+                    std::memcpy(part.scanLine(y), photo.scanLine(box.top + y) + 3 * box.left,
+                                std::size_t(3) * box.width);
+            }
+            if (recoloured)
+                OwnHairFill::LayOver(*recoloured, part, box.left, box.top);
+            if (hiding)
+                OwnHairFill::LayOver(*hiding, part, box.left, box.top);
             RenderView shifted = view;
             shifted.left -= x0;
             shifted.top -= y0;

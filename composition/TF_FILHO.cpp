@@ -7,6 +7,8 @@
 #include "HairShapeView.h"
 #include "ImageCursors.h"
 #include "MagnifierView.h"
+#include "OwnHairControl.h"
+#include "OwnHairView.h"
 #include "TImage.h"
 #include "TImageIO.h"
 #include "TImageProc.h"
@@ -114,10 +116,25 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent)
     // change is told to the host (the autosave).
     m_creating = false;
     m_document.StartHistory();
+    // Her own hair: above the client-hair layer, under the hair.
+    m_ownHair = new OwnHairControl(
+        Image1->ClientArea(),
+        // The document's own model: Model() would wait for a photo still
+        // being decoded.
+        {[this]() -> const CompositionModel & { return m_document.Model(); },
+         // Found on the photo: no placement of the
+         // overlay (perhaps mid-drag) goes with it.
+         [this](const CompositionOperation &op) { return m_document.Apply(op); },
+         [this] { return ViewOfPhoto(); },
+         [this](const QString &text) { return m_host ? m_host->TranslateText(text) : text; }},
+        this);
+    m_ownHair->View()->stackUnder(Image2);
     m_document.SetListener([this](const CompositionDocument &) {
+        m_ownHair->Refresh();
         if (m_host)
             m_host->LookChanged(this);
     });
+    m_ownHair->Refresh();
     // A closer look at the whole composition, apart from the look's zoom.
     m_magnifier = new MagnifierView([this]() -> const CompositionModel & { return Model(); },
                                     [this] { return ViewOfPhoto(); }, this);
@@ -167,6 +184,17 @@ Picture24 TF_FILHO::PhotoAsOpened() const
 {
     const CompositionModel &m = Model();
     return CompositionRenderer::RenderOriginal(m, CompositionRenderer::WholePhoto(m));
+}
+
+void TF_FILHO::SetHideOwnHair(bool on)
+{
+    m_view.Apply(CompositionOperation::HideOwnHair(on));
+}
+
+void TF_FILHO::SetOwnShade(const ShadeRecipe &recipe)
+{
+    // Each step of a shade being chosen is one step of the history.
+    m_view.Apply(CompositionOperation::OwnShade(recipe));
 }
 
 void TF_FILHO::SetFaceShape(const std::string &key)

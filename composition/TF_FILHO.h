@@ -25,6 +25,7 @@ class ClientHairBrushBar;
 class CompositionHost;
 class HairShapeView;
 class MagnifierView;
+class OwnHairControl;
 struct BrushStroke;
 struct CompositionHandOff;
 class TImage;
@@ -150,6 +151,11 @@ public:
     /** Soft-edged drawing of the overlay and smooth fixing of its resizes;
      *  the overlay's pixels stay as they are. */
     void SetSoftEdges(bool on);
+    /** "Esconder o Cabelo da Cliente" for this look. */
+    void SetHideOwnHair(bool on);
+    /** "Cor no Próprio Cabelo...": her own hair from the shade chart. */
+    void SetOwnShade(const ShadeRecipe &recipe);
+    OwnHairControl *OwnHair() const { return m_ownHair; }
     bool SoftEdges() const { return m_softEdges; }
     /** The whole photo at its own size with the hair where and as large as
      *  the screen shows it, resampled smoothly with a soft edge. Without a

@@ -3,7 +3,9 @@
 #include "OpenCvPicture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -109,36 +111,76 @@ bool OwnHairFill::Fill(const Picture24 &area, const std::vector<std::uint8_t> &u
         const cv::Size work(std::max(1, int(std::lround(w * scale))),
                             std::max(1, int(std::lround(h * scale))));
         const double sx = double(work.width) / w, sy = double(work.height) / h;
-        // Colour is reduced premultiplied by the known share (in 1/64
-        // levels), so no gap pixel leaks into the rim's reduced pixels.
-        auto smooth = [&](const cv::Mat &sourceMask, cv::Mat &base) {
-            cv::Mat premul(h, w, CV_16UC3, cv::Scalar(0, 0, 0));
-            image.convertTo(premul, CV_16UC3, 64.0);
-            premul.setTo(cv::Scalar(0, 0, 0), sourceMask == 0);
-            cv::Mat rp, rk;
-            cv::resize(premul, rp, work, 0, 0, cv::INTER_AREA);
-            cv::resize(sourceMask, rk, work, 0, 0, cv::INTER_AREA);
-            cv::Mat c(work, CV_8UC3), k;
-            for (int y = 0; y < work.height; ++y)
-                for (int x = 0; x < work.width; ++x) {
-                    const float share = rk.at<std::uint8_t>(y, x) / 255.0f;
-                    const cv::Vec3w v = rp.at<cv::Vec3w>(y, x);
-                    c.at<cv::Vec3b>(y, x) =
-                        share > 0 ? cv::Vec3b(cv::saturate_cast<std::uint8_t>(v[0] / 64.0f / share),
-                                              cv::saturate_cast<std::uint8_t>(v[1] / 64.0f / share),
-                                              cv::saturate_cast<std::uint8_t>(v[2] / 64.0f / share))
-                                  : cv::Vec3b(0, 0, 0);
+        // Each source (the skin, the background; or one for all) reduced
+        // to the grid in one pass over the pixels: the mean colour of its
+        // known pixels under each reduced pixel and the share they cover,
+        // so no gap pixel leaks into the rim's reduced pixels.
+        const int kinds = skinMap.empty() ? 1 : 2;
+        std::vector<int> cellX(std::size_t(w) + 1), firstRow(std::size_t(work.height) + 1);
+        for (int x = 0; x < w; ++x)
+            cellX[std::size_t(x)] = std::min(int(x * sx), work.width - 1);
+        {
+            int j = 0;
+            for (int y = 0; y < h; ++y)
+                while (j <= std::min(int(y * sy), work.height - 1))
+                    firstRow[std::size_t(j++)] = y;
+            while (j <= work.height)
+                firstRow[std::size_t(j++)] = h;
+        }
+        std::vector<cv::Mat> colours(static_cast<std::size_t>(kinds)),
+            shares(static_cast<std::size_t>(kinds));
+        for (int k = 0; k < kinds; ++k) {
+            colours[std::size_t(k)] = cv::Mat(work, CV_8UC3, cv::Scalar(0, 0, 0));
+            shares[std::size_t(k)] = cv::Mat(work, CV_8UC1, cv::Scalar(0));
+        }
+        cv::parallel_for_(cv::Range(0, work.height), [&](const cv::Range &cells) {
+            std::vector<double> sum(std::size_t(work.width) * 4 * std::size_t(kinds));
+            std::vector<int> area(std::size_t(work.width));
+            for (int j = cells.start; j < cells.end; ++j) {
+                std::fill(sum.begin(), sum.end(), 0.0);
+                std::fill(area.begin(), area.end(), 0);
+                for (int y = firstRow[std::size_t(j)]; y < firstRow[std::size_t(j) + 1]; ++y) {
+                    const std::uint8_t *px = image.ptr(y);
+                    const std::uint8_t *g = hole.ptr(y);
+                    const std::uint8_t *sk = skinMap.empty() ? nullptr : skinMap.ptr(y);
+                    for (int x = 0; x < w; ++x) {
+                        const int i = cellX[std::size_t(x)];
+                        ++area[std::size_t(i)];
+                        if (g[x])
+                            continue;
+                        const int k = sk && sk[x] >= 128 ? 1 : 0;
+                        double *a = sum.data() + (std::size_t(i) * std::size_t(kinds) + std::size_t(k)) * 4;
+                        a[0] += px[3 * x];
+                        a[1] += px[3 * x + 1];
+                        a[2] += px[3 * x + 2];
+                        a[3] += 1;
+                    }
                 }
-            return pushPull(c, rk, base);
-        };
+                for (int k = 0; k < kinds; ++k) {
+                    const int into = k; // the background first, the skin second
+                    cv::Vec3b *c = colours[std::size_t(into)].ptr<cv::Vec3b>(j);
+                    std::uint8_t *r = shares[std::size_t(into)].ptr(j);
+                    for (int i = 0; i < work.width; ++i) {
+                        const double *a =
+                            sum.data() + (std::size_t(i) * std::size_t(kinds) + std::size_t(k)) * 4;
+                        if (a[3] <= 0 || area[std::size_t(i)] == 0)
+                            continue;
+                        c[i] = cv::Vec3b(cv::saturate_cast<std::uint8_t>(a[0] / a[3]),
+                                         cv::saturate_cast<std::uint8_t>(a[1] / a[3]),
+                                         cv::saturate_cast<std::uint8_t>(a[2] / a[3]));
+                        r[i] = cv::saturate_cast<std::uint8_t>(255.0 * a[3] / area[std::size_t(i)]);
+                    }
+                }
+            }
+        });
         cv::Mat base;
         if (skinMap.empty()) {
-            if (!smooth(known, base))
+            if (!pushPull(colours[0], shares[0], base))
                 return false;
         } else {
             cv::Mat fromSkin, fromBack;
-            const bool haveSkin = smooth(known & (skinMap >= 128), fromSkin);
-            const bool haveBack = smooth(known & (skinMap < 128), fromBack);
+            const bool haveSkin = pushPull(colours[1], shares[1], fromSkin);
+            const bool haveBack = pushPull(colours[0], shares[0], fromBack);
             if (!haveSkin && !haveBack)
                 return false;
             if (!haveSkin)
@@ -200,8 +242,6 @@ bool OwnHairFill::Fill(const Picture24 &area, const std::vector<std::uint8_t> &u
         }
         // Window (i, j) covers pixels from (i - 1) x step and (j - 1) x step.
         const int across = w / step + 2, down = h / step + 2;
-        cv::Mat holeSum;
-        cv::integral(hole / 255, holeSum, CV_32S);
         const auto skinAt = [&](int x, int y) {
             if (skinMap.empty())
                 return true;
@@ -215,8 +255,8 @@ bool OwnHairFill::Fill(const Picture24 &area, const std::vector<std::uint8_t> &u
                 const int x1 = std::min(w, wx + side), y1 = std::min(h, wy + side);
                 if (x1 <= x0 || y1 <= y0)
                     continue;
-                const int n = holeSum.at<int>(y1, x1) - holeSum.at<int>(y0, x1) - holeSum.at<int>(y1, x0) +
-                              holeSum.at<int>(y0, x0);
+                const int n = (x1 - x0) * (y1 - y0) - (knownSum.at<int>(y1, x1) - knownSum.at<int>(y0, x1) -
+                                                       knownSum.at<int>(y1, x0) + knownSum.at<int>(y0, x0));
                 if (n == 0)
                     continue;
                 cv::RNG rng(std::uint64_t(0x9E3779B97F4A7C15ull ^ (std::uint64_t(wx + 65536) << 20) ^
@@ -297,25 +337,76 @@ std::vector<std::uint8_t> OwnHairFill::SkullZone(const OwnHairSeed &seed, const 
                                    std::size_t(std::max(0, box.height)));
     if (zone.empty() || !seed.IsUsable())
         return zone;
-    for (int y = 0; y < box.height; ++y)
-        for (int x = 0; x < box.width; ++x) {
-            const FacePoint p = seed.ToHead(box.left + x + 0.5, box.top + y + 0.5);
-            const double du = p.x / kSkullA, dv = (p.y - kSkullV) / kSkullB;
-            // Distance outside the outline, roughly in face widths.
-            const double outside = (std::sqrt(du * du + dv * dv) - 1) * kSkullA;
-            const double t = std::clamp(0.5 - outside / kSkullSoftness, 0.0, 1.0);
-            zone[std::size_t(y) * std::size_t(box.width) + std::size_t(x)] =
-                std::uint8_t(std::lround(255 * t));
+    // The head's frame is the photo's turned and scaled: each step along
+    // a line of pixels moves the same amount in it.
+    const FacePoint origin = seed.ToHead(box.left + 0.5, box.top + 0.5);
+    const FacePoint right = seed.ToHead(box.left + 1.5, box.top + 0.5);
+    const FacePoint down = seed.ToHead(box.left + 0.5, box.top + 1.5);
+    // In units of the outline's half axes, so a line is a few products.
+    const float ux = float((right.x - origin.x) / kSkullA), vx = float((right.y - origin.y) / kSkullB);
+    const float uy = float((down.x - origin.x) / kSkullA), vy = float((down.y - origin.y) / kSkullB);
+    const float u0 = float(origin.x / kSkullA), v0 = float((origin.y - kSkullV) / kSkullB);
+    const float k = float(kSkullA / kSkullSoftness);
+    cv::parallel_for_(cv::Range(0, box.height), [&](const cv::Range &rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            std::uint8_t *line = zone.data() + std::size_t(y) * std::size_t(box.width);
+            const float ur = u0 + float(y) * uy, vr = v0 + float(y) * vy;
+            for (int x = 0; x < box.width; ++x) {
+                const float du = ur + float(x) * ux, dv = vr + float(x) * vx;
+                // Distance outside the outline, roughly in face widths.
+                const float t = std::clamp(0.5f - (std::sqrt(du * du + dv * dv) - 1) * k, 0.0f, 1.0f);
+                line[x] = std::uint8_t(255 * t + 0.5f);
+            }
         }
+    });
     return zone;
 }
 
 Picture24 OwnHairFill::Hide(const Picture24 &photo, const HairMatte &hair, const HairMatte &covered,
                             const OwnHairSeed *seed)
 {
+    const HidePatch patch = Hiding(photo, hair, covered, seed);
+    if (patch.IsEmpty())
+        return photo;
+    Picture24 out = photo;
+    LayOver(patch, out);
+    return out;
+}
+
+void OwnHairFill::LayOver(const HidePatch &patch, Picture24 &target, int left, int top)
+{
+    if (patch.IsEmpty() || target.isNull())
+        return;
+    const int x0 = std::max(patch.box.left, left), y0 = std::max(patch.box.top, top);
+    const int x1 = std::min(patch.box.left + patch.box.width, left + target.width());
+    const int y1 = std::min(patch.box.top + patch.box.height, top + target.height());
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    target.detach();
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t *k = patch.weight.data() +
+                                std::size_t(y - patch.box.top) * std::size_t(patch.box.width) +
+                                std::size_t(x0 - patch.box.left);
+        const std::uint8_t *f = patch.pixels.scanLine(y - patch.box.top) + 3 * (x0 - patch.box.left);
+        std::uint8_t *o = target.scanLine(y - top) + 3 * (x0 - left);
+        for (int i = 0; i < x1 - x0; ++i) {
+            const int t = k[i];
+            if (t == 0)
+                continue;
+            for (int c = 0; c < 3; ++c) {
+                const int a = o[3 * i + c], b = f[3 * i + c];
+                o[3 * i + c] = std::uint8_t(a + ((b - a) * t + (b >= a ? 127 : -127)) / 255);
+            }
+        }
+    }
+}
+
+HidePatch OwnHairFill::Hiding(const Picture24 &photo, const HairMatte &hair, const HairMatte &covered,
+                              const OwnHairSeed *seed)
+{
     if (photo.isNull() || hair.IsEmpty() || hair.photoWidth != photo.width() ||
         hair.photoHeight != photo.height())
-        return photo;
+        return {};
     // Room around the hair to fill from.
     const int margin = std::max(16, std::max(hair.box.width, hair.box.height) / 6);
     const int left = std::max(0, hair.box.left - margin), top = std::max(0, hair.box.top - margin);
@@ -323,32 +414,49 @@ Picture24 OwnHairFill::Hide(const Picture24 &photo, const HairMatte &hair, const
     const int bottom = std::min(photo.height(), hair.box.top + hair.box.height + margin);
     const PixelRect box{left, top, right - left, bottom - top};
     if (box.width <= 0 || box.height <= 0)
-        return photo;
+        return {};
 
     // Her hair's rim carries its colour a pixel or two beyond the matte.
     const int spread = std::max(1, std::max(photo.width(), photo.height()) / 1000);
     cv::Mat gap(box.height, box.width, CV_8UC1);
     std::vector<float> weight(std::size_t(box.width) * std::size_t(box.height), 0.0f);
-    bool any = false;
-    for (int y = 0; y < box.height; ++y) {
-        std::uint8_t *g = gap.ptr(y);
-        for (int x = 0; x < box.width; ++x) {
-            const int a = hair.At(box.left + x, box.top + y);
-            g[x] = a > 0 ? 255 : 0;
-            const int c = covered.IsEmpty() ? 0 : covered.At(box.left + x, box.top + y);
-            // Her hair goes wholly where it shows at all, and is kept only
-            // well inside the new hair, whose rim lets the photo through.
-            const float her = std::clamp(a / 96.0f, 0.0f, 1.0f);
-            const float under = std::clamp((c - 160) / 95.0f, 0.0f, 1.0f);
-            const float k = her * (1 - under);
-            weight[std::size_t(y) * std::size_t(box.width) + std::size_t(x)] = k;
-            any = any || k > 0;
+    std::atomic<bool> seen{false};
+    cv::parallel_for_(cv::Range(0, box.height), [&](const cv::Range &rows) {
+        bool some = false;
+        for (int y = rows.start; y < rows.end; ++y) {
+            std::uint8_t *g = gap.ptr(y);
+            float *wl = weight.data() + std::size_t(y) * std::size_t(box.width);
+            const int py = box.top + y;
+            const bool inHair = py >= hair.box.top && py < hair.box.top + hair.box.height;
+            for (int x = 0; x < box.width; ++x) {
+                const int px = box.left + x;
+                const int a = inHair && px >= hair.box.left && px < hair.box.left + hair.box.width
+                                  ? hair.Line(py)[px - hair.box.left]
+                                  : 0;
+                g[x] = a > 0 ? 255 : 0;
+                if (a == 0) {
+                    wl[x] = 0;
+                    continue;
+                }
+                const int c = covered.IsEmpty() ? 0 : covered.At(px, py);
+                // Her hair goes wholly where it shows at all, and is kept
+                // only well inside the new hair, whose rim lets the photo
+                // through.
+                const float her = std::clamp(a / 96.0f, 0.0f, 1.0f);
+                const float under = std::clamp((c - 160) / 95.0f, 0.0f, 1.0f);
+                wl[x] = her * (1 - under);
+                some = some || wl[x] > 0;
+            }
         }
-    }
+        if (some)
+            seen = true;
+    });
+    const bool any = seen;
     if (!any)
-        return photo;
+        return {};
     cv::dilate(gap, gap, cv::getStructuringElement(cv::MORPH_RECT, {4 * spread + 1, 4 * spread + 1}));
-    std::vector<std::uint8_t> unknown(gap.begin<std::uint8_t>(), gap.end<std::uint8_t>());
+    std::vector<std::uint8_t> unknown(gap.total());
+    std::memcpy(unknown.data(), gap.data, unknown.size());
     const std::vector<std::uint8_t> zone = seed ? SkullZone(*seed, box) : std::vector<std::uint8_t>();
 
     Picture24 area(box.width, box.height);
@@ -356,7 +464,7 @@ Picture24 OwnHairFill::Hide(const Picture24 &photo, const HairMatte &hair, const
         std::copy_n(photo.scanLine(box.top + y) + 3 * box.left, 3 * box.width, area.scanLine(y));
     Picture24 filled;
     if (!Fill(area, unknown, zone, filled))
-        return photo;
+        return {};
 
     // The dilated rim is filled as well: take it in with the matte's soft
     // edge spread over it.
@@ -365,19 +473,17 @@ Picture24 OwnHairFill::Hide(const Picture24 &photo, const HairMatte &hair, const
     const cv::Mat round = cv::getStructuringElement(cv::MORPH_RECT, {2 * spread + 1, 2 * spread + 1});
     cv::dilate(soft, soft, round);
     cv::GaussianBlur(soft, soft, {0, 0}, std::max(0.5, spread * 0.5));
-    Picture24 out = photo;
+    HidePatch patch;
+    patch.box = box;
+    patch.pixels = std::move(filled);
+    patch.weight.assign(std::size_t(box.width) * std::size_t(box.height), 0);
     for (int y = 0; y < box.height; ++y) {
-        const std::uint8_t *f = filled.scanLine(y);
-        std::uint8_t *o = out.scanLine(box.top + y) + 3 * box.left;
         const float *k = soft.ptr<float>(y);
         const std::uint8_t *g = rim.ptr(y);
-        for (int x = 0; x < box.width; ++x) {
-            if (!g[x] || k[x] <= 0)
-                continue;
-            const float t = std::min(1.0f, k[x]);
-            for (int c = 0; c < 3; ++c)
-                o[3 * x + c] = std::uint8_t(std::lround(o[3 * x + c] + t * (f[3 * x + c] - o[3 * x + c])));
-        }
+        std::uint8_t *w = patch.weight.data() + std::size_t(y) * std::size_t(box.width);
+        for (int x = 0; x < box.width; ++x)
+            if (g[x] && k[x] > 0)
+                w[x] = std::uint8_t(255 * std::min(1.0f, k[x]) + 0.5f);
     }
-    return out;
+    return patch;
 }

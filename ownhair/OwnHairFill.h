@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HairMatte.h"
+#include "HidePatch.h"
 #include "OwnHairSeed.h"
 #include "Picture24.h"
 
@@ -46,6 +47,13 @@ public:
      */
     static Picture24 Hide(const Picture24 &photo, const HairMatte &hair, const HairMatte &covered,
                           const OwnHairSeed *seed);
+    /** What Hide lays over the photo, kept apart from it; empty when
+     *  nothing is hidden. */
+    static HidePatch Hiding(const Picture24 &photo, const HairMatte &hair, const HairMatte &covered,
+                            const OwnHairSeed *seed);
+    /** Lays `patch` over `target`, whose pixel (0, 0) is photo pixel
+     *  (`left`, `top`); what falls outside the target is left out. */
+    static void LayOver(const HidePatch &patch, Picture24 &target, int left = 0, int top = 0);
 
     /** How much of the skin source each pixel takes, 0 .. 255, over `box`. */
     static std::vector<std::uint8_t> SkullZone(const OwnHairSeed &seed, const PixelRect &box);

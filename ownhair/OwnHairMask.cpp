@@ -340,6 +340,14 @@ OwnHairMask::OwnHairMask(int photoWidth, int photoHeight, Doubt doubt)
     m_found.photoHeight = m_height;
 }
 
+OwnHairMask OwnHairMask::FromFound(HairMatte found)
+{
+    OwnHairMask mask(found.photoWidth, found.photoHeight, found.IsEmpty() ? Doubt::TooLittle : Doubt::None);
+    if (!found.IsEmpty())
+        mask.m_found = std::move(found);
+    return mask;
+}
+
 OwnHairMask OwnHairMask::Find(const Picture24 &photo, const OwnHairSeed &seed)
 {
     OwnHairMask result(photo.width(), photo.height(), Doubt::NoFace);

@@ -54,6 +54,9 @@ public:
 
     /** An empty search, for a photo of this size: only strokes count. */
     OwnHairMask(int photoWidth = 0, int photoHeight = 0, Doubt doubt = Doubt::NoFace);
+    /** A search made before and kept (read back from a file): sure when
+     *  `found` holds any hair, of the size it was made for. */
+    static OwnHairMask FromFound(HairMatte found);
 
     Doubt Unsure() const { return m_doubt; }
     bool IsSure() const { return m_doubt == Doubt::None; }

@@ -1,16 +1,9 @@
 #pragma once
 
 #include "FaceDetector.h"
+#include "FaceLandmarks.h"
 
 #include <vector>
-
-/** A point of a face in picture pixels, y from the top. */
-struct FacePoint
-{
-    double x = 0;
-    double y = 0;
-    bool operator==(const FacePoint &) const = default;
-};
 
 /**
  * Where the face of a photo is, as far as the hair search needs it: the

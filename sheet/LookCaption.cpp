@@ -28,6 +28,10 @@ std::string LookCaption::ColourWords(const CompositionModel &model, const std::s
 std::string LookCaption::For(const std::string &category, int number, const CompositionModel &model,
                              const std::string &shade)
 {
+    // Her own haircut in a new colour, no hair of the catalogue over it.
+    if (model.OwnShade().IsActive() && !model.OwnShade().Caption().empty() &&
+        (!model.HairVisible() || !model.HairPicture()))
+        return "seu corte, " + model.OwnShade().Caption();
     std::string text =
         (category.empty() ? std::string("Cabelo") : category) + " n\xC2\xBA " + std::to_string(number);
     const std::string colour = ColourWords(model, shade);

@@ -9,7 +9,8 @@
  * e.g. "Médios e Claros nº 12, Vermelho". The colour says what the stylist
  * did: a named shade when there is one, "Cor personalizada" when the
  * colour panel changed the hair, else the preset's name; nothing when the
- * hair keeps its catalogue colours.
+ * hair keeps its catalogue colours. A look that shows no hair of the
+ * catalogue and colours her own hair reads "seu corte, 7.1 <name>".
  */
 namespace LookCaption {
 /** The name of preset `preset` (1 Amarelo .. 4 Preto); empty for the

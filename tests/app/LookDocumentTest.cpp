@@ -8,6 +8,8 @@
 #include "ConsultationCommands.h"
 #include "ImageFile.h"
 #include "MainWindowFixture.h"
+#include "OwnHairControl.h"
+#include "OwnHairView.h"
 #include "TColourPanel.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
@@ -137,6 +139,11 @@ private slots:
         TF_FILHO *c = openWithHair();
         QVERIFY(c);
         QCoreApplication::processEvents();
+        // Her own hair, searched off the interface's thread once a hair is
+        // shown, is a change of its own, told when it lands.
+        for (TF_FILHO *w : F_HAIR->Compositions())
+            QTRY_VERIFY_WITH_TIMEOUT(!w->OwnHair()->Busy(), 120000);
+        QCoreApplication::processEvents();
         QSignalSpy told(F_HAIR, &TF_HAIR::CompositionLookChanged);
         run("Flip1");
         QCOMPARE(told.count(), 1);
@@ -156,6 +163,32 @@ private slots:
         QCOMPARE(told.count(), 2);
         run("DesfazerCabelo1");
         QCOMPARE(told.count(), 3);
+    }
+
+    // A look started here hides her hair; the entry's check follows the
+    // look, goes back with the hair's history, and a photo where the search
+    // is unsure (this one has no face) hides nothing.
+    void hidingHerHairIsALooksOwnStep()
+    {
+        TF_FILHO *c = openWithHair();
+        QVERIFY(c);
+        TMenuItem *item = F_HAIR->MenuItem(QStringLiteral("EsconderCabeloCliente1"));
+        QVERIFY(item && item->isCheckable());
+        QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+        QVERIFY(c->Model().HideOwnHair());
+        QTRY_VERIFY_WITH_TIMEOUT(c->Model().OwnHair().Searched(), 120000);
+        QCOMPARE(c->Model().OwnHair().Unsure(), OwnHairLook::Doubt::NoFace);
+        QVERIFY(!c->Model().HidesOwnHair());
+        QVERIFY(c->OwnHair()->View()->isHidden());
+        QVERIFY(item->isChecked());
+        run("EsconderCabeloCliente1");
+        QVERIFY(!c->Model().HideOwnHair());
+        QVERIFY(!item->isChecked());
+        run("DesfazerCabelo1");
+        QVERIFY(c->Model().HideOwnHair());
+        QVERIFY(item->isChecked());
+        // The search belongs to the photo: the step back kept it.
+        QVERIFY(c->Model().OwnHair().Searched());
     }
 
     void strokesComeBackWithTheConsultationOnScreenAndInTheLook()

@@ -12,6 +12,7 @@
 #include "ImageFile.h"
 #include "MainWindowFixture.h"
 #include "MessageBoxes.h"
+#include "OwnHairControl.h"
 #include "ProgramWindows.h"
 #include "RecoveryStore.h"
 #include "RememberedOptions.h"
@@ -490,6 +491,11 @@ private slots:
         QVERIFY(CompositionRenderer::Render(saved, CompositionRenderer::WholePhoto(saved)) ==
                 render(F_HAIR->ActiveComposition()));
 
+        // Her own hair, searched once the hair is shown, lands as a change
+        // of its own: saved before the count starts.
+        for (TF_FILHO *c : F_HAIR->Compositions())
+            QTRY_VERIFY_WITH_TIMEOUT(!c->OwnHair()->Busy(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!saver->Pending(), 20000);
         // Nothing changed: nothing written again.
         const int saves = saver->SavesWritten();
         saver->Changed();

@@ -302,11 +302,11 @@ private slots:
     {
         // Besides the table, only the commands that work on a composition
         // (face fitting, whole photo, photographic output, the hair's
-        // history, a copy of the look) follow the rule.
+        // history, a copy of the look, hiding her own hair) follow the rule.
         const QStringList following = {"AjustarRosto1",      "AjusteAutomatico1", "GravarAjuste1",
                                        "OutroRosto1",        "FotoInteira1",      "SalvarAltaResolucao1",
                                        "SalvarAntesDepois1", "FolhaConsulta1",    "DesfazerCabelo1",
-                                       "RefazerCabelo1",     "DuplicarLook1"};
+                                       "RefazerCabelo1",     "DuplicarLook1",     "EsconderCabeloCliente1"};
         const QList<QAction *> ruledList = ruledCommands();
         const QSet<QAction *> ruled(ruledList.begin(), ruledList.end());
         F_HAIR->FormActivate();

@@ -13,8 +13,8 @@
 #include "PortraitCopies.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <numbers>

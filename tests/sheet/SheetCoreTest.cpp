@@ -237,6 +237,20 @@ TEST(LookCaption, NamesTheHairAndItsColour)
     EXPECT_EQ(LookCaption::For("", 4, model), "Cabelo nº 4, Vermelho");
 }
 
+TEST(LookCaption, HerOwnHaircutInANewColourSaysSo)
+{
+    CompositionModel model;
+    ShadeRecipe recipe;
+    recipe.shade = {7, "1", "Louro Médio Acinzentado", 0x8F8270};
+    model.SetOwnShade(recipe);
+    EXPECT_EQ(LookCaption::For("Curtos e Claros", 2, model), "seu corte, 7.1 Louro Médio Acinzentado");
+    // A hair of the catalogue shown over it: the caption names that hair.
+    model.SetHair({"Quenda5", "0", 2, "2.GIF"}, CompositionModel::Share(Picture24(4, 4)));
+    model.SetPlacement({0, 0, 4, 4});
+    model.SetHairVisible(true);
+    EXPECT_EQ(LookCaption::For("Curtos e Claros", 2, model), "Curtos e Claros nº 2");
+}
+
 TEST(LookCaption, PresetsByNameAndNormalLeavesNoWord)
 {
     EXPECT_EQ(LookCaption::PresetName(1), "Amarelo");
