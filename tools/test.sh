@@ -22,5 +22,5 @@ rc=0
 ctest --output-on-failure -j2 --timeout 300 || rc=$?
 # The slowest entries last, where a CI log's tail still shows them.
 echo "Slowest tests (seconds):"
-awk 'NF == 3 { print $3, $1 }' Testing/Temporary/CTestCostData.txt | sort -rn | head -15
+awk 'NF == 3 { print $3, $1 }' Testing/Temporary/CTestCostData.txt | sort -rn | sed -n 1,15p
 exit "$rc"
