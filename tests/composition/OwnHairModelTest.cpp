@@ -1,7 +1,9 @@
 #include "CompositionDocument.h"
+#include "CompositionExport.h"
 #include "CompositionRenderer.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,4 +246,23 @@ TEST(OwnHairModel, HerOwnHairRecolouredIsAStepKeptAndDrawnWithinHerHair)
     CompositionModel unsure = doc.Model();
     unsure.SetOwnHair(OwnHairLook::FromSearch(OwnHairMask::Find(head(), OwnHairSeed{}), OwnHairSeed{}));
     EXPECT_EQ(CompositionRenderer::Render(unsure, whole), head());
+}
+
+// The export draws only what a look changes; her hair hidden or recoloured
+// reaches far beyond the new hair (here a corner of the wall).
+TEST(OwnHairModel, TheExportCarriesHerHairHiddenOrRecolouredBeyondTheNewHair)
+{
+    CompositionModel recoloured = lookOf(head(), foundOnHead(), false);
+    recoloured.SetHairVisible(false);
+    recoloured.SetOwnShade(lightBlond());
+    for (const CompositionModel &m : {lookOf(head(), foundOnHead(), true), recoloured}) {
+        const Picture24 whole = CompositionRenderer::Render(m, CompositionRenderer::WholePhoto(m));
+        ASSERT_NE(whole, head());
+        CompositionExport rows(m);
+        ASSERT_EQ(rows.width(), whole.width());
+        ASSERT_EQ(rows.height(), whole.height());
+        for (int y = 0; y < whole.height(); ++y)
+            ASSERT_EQ(std::memcmp(rows.row(y), whole.scanLine(y), std::size_t(3) * whole.width()), 0)
+                << "line " << y;
+    }
 }
