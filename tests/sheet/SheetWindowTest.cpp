@@ -193,7 +193,8 @@ private slots:
         F_HAIR->OpenPhotoFile(portrait);
         F_HAIR->InsertHair(QStringLiteral("1"));
         QStringList shapes;
-        for (const FaceShapeRule &rule : FaceShapeTable::Defaults().Rules())
+        const FaceShapeTable table = FaceShapeTable::Defaults();
+        for (const FaceShapeRule &rule : table.Rules())
             shapes << QString::fromStdString(rule.name + ": ");
         runSheet([&](TF_CONSULTA &sheet) {
             QVERIFY(!sheet.CB_VISAGISMO->isChecked());
