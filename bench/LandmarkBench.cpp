@@ -6,6 +6,7 @@
 #include "LandmarkModel.h"
 #include "LandmarkSearch.h"
 #include "Picture24.h"
+#include "TurnedPortrait.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -14,26 +15,11 @@
 
 namespace {
 
-// The sample portrait enlarged evenly and turned by `degrees` onto a
-// 4000 x 6000 backdrop, the head about a third of the height.
+// The sample portrait on a 4000 x 6000 backdrop, the head about a third of
+// the height.
 Picture24 portrait24MP(double degrees)
 {
-    Picture24 source;
-    ImageFile::load(std::string(QUENDA_BENCH_PHOTOS) + "/grace_hopper.jpg", source);
-    const int width = 4000, height = 6000;
-    Picture24 out(width, height);
-    out.fill(90, 110, 160);
-    const double scale = 0.95 * std::min(double(width) / source.width(), double(height) / source.height());
-    const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const double dx = x - width / 2.0, dy = y - height / 2.0;
-            const double sx = (c * dx + s * dy) / scale + source.width() / 2.0;
-            const double sy = (-s * dx + c * dy) / scale + source.height() / 2.0;
-            if (sx >= 0 && sy >= 0 && sx < source.width() && sy < source.height())
-                out.setPixel(x, y, source.pixel(int(sx), int(sy)));
-        }
-    return out;
+    return TurnedPortrait{"grace_hopper.jpg", 4000, 6000, 0x5A6EA0, 0.95}.Turned(degrees);
 }
 
 void BM_LandmarkModelLoad(benchmark::State &state)

@@ -7,6 +7,7 @@
 #include "ShapedHairDrawer.h"
 #include "TiltFit.h"
 #include "TiltedFaceSearch.h"
+#include "TurnedPortrait.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -15,26 +16,10 @@
 
 namespace {
 
-// The sample portrait enlarged and turned by `degrees` onto a 6000 x 4000
-// backdrop.
+// The sample portrait on a 6000 x 4000 backdrop.
 Picture24 tiltedPortrait(double degrees)
 {
-    Picture24 source;
-    ImageFile::load(std::string(QUENDA_BENCH_PHOTOS) + "/astronaut_eileen_collins.png", source);
-    const int width = 6000, height = 4000;
-    Picture24 out(width, height);
-    out.fill(170, 160, 150);
-    const double scale = 0.85 * std::min(double(width) / source.width(), double(height) / source.height());
-    const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const double dx = x - width / 2.0, dy = y - height / 2.0;
-            const double sx = (c * dx + s * dy) / scale + source.width() / 2.0;
-            const double sy = (-s * dx + c * dy) / scale + source.height() / 2.0;
-            if (sx >= 0 && sy >= 0 && sx < source.width() && sy < source.height())
-                out.setPixel(x, y, source.pixel(int(sx), int(sy)));
-        }
-    return out;
+    return TurnedPortrait{"astronaut_eileen_collins.png", 6000, 4000, 0xAAA096, 0.85}.Turned(degrees);
 }
 
 void BM_FitTiltedCached24MP(benchmark::State &state)
