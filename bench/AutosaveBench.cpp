@@ -7,9 +7,9 @@
 // photo (offscreen platform).
 
 #include "BenchHair.h"
+#include "BenchSalon.h"
 #include "CompositionModel.h"
 #include "ConsultationDocument.h"
-#include "ImageFile.h"
 #include "ProgramWindows.h"
 #include "RecoveryWindows.h"
 #include "TF_FILHO.h"
@@ -18,8 +18,6 @@
 #include "TMenuItem.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -80,25 +78,7 @@ struct FourWindows
     QTemporaryDir dir;
     FourWindows()
     {
-        const QDir root(dir.path());
-        for (const char *category :
-             {"Curtos e Claros", "Curtos e Escuros", "Médios e Claros", "Médios e Escuros", "Longos e Claros",
-              "Longos e Escuros", "Masculinos"}) {
-            const QString folder = QStringLiteral("Quenda5/") + QString::fromUtf8(category);
-            root.mkpath(folder);
-            for (int n = 1; n <= 2; ++n)
-                ImageFile::save(
-                    QFile::encodeName(root.filePath(folder + QStringLiteral("/%1.GIF").arg(n))).toStdString(),
-                    BenchHair(300, 360));
-        }
-        const QString photo = root.filePath(QStringLiteral("Cliente24MP.bmp"));
-        ImageFile::save(QFile::encodeName(photo).toStdString(), BenchNoisyPhoto(6000, 4000));
-        TF_HAIR::SetMessageSink([](const QString &, const QString &) {});
-        ProgramWindows::Create(dir.path() + QLatin1Char('/'));
-        F_HAIR->resize(1400, 900);
-        F_HAIR->show();
-        F_HAIR->OpenPhotoFile(photo);
-        F_HAIR->InsertHair(QStringLiteral("1"));
+        BenchOpenSalonWith24MPPhoto(dir.path());
         F_HAIR->MenuItem(QStringLiteral("Replay1"))->trigger();
         F_HAIR->MenuItem(QStringLiteral("Replay1"))->trigger();
         // The last one's photo changed in place, as the colour panel does.

@@ -5,16 +5,14 @@
 // and the document alone beside it.
 
 #include "BenchHair.h"
+#include "BenchSalon.h"
 #include "CompositionDocument.h"
 #include "CompositionRenderer.h"
-#include "ImageFile.h"
 #include "ProgramWindows.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -29,25 +27,7 @@ struct OneWindow
     TF_FILHO *composition = nullptr;
     OneWindow()
     {
-        const QDir root(dir.path());
-        for (const char *category :
-             {"Curtos e Claros", "Curtos e Escuros", "Médios e Claros", "Médios e Escuros", "Longos e Claros",
-              "Longos e Escuros", "Masculinos"}) {
-            const QString folder = QStringLiteral("Quenda5/") + QString::fromUtf8(category);
-            root.mkpath(folder);
-            for (int n = 1; n <= 2; ++n)
-                ImageFile::save(
-                    QFile::encodeName(root.filePath(folder + QStringLiteral("/%1.GIF").arg(n))).toStdString(),
-                    BenchHair(300, 360));
-        }
-        const QString photo = root.filePath(QStringLiteral("Cliente24MP.bmp"));
-        ImageFile::save(QFile::encodeName(photo).toStdString(), BenchNoisyPhoto(6000, 4000));
-        TF_HAIR::SetMessageSink([](const QString &, const QString &) {});
-        ProgramWindows::Create(dir.path() + QLatin1Char('/'));
-        F_HAIR->resize(1400, 900);
-        F_HAIR->show();
-        F_HAIR->OpenPhotoFile(photo);
-        F_HAIR->InsertHair(QStringLiteral("1"));
+        BenchOpenSalonWith24MPPhoto(dir.path());
         composition = F_HAIR->ActiveComposition();
         if (composition)
             composition->SetClientSize(1000, 700);
