@@ -42,7 +42,8 @@ void DatabaseThread::Run(const std::function<void()> &work)
             work();
             // Posted while the caller still waits, so the loop is there; a
             // loop that goes first takes the posted wake-up with it.
-            QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
             done->store(true, std::memory_order_release);
         },
         Qt::QueuedConnection);
