@@ -140,7 +140,7 @@ ConsultationDocument ConsultationCommands::Snapshot(MainWindowHost &w, const QSt
     return doc;
 }
 
-QString ConsultationCommands::photoFileFor(const CompositionModel &model)
+QString ConsultationCommands::PhotoFileFor(const CompositionModel &model)
 {
     const QString own = QString::fromStdString(model.PhotoFile());
     const PhotoBytes::Found stored = PhotoBytes::Find(model.OriginalPhoto(), std::string());
@@ -219,7 +219,7 @@ void ConsultationCommands::Restore(MainWindowHost &w, const ConsultationDocument
     QMdiSubWindow *activeWindow = nullptr;
     for (std::size_t i = 0; i < doc.compositions.size(); ++i) {
         const ConsultationComposition &item = doc.compositions[i];
-        TF_FILHO *c = LookWindows::Open(w, item.model, photoFileFor(item.model), item.window);
+        TF_FILHO *c = LookWindows::Open(w, item.model, PhotoFileFor(item.model), item.window);
         auto *window = c ? qobject_cast<QMdiSubWindow *>(c->parentWidget()) : nullptr;
         // As kept in the file it came from.
         if (c)

@@ -34,7 +34,7 @@ public:
     static void Restore(MainWindowHost &window, const ConsultationDocument &document);
 
     /** The photos of opened consultations written to the temporary folder
-     *  (see photoFileFor) that no window of `open` shows: erasing a client
+     *  (see PhotoFileFor) that no window of `open` shows: erasing a client
      *  takes them along. */
     static QStringList RestoredPhotosNotShown(const QList<TF_FILHO *> &open);
     /** Removes, bytes overwritten first, the temporary photo folders that
@@ -49,8 +49,12 @@ public:
     /** What "Salvar Consulta" offers: the folder last used (else the home
      *  folder) and a name of the client (else the photo) and the day. */
     static QString SuggestedFile(MainWindowHost &window);
+    /** Where the commands that read a look's photo again (Replay, Inserir)
+     *  find it: the photo's own file while it holds the bytes the look
+     *  keeps, else a copy of them (or of its pixels) in this run's
+     *  temporary photo folder; its own name when nothing could be written. */
+    static QString PhotoFileFor(const CompositionModel &model);
 
 private:
     static QString ask(MainWindowHost &window, bool saving);
-    static QString photoFileFor(const CompositionModel &model);
 };

@@ -1,14 +1,19 @@
 #include "RecoveryWindows.h"
 
+#include "ConsultationCommands.h"
 #include "HairFiles.h"
 #include "ImageFile.h"
 #include "LookWindows.h"
+#include "PhotoBytes.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
 #include "TImageView.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <utility>
+#include <vector>
 
 namespace {
 QMdiSubWindow *frameOf(TF_FILHO *c)
@@ -35,6 +40,27 @@ WindowArrangement arrangementOf(TF_FILHO *c, int stacking)
     a.originX = view->ViewX() * 100 / zoom;
     a.originY = view->ViewY() * 100 / zoom;
     return a;
+}
+// Where a restored look's photo is read from again. Unchanged since it
+// was opened, it is the consultation's own photo, found or copied as its
+// stored bytes as when a consultation is opened: no picture is encoded.
+// Changed (retouched, recoloured), it is written as it looks, like a
+// paste's, under the next temporary photo name.
+QString photoFileOf(CompositionHandOff &h, const CompositionModel &model, QString &error)
+{
+    if (model.CurrentPhoto() == model.OriginalPhoto() &&
+        PhotoBytes::Find(model.OriginalPhoto(), std::string()).bytes)
+        return ConsultationCommands::PhotoFileFor(model);
+    const int number = h.FreeTempNumber(h.CaptureCount + 1);
+    const QString temp = HairFiles::TempPhotoPath(h.AppDir, h.CatalogueFolder, number);
+    h.Claim(temp);
+    const ImageStatus stored = ImageFile::save(temp.toStdString(), *model.CurrentPhoto());
+    if (!stored) {
+        error = QString::fromStdString(stored.message) + QStringLiteral("\n") + temp;
+        return QString();
+    }
+    h.CaptureCount = number;
+    return temp;
 }
 } // namespace
 
@@ -78,6 +104,8 @@ Autosave::State RecoveryWindows::Snapshot(TF_HAIR &frame, const std::function<bo
 int RecoveryWindows::Open(TF_HAIR &frame, const ConsultationDocument &document, QString &error)
 {
     CompositionHandOff &h = frame.HandOff();
+    // The reader shares equal pictures between looks: so do their files.
+    std::vector<std::pair<CompositionModel::PicturePtr, QString>> written;
     int opened = 0;
     TF_FILHO *activate = nullptr;
     for (std::size_t i = 0; i < document.compositions.size(); ++i) {
@@ -87,17 +115,18 @@ int RecoveryWindows::Open(TF_HAIR &frame, const ConsultationDocument &document, 
             error = QStringLiteral("Uma composição recuperada não tem foto.");
             continue;
         }
-        // The photo as it looked, in a file of this run like a paste's:
-        // replays and inserts read it from there.
-        const int number = h.FreeTempNumber(h.CaptureCount + 1);
-        const QString temp = HairFiles::TempPhotoPath(h.AppDir, h.CatalogueFolder, number);
-        h.Claim(temp);
-        const ImageStatus stored = ImageFile::save(temp.toStdString(), *model.CurrentPhoto());
-        if (!stored) {
-            error = QString::fromStdString(stored.message) + QStringLiteral("\n") + temp;
-            continue;
+        // The photo as it looked, in one file for every look that shows
+        // it: replays and inserts read it from there.
+        QString temp;
+        for (const auto &[picture, file] : written)
+            if (picture == model.CurrentPhoto())
+                temp = file;
+        if (temp.isEmpty()) {
+            temp = photoFileOf(h, model, error);
+            if (temp.isEmpty())
+                continue;
+            written.emplace_back(model.CurrentPhoto(), temp);
         }
-        h.CaptureCount = number;
         // Opened from the look as a consultation is; the frame's place and
         // size, as kept, follow, the view scrolled as it was.
         const WindowArrangement &a = saved.window;

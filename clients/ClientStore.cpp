@@ -4,10 +4,12 @@
 #include "ClientMessages.h"
 #include "ClientSchema.h"
 #include "ConnectionFailure.h"
+#include "DatabaseThread.h"
 #include "SearchKey.h"
 #include "StatementWatchdog.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -16,6 +18,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -145,6 +148,23 @@ ClientStore::ClientStore() : m_connection(nextConnectionName())
 ClientStore::~ClientStore()
 {
     Close();
+    m_thread.reset();
+}
+
+bool ClientStore::elsewhere(bool server, ClientStatus &status, const std::function<ClientStatus()> &work)
+{
+    // Only a server can keep the caller waiting; a SQLite file answers or
+    // fails within its busy limit, on the caller's thread as it always did.
+    // Without an application there are no events to keep turning, but a
+    // connection already on its thread stays there.
+    if (!server || (!m_thread && !QCoreApplication::instance()))
+        return false;
+    if (!m_thread)
+        m_thread = std::make_unique<DatabaseThread>();
+    if (m_thread->IsCurrent())
+        return false;
+    m_thread->Run([&] { status = work(); });
+    return true;
 }
 
 QSqlDatabase ClientStore::database() const
@@ -185,10 +205,13 @@ ClientStatus ClientStore::attach(const DatabaseAddress &address)
             // minutes: TCP keepalives and an unacknowledged-data limit for a
             // lost network, a statement limit for a server that answers but
             // is stuck (the watchdog covers a server that does not answer).
+            const int limit = m_answerLimitMs;
             db.setConnectOptions(
-                QStringLiteral("connect_timeout=5;keepalives=1;keepalives_idle=3;"
-                               "keepalives_interval=1;keepalives_count=3;tcp_user_timeout=8000;"
-                               "options='-c statement_timeout=8000'") +
+                QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=3;"
+                               "keepalives_interval=1;keepalives_count=3;tcp_user_timeout=%2;"
+                               "options='-c statement_timeout=%2'")
+                    .arg(std::clamp(limit * 5 / 8000, 2, 5))
+                    .arg(limit) +
                 address.TlsOptions());
         }
     }
@@ -198,6 +221,11 @@ ClientStatus ClientStore::attach(const DatabaseAddress &address)
 
 ClientStatus ClientStore::Open(const DatabaseAddress &address)
 {
+    // The connection open now is closed on its own thread first.
+    Close();
+    ClientStatus away;
+    if (elsewhere(address.driver != DatabaseAddress::Driver::SQLite, away, [&] { return Open(address); }))
+        return away;
     ClientStatus status = attach(address);
     if (status)
         status = connect();
@@ -210,6 +238,10 @@ ClientStatus ClientStore::Open(const DatabaseAddress &address)
 
 ClientStatus ClientStore::Probe(const DatabaseAddress &address)
 {
+    Close();
+    ClientStatus away;
+    if (elsewhere(address.driver != DatabaseAddress::Driver::SQLite, away, [&] { return Probe(address); }))
+        return away;
     if (address.valid() && address.driver == DatabaseAddress::Driver::SQLite &&
         !QFileInfo::exists(address.file))
         return ClientStatus::Error(Code::NotFound, ClientMessages::kNotYetMade, address.file);
@@ -327,6 +359,12 @@ ClientStatus ClientStore::ensureConnected()
 
 void ClientStore::Close()
 {
+    ClientStatus away;
+    if (m_thread && elsewhere(!sqlite(), away, [&] {
+            Close();
+            return ClientStatus::Success();
+        }))
+        return;
     if (QSqlDatabase::contains(m_connection)) {
         {
             QSqlDatabase db = database();
@@ -422,7 +460,7 @@ ClientStatus ClientStore::write(const std::function<ClientStatus()> &work)
     if (ClientStatus s = ensureConnected(); !s)
         return s;
     // The whole read or write, preparing included, answered in time.
-    std::optional<StatementWatchdog> watch(std::in_place, database());
+    std::optional<StatementWatchdog> watch(std::in_place, database(), answerLimit());
     // IMMEDIATE takes the write lock at once: two programs never both read
     // and then wait for each other to write.
     const QString begin = sqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
@@ -436,7 +474,7 @@ ClientStatus ClientStore::write(const std::function<ClientStatus()> &work)
         watch.reset();
         if (ClientStatus again = ensureConnected(); !again)
             return again;
-        watch.emplace(database());
+        watch.emplace(database(), answerLimit());
         if (ClientStatus again = plain(begin, true); !again)
             return again;
     }
@@ -523,6 +561,9 @@ ClientStatus ClientStore::migrate()
 
 ClientStatus ClientStore::AddClient(ClientRecord &client)
 {
+    ClientStatus away;
+    if (elsewhere(!sqlite(), away, [&] { return AddClient(client); }))
+        return away;
     if (!m_access.MayEdit())
         return refused(ClientMessages::kRefusedEdit);
     dropNuls(client);
@@ -560,6 +601,9 @@ ClientStatus ClientStore::AddClient(ClientRecord &client)
 
 ClientStatus ClientStore::UpdateClient(ClientRecord &client)
 {
+    ClientStatus away;
+    if (elsewhere(!sqlite(), away, [&] { return UpdateClient(client); }))
+        return away;
     if (!m_access.MayEdit())
         return refused(ClientMessages::kRefusedEdit);
     dropNuls(client);
@@ -613,10 +657,13 @@ ClientStatus ClientStore::UpdateClient(ClientRecord &client)
 
 ClientStatus ClientStore::FindClient(qint64 id, ClientRecord &client)
 {
+    ClientStatus away;
+    if (elsewhere(!sqlite(), away, [&] { return FindClient(id, client); }))
+        return away;
     if (ClientStatus s = ensureConnected(); !s)
         return s;
     // The whole read or write, preparing included, answered in time.
-    const StatementWatchdog watch(database());
+    const StatementWatchdog watch(database(), answerLimit());
     QSqlQuery q(database());
     q.prepare(QStringLiteral("SELECT %1 FROM clients WHERE id = ?").arg(clientColumns()));
     q.addBindValue(id);
@@ -630,11 +677,14 @@ ClientStatus ClientStore::FindClient(qint64 id, ClientRecord &client)
 
 ClientStatus ClientStore::Search(const QString &typed, int limit, QList<ClientRecord> &found)
 {
+    ClientStatus away;
+    if (elsewhere(!sqlite(), away, [&] { return Search(typed, limit, found); }))
+        return away;
     found.clear();
     if (ClientStatus s = ensureConnected(); !s)
         return s;
     // The whole read or write, preparing included, answered in time.
-    const StatementWatchdog watch(database());
+    const StatementWatchdog watch(database(), answerLimit());
     // More words than anyone types are not worth a longer statement.
     const QStringList words = SearchKey::Words(typed.left(kMaxShortText)).mid(0, 8);
     QString sql = QStringLiteral("SELECT %1 FROM clients").arg(clientColumns());
@@ -712,6 +762,9 @@ ClientStatus ClientStore::insertLooksAndFormulas(ConsultationRecord &c)
 
 ClientStatus ClientStore::StoreConsultation(ConsultationRecord &consultation)
 {
+    ClientStatus away;
+    if (elsewhere(!sqlite(), away, [&] { return StoreConsultation(consultation); }))
+        return away;
     if (!m_access.MayEdit())
         return refused(ClientMessages::kRefusedEdit);
     dropNuls(consultation);
@@ -754,6 +807,9 @@ ClientStatus ClientStore::StoreConsultation(ConsultationRecord &consultation)
 
 ClientStatus ClientStore::UpdateConsultation(ConsultationRecord &consultation)
 {
+    ClientStatus away;
+    if (elsewhere(!sqlite(), away, [&] { return UpdateConsultation(consultation); }))
+        return away;
     if (!m_access.MayEdit())
         return refused(ClientMessages::kRefusedEdit);
     dropNuls(consultation);
@@ -798,11 +854,14 @@ ClientStatus ClientStore::eachRow(const QString &sql, qint64 clientId,
 
 ClientStatus ClientStore::History(qint64 clientId, QList<ConsultationRecord> &history)
 {
+    ClientStatus away;
+    if (elsewhere(!sqlite(), away, [&] { return History(clientId, history); }))
+        return away;
     history.clear();
     if (ClientStatus s = ensureConnected(); !s)
         return s;
     // The whole read or write, preparing included, answered in time.
-    const StatementWatchdog watch(database());
+    const StatementWatchdog watch(database(), answerLimit());
     QHash<qint64, qsizetype> at;
     // The file's size without reading the file. Reception sees the dates
     // alone: no notes, looks, formulas or file.
@@ -873,13 +932,16 @@ ClientStatus ClientStore::History(qint64 clientId, QList<ConsultationRecord> &hi
 
 ClientStatus ClientStore::ConsultationFile(qint64 consultationId, QByteArray &file)
 {
+    ClientStatus away;
+    if (elsewhere(!sqlite(), away, [&] { return ConsultationFile(consultationId, file); }))
+        return away;
     file.clear();
     if (!m_access.SeesPhotos())
         return refused(ClientMessages::kRefusedPhotos);
     if (ClientStatus s = ensureConnected(); !s)
         return s;
     // The whole read or write, preparing included, answered in time.
-    const StatementWatchdog watch(database());
+    const StatementWatchdog watch(database(), answerLimit());
     BinaryStatement q(database(), QStringLiteral("SELECT file FROM consultations WHERE id = ?"));
     q.AddBindValue(consultationId);
     if (ClientStatus s = run(q, false); !s)
@@ -892,6 +954,9 @@ ClientStatus ClientStore::ConsultationFile(qint64 consultationId, QByteArray &fi
 
 ClientStatus ClientStore::EraseClient(qint64 clientId)
 {
+    ClientStatus away;
+    if (elsewhere(!sqlite(), away, [&] { return EraseClient(clientId); }))
+        return away;
     if (!m_access.MayErase())
         return refused(ClientMessages::kRefusedErase);
     ClientStatus status = write([&]() -> ClientStatus {
@@ -933,6 +998,9 @@ ClientStatus ClientStore::insertAccess(qint64 clientId, AccessEntry::Action acti
 
 ClientStatus ClientStore::RecordAccess(qint64 clientId, AccessEntry::Action action)
 {
+    ClientStatus away;
+    if (elsewhere(!sqlite(), away, [&] { return RecordAccess(clientId, action); }))
+        return away;
     const ClientStatus status = write([&] { return insertAccess(clientId, action); });
     // A read-only copy of a salon's file (a backup on a disc) cannot record
     // anything, and whoever holds it can read it with any tool: the log
@@ -946,6 +1014,9 @@ ClientStatus ClientStore::RecordAccess(qint64 clientId, AccessEntry::Action acti
 
 ClientStatus ClientStore::AccessLog(const AccessEntry::Filter &filter, QList<AccessEntry> &entries)
 {
+    ClientStatus away;
+    if (elsewhere(!sqlite(), away, [&] { return AccessLog(filter, entries); }))
+        return away;
     entries.clear();
     if (!m_access.MayReadLog())
         return refused(ClientMessages::kRefusedLog);
@@ -999,6 +1070,9 @@ ClientStatus ClientStore::AccessLog(const AccessEntry::Filter &filter, QList<Acc
 
 ClientStatus ClientStore::CopyInto(const QString &path)
 {
+    ClientStatus away;
+    if (elsewhere(!sqlite(), away, [&] { return CopyInto(path); }))
+        return away;
     if (!sqlite())
         return ClientStatus::Error(Code::Invalid, ClientMessages::kBackupServer);
     if (ClientStatus s = ensureConnected(); !s)

@@ -6,13 +6,17 @@
 #include "ClientStatus.h"
 #include "ConsultationRecord.h"
 #include "DatabaseAddress.h"
+#include "StatementWatchdog.h"
 
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 
 class BinaryStatement;
+class DatabaseThread;
 class QSqlDatabase;
 class QSqlError;
 class QSqlQuery;
@@ -31,6 +35,10 @@ class QSqlQuery;
  * (VACUUM).
  *
  * A PostgreSQL connection that breaks is opened again by the next call.
+ * A PostgreSQL connection lives on a thread of its own (DatabaseThread): a
+ * call returns when its work is done, and the calling thread's events are
+ * handled meanwhile, so a server that is slow or stops answering does not
+ * freeze the windows.
  */
 class ClientStore
 {
@@ -109,9 +117,18 @@ public:
     /** How long a SQLite write waits for another program's lock, in
      *  milliseconds; takes effect at the next Open. */
     void SetBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
+    /** How long a server may take to answer one read or write before it is
+     *  reported as not answering, in milliseconds (StatementWatchdog's limit
+     *  by default); takes effect at the next Open. */
+    void SetAnswerLimit(int ms) { m_answerLimitMs = ms; }
 
 private:
     QSqlDatabase database() const;
+    /** Runs `work` on the connection's own thread and puts its result in
+     *  `status`, when `server` is a server's and the caller is not already
+     *  there; false when the caller should do the work itself. */
+    bool elsewhere(bool server, ClientStatus &status, const std::function<ClientStatus()> &work);
+    std::chrono::milliseconds answerLimit() const { return std::chrono::milliseconds(m_answerLimitMs); }
     /** Names the connection for `address`; nothing is opened yet. */
     ClientStatus attach(const DatabaseAddress &address);
     ClientStatus connect();
@@ -151,9 +168,12 @@ private:
     int m_statement = 0;
     int m_schemaVersion = 0;
     int m_busyTimeoutMs = 3000;
+    int m_answerLimitMs = StatementWatchdog::kLimitMs;
     StatementHook m_hook;
     ClientAccess m_access;
     /** The chain's leak-proof LIKE is there (see quenda-rede.sql). */
     bool m_leakproofLike = false;
     QString m_password;
+    /** Made at the first server connection; ended after it is closed. */
+    std::unique_ptr<DatabaseThread> m_thread;
 };

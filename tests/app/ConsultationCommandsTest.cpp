@@ -12,6 +12,7 @@
 #include "ImageFile.h"
 #include "MainWindowFixture.h"
 #include "MessageBoxes.h"
+#include "OwnHairControl.h"
 #include "TF_FILHO.h"
 #include "TF_HAIR.h"
 #include "TImage.h"
@@ -46,6 +47,12 @@ struct Seen
 
 Seen see(TF_FILHO *c)
 {
+    // Her own hair is searched on a thread of the pool and laid over the
+    // view when found: the view is seen once that is done, however loaded
+    // the machine.
+    for (int i = 0; i < 2400 && c->OwnHair()->Busy(); ++i)
+        QTest::qWait(50);
+    QCoreApplication::processEvents();
     Seen s;
     s.model = c->Model();
     s.drawn = c->FullResolution();

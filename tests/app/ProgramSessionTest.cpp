@@ -537,6 +537,17 @@ private slots:
             QCOMPARE(restored[i]->PhotoName(), QStringLiteral("Modelo.BMP"));
             QVERIFY(!restored[i]->CanUndoHair());
         }
+        // The two looks of the unchanged photo share it, decoded once, and
+        // read it again from its own file, as an opened consultation does;
+        // nothing is written for them. The retouched one has a file of its
+        // own, holding the photo as it looks.
+        QVERIFY(restored[0]->Photo().bits() == restored[1]->Photo().bits());
+        QCOMPARE(QFileInfo(restored[0]->PhotoFile()).canonicalFilePath(),
+                 QFileInfo(m_salon->AppDir() + QStringLiteral("Modelo.BMP")).canonicalFilePath());
+        QCOMPARE(restored[1]->PhotoFile(), restored[0]->PhotoFile());
+        QVERIFY(TempPhotos::IsTempPhotoName(QFileInfo(restored[2]->PhotoFile()).fileName()));
+        QVERIFY(load(restored[2]->PhotoFile()) == restored[2]->Photo());
+        QCOMPARE(TempPhotos::Find(m_salon->AppDir()), QStringList{restored[2]->PhotoFile()});
         QVERIFY(restored[1]->Model().Flipped());
         QCOMPARE(restored[1]->Model().Placement(), (PhotoRect{33.25, 41.5, 120.75, 80.125}));
         // The brushed-away hair comes back, filled as it was (the renders

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include <csignal>
 #include <pwd.h>
@@ -355,9 +356,34 @@ TEST_P(ServerFaultTest, AServerGoneWhenAConsultationIsOpenedIsReportedAndItOpens
     EXPECT_TRUE(history[0].looks[0] == visit.looks[0]);
 }
 
+namespace {
+/** Counts the ticks of a short timer of the calling thread: they go on
+ *  only while its events are handled. */
+class Ticks
+{
+public:
+    Ticks()
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { ++m_count; });
+        m_timer.start();
+    }
+    int Count() const { return m_count; }
+
+private:
+    QTimer m_timer;
+    int m_count = 0;
+};
+
+// The limit a person waits is 8 s; the store is told less here, so the
+// case takes seconds. A limit that held would show as time, not a pass.
+constexpr int kQuickLimitMs = 2500;
+} // namespace
+
 TEST_P(ServerFaultTest, AServerThatStopsAnsweringIsReportedAndNothingIsHalfStored)
 {
     ClientStore store;
+    store.SetAnswerLimit(kQuickLimitMs);
     open(store);
     ClientRecord c = consenting(QStringLiteral("Servidor Parado"));
     ASSERT_STORED(store.AddClient(c));
@@ -370,12 +396,21 @@ TEST_P(ServerFaultTest, AServerThatStopsAnsweringIsReportedAndNothingIsHalfStore
     ASSERT_GT(server->SignalAll(SIGSTOP), 1);
     QElapsedTimer waited;
     waited.start();
-    const ClientStatus s = store.StoreConsultation(visit);
-    const qint64 seconds = waited.elapsed() / 1000;
+    ClientStatus s;
+    int ticks = 0;
+    {
+        const Ticks turning;
+        s = store.StoreConsultation(visit);
+        ticks = turning.Count();
+    }
+    const qint64 ms = waited.elapsed();
     server->SignalAll(SIGCONT);
-    // Told while the person still waits (the limit is 8 s), not after a
-    // second try at a server that does not answer.
-    EXPECT_LT(seconds, 10);
+    // Told within the limit (not after a second try at a server that does
+    // not answer), and the caller's events went on all the while: at
+    // least half the ticks a free thread would have had.
+    EXPECT_GE(ms, kQuickLimitMs - 100);
+    EXPECT_LT(ms, kQuickLimitMs + 1500);
+    EXPECT_GE(ticks, int(ms / 50 / 2)) << ms << " ms";
     EXPECT_EQ(s.code, Code::NoServer) << s.detail.toStdString();
     EXPECT_EQ(s.message, QString::fromUtf8(ClientMessages::kNoServer));
     EXPECT_EQ(visit.id, 0);
@@ -386,6 +421,46 @@ TEST_P(ServerFaultTest, AServerThatStopsAnsweringIsReportedAndNothingIsHalfStore
     ASSERT_STORED(store.StoreConsultation(visit));
     ASSERT_STORED(store.History(c.id, history));
     EXPECT_EQ(history.size(), 1);
+}
+
+TEST_P(ServerFaultTest, ReadsAndSignInsAtAFrozenServerEndInTimeWithTheEventsTurning)
+{
+    ClientStore store;
+    store.SetAnswerLimit(kQuickLimitMs);
+    open(store);
+    ClientRecord c = consenting(QStringLiteral("Leitura Parada"));
+    ASSERT_STORED(store.AddClient(c));
+    ASSERT_GT(server->SignalAll(SIGSTOP), 1);
+    QList<ClientRecord> found;
+    ClientStore late;
+    late.SetAnswerLimit(kQuickLimitMs);
+    QElapsedTimer waited;
+    waited.start();
+    ClientStatus read, signIn;
+    qint64 readMs = 0;
+    int ticks = 0;
+    {
+        const Ticks turning;
+        read = store.Search(QStringLiteral("parada"), 10, found);
+        readMs = waited.elapsed();
+        // Another program's start while the server is frozen: the sign-in
+        // itself waits on it.
+        signIn = late.Open(address);
+        ticks = turning.Count();
+    }
+    const qint64 ms = waited.elapsed();
+    server->SignalAll(SIGCONT);
+    EXPECT_EQ(read.code, Code::NoServer) << read.detail.toStdString();
+    EXPECT_TRUE(found.isEmpty());
+    EXPECT_LT(readMs, kQuickLimitMs + 1500);
+    EXPECT_EQ(signIn.code, Code::NoServer) << signIn.driver.toStdString();
+    EXPECT_FALSE(late.IsOpen());
+    EXPECT_LT(ms - readMs, 10000);
+    EXPECT_GE(ticks, int(ms / 50 / 2)) << ms << " ms";
+    // Both work again once it is back.
+    ASSERT_STORED(store.Search(QStringLiteral("parada"), 10, found));
+    EXPECT_EQ(found.size(), 1);
+    ASSERT_STORED(late.Open(address));
 }
 
 TEST_P(ServerFaultTest, TheFirstSaveAfterTheServerRestartedConnectsAgainByItself)
