@@ -35,14 +35,14 @@ public:
 
     static constexpr const char *kCannotRead = "Não foi possível ler o arquivo da barba.";
     static constexpr const char *kNoFace =
-        "Nenhum rosto encontrado na foto: a barba ficou abaixo do cabelo. Arraste-a até o lugar.";
+        "Nenhum rosto encontrado na foto: a barba não pôde ser colocada pelo rosto. Arraste-a até o lugar.";
     static constexpr const char *kUnsure =
-        "O rosto da foto não foi reconhecido com segurança: a barba ficou abaixo do cabelo. Arraste-a até o "
-        "lugar.";
+        "O rosto da foto não foi reconhecido com segurança: a barba não pôde ser colocada pelo rosto. "
+        "Arraste-a até o lugar.";
     static constexpr const char *kFitNoFace = "Nenhum rosto encontrado na foto. A barba ficou onde estava.";
     static constexpr const char *kFitUnsure =
         "O rosto da foto não foi reconhecido com segurança. A barba ficou onde estava.";
-    static constexpr const char *kNoBeard = "Este visual não tem barba.";
+    static constexpr const char *kNoBeard = "Este look não tem barba.";
 
     BeardControl(QWidget *clientArea, Access access);
 

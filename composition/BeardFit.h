@@ -25,8 +25,9 @@ public:
     static constexpr int kNoseBase = 33;
     static constexpr int kMouthFirst = 48;
     static constexpr int kMouthLast = 67;
-    /** Where the mouth's middle lies from the nose's base to the chin. */
-    static constexpr double kMouthShare = 0.36;
+    /** Where the mouth's middle lies from the nose's base to the chin (0.34
+     *  on Modelo.JPG, 0.25 on Cliente 2), as the shipped beards are drawn. */
+    static constexpr double kMouthShare = 0.30;
     static constexpr double kMostStretch = 1.25;
 
     /** The face's beard rectangle, upright: jaw point 2 to 14 across, nose

@@ -173,6 +173,7 @@ private slots:
 
     void aBeardChosenIsLaidOnTheActiveLookAndTakenOffAgain()
     {
+        QVERIFY(QDir().mkpath(m_salon->AppDir() + QStringLiteral("Quenda5/Barbas")));
         QVERIFY(m_salon->WriteHair(QStringLiteral("Quenda5/Barbas/1.GIF"), TestSalon::HairPicture(6, 1)));
         QVERIFY(m_salon->WriteHair(QStringLiteral("Quenda5/Barbas/2.GIF"), TestSalon::HairPicture(6, 2)));
         F_THUMBS->Present();
@@ -197,13 +198,13 @@ private slots:
         QCOMPARE(beard.collection, std::string("Quenda5"));
         QCOMPARE(beard.master->width(), TestSalon::HairWidth(2));
         QCOMPARE(c->Document().UndoCount(), steps + 1);
-        // The drawn wall has no face: the beard waits under the hair, and
-        // the status bar says so.
-        const PhotoRect hair = c->Model().Placement();
+        // The drawn photo has no face and the look shows no hair yet: the
+        // beard waits in the middle, and the status bar says so.
+        QVERIFY(!c->Model().HairVisible());
         const PhotoRect at = c->Model().BeardPlacement();
         QVERIFY(!at.isEmpty());
-        QCOMPARE(at.left + at.width / 2, hair.left + hair.width / 2);
-        QVERIFY(at.top > hair.top + hair.height / 2);
+        QCOMPARE(at.left + at.width / 2, c->Photo().width() / 2.0);
+        QCOMPARE(at.top + at.height / 2, c->Photo().height() / 2.0);
         QCOMPARE(F_HAIR->statusBar()->currentMessage(), QString::fromUtf8(BeardControl::kNoFace));
         QVERIFY(c->Beard()->View()->isVisible());
 

@@ -17,7 +17,7 @@ double sq(double a)
 
 bool mouth(double u, double v)
 {
-    return sq(u / 0.40) + sq((v - BeardShapes::kMouthShare) / 0.09) <= 1;
+    return sq(u / 0.44) + sq((v - BeardShapes::kMouthShare) / 0.13) <= 1;
 }
 
 // Over the cheeks a beard stops on a line from the sideburn down to the
@@ -31,26 +31,26 @@ double cheekLine(double u, double top, double sideburn)
 bool fullBeard(double u, double v)
 {
     const bool inside = sq(u / 1.08) + sq(std::max(v, 0.0) / 1.32) <= 1;
-    return inside && v >= cheekLine(u, 0.10, -0.40) && !mouth(u, v);
+    return inside && v >= cheekLine(u, 0.05, -0.45) && !mouth(u, v);
 }
 
 bool shortBeard(double u, double v)
 {
     const bool inside = sq(u / 1.03) + sq(std::max(v, 0.0) / 1.10) <= 1;
-    return inside && v >= cheekLine(u, 0.14, -0.20) && !mouth(u, v);
+    return inside && v >= cheekLine(u, 0.06, -0.25) && !mouth(u, v);
 }
 
 bool goatee(double u, double v)
 {
-    const bool ring = sq(u / 0.54) + sq((v - 0.40) / 0.31) <= 1;
-    const bool chin = sq(u / 0.30) + sq((v - 0.80) / 0.38) <= 1;
-    return (ring || chin) && v >= 0.10 && !mouth(u, v);
+    const bool ring = sq(u / 0.58) + sq((v - 0.33) / 0.29) <= 1;
+    const bool chin = sq(u / 0.30) + sq((v - 0.78) / 0.38) <= 1;
+    return (ring || chin) && v >= 0.05 && !mouth(u, v);
 }
 
 bool moustache(double u, double v)
 {
     const double a = std::abs(u) / 0.52;
-    return a <= 1 && v >= 0.10 + 0.10 * a * a && v <= 0.28 + 0.09 * a;
+    return a <= 1 && v >= 0.05 + 0.08 * a * a && v <= 0.20 + 0.10 * a;
 }
 
 Shape shapeOf(const std::string &name)

@@ -15,9 +15,12 @@ class BeardShapes
 public:
     static constexpr const char *kPrefix = "barba-";
     static constexpr double kJawWidth = 200;
-    // Nose base to chin per jaw width, measured on the sample portraits.
-    static constexpr double kNoseToChin = 0.62 * kJawWidth;
-    static constexpr double kMouthShare = 0.36;
+    // Nose base to chin per jaw width: 0.45 on Modelo.JPG, 0.50 on
+    // Cliente 2, read from their points.
+    static constexpr double kNoseToChin = 0.48 * kJawWidth;
+    // The mouth's middle from the nose's base to the chin: 0.34 and 0.25
+    // there; BeardFit lays the beard by the same share.
+    static constexpr double kMouthShare = 0.30;
 
     // Jaw-to-jaw across, nose base to chin down, in the mask's pixels.
     struct Opening

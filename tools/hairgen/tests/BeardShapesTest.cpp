@@ -35,7 +35,7 @@ TEST(BeardShapes, EveryShippedShapeLeavesTheMouthOpenAndCoversItsOwnPart)
     EXPECT_FALSE(hairAt(full, 0, BeardShapes::kMouthShare)) << "the mouth shows through";
     EXPECT_TRUE(hairAt(full, 0, 0.9)) << "the chin is covered";
     EXPECT_TRUE(hairAt(full, -0.9, 0.2)) << "so are the jaw's sides";
-    EXPECT_TRUE(hairAt(full, 0, 0.2)) << "and the lip, by the moustache";
+    EXPECT_TRUE(hairAt(full, 0, 0.1)) << "and the lip, by the moustache";
     EXPECT_FALSE(hairAt(full, 0, -0.2)) << "the nose does not";
 
     const Drawn goatee = drawn("barba-cavanhaque");
@@ -44,7 +44,7 @@ TEST(BeardShapes, EveryShippedShapeLeavesTheMouthOpenAndCoversItsOwnPart)
     EXPECT_FALSE(hairAt(goatee, -0.9, 0.5)) << "a goatee leaves the jaw's sides bare";
 
     const Drawn moustache = drawn("barba-bigode");
-    EXPECT_TRUE(hairAt(moustache, 0, 0.2));
+    EXPECT_TRUE(hairAt(moustache, 0, 0.12));
     EXPECT_FALSE(hairAt(moustache, 0, 0.9)) << "no hair on the chin";
     EXPECT_FALSE(hairAt(moustache, 0, BeardShapes::kMouthShare + 0.05));
 
