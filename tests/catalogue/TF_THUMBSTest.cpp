@@ -218,6 +218,15 @@ private slots:
         F_HAIR->MenuItem(QStringLiteral("DesfazerCabelo1"))->trigger();
         QCOMPARE(c->Model().BeardPlacement(), at);
         QVERIFY(c->Beard()->View()->isVisible());
+        // The shade chart colours the beard with the hair, in one step.
+        ShadeRecipe copper;
+        copper.shade = {7, "4", "Louro Médio Acobreado", 0xA0522D};
+        const std::size_t before = c->Document().UndoCount();
+        c->ApplyShade(copper);
+        QCOMPARE(c->Model().Shade(), copper);
+        QCOMPARE(c->Model().Beard().shade, copper);
+        QVERIFY(c->Model().Beard().picture && !(*c->Model().Beard().picture == *c->Model().Beard().master));
+        QCOMPARE(c->Document().UndoCount(), before + 1);
         // No face to fit it to: it stays.
         F_HAIR->MenuItem(QStringLiteral("AjustarBarba1"))->trigger();
         QCOMPARE(m_messages, QStringList{QString::fromUtf8(BeardControl::kFitNoFace)});
