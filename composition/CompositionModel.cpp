@@ -297,8 +297,9 @@ struct Reader
     {
         out = {};
         PhotoRect at;
+        const std::string field = "barba";
         if (!v.is_object())
-            return fail("barba", "esperava uma barba");
+            return fail(field, "esperava uma barba");
         if (!text(JsonText::Field(v, "colecao"), "barba.colecao", out.collection) ||
             !integer(JsonText::Field(v, "numero"), "barba.numero", 0, 1 << 30, out.number) ||
             !text(JsonText::Field(v, "arquivo"), "barba.arquivo", out.file) ||
@@ -308,7 +309,7 @@ struct Reader
             return false;
         if (!std::isfinite(at.left) || !std::isfinite(at.top) || !std::isfinite(at.width) ||
             !std::isfinite(at.height) || at.width < 0 || at.height < 0)
-            return fail("barba.posicao", "retângulo fora do intervalo");
+            return fail(field + ".posicao", "retângulo fora do intervalo");
         out.left = at.left;
         out.top = at.top;
         out.width = at.width;
@@ -317,7 +318,7 @@ struct Reader
             return false;
         if (out.picture && out.master &&
             (out.picture->width() != out.master->width() || out.picture->height() != out.master->height()))
-            return fail("barba.imagem", "tamanho diferente do da barba");
+            return fail(field + ".imagem", "tamanho diferente do da barba");
         return true;
     }
     bool recipe(const Json &v, const std::string &field, ColourRecipe &out)
