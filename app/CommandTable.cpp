@@ -95,6 +95,11 @@ constexpr Row kMenuRows[] = {
     entry("GravarAjuste1", "&Gravar Ajuste", "", E::WithComposition, &C::GravarAjuste1Click, "ajuste"),
     // A photo of several people: the hair goes to the next face.
     entry("OutroRosto1", "&Outro Rosto", "Ctrl+Shift+J", E::WithComposition, &C::OutroRosto1Click, "ajuste"),
+    // The look's beard, laid from the catalogue's Barbas page.
+    entry("AjustarBarba1", "Ajustar a &Barba", "Ctrl+Alt+J", E::WithComposition, &C::AjustarBarba1Click,
+          "ajuste", kUncounted),
+    entry("RemoverBarba1", "Remo&ver Barba", "Ctrl+Alt+B", E::WithComposition, &C::RemoverBarba1Click,
+          "ajuste", kUncounted),
     separator("N7"),
     entry("FotoInteira1", "Foto &Inteira", "Ctrl+Shift+F", E::WithComposition, &C::FotoInteira1Click,
           "ajuste"),

@@ -47,6 +47,8 @@ public:
     virtual void AjustarRosto1Click() = 0;
     virtual void GravarAjuste1Click() = 0;
     virtual void OutroRosto1Click() = 0;
+    virtual void AjustarBarba1Click() = 0;
+    virtual void RemoverBarba1Click() = 0;
     virtual void FotoInteira1Click() = 0;
     virtual void ImportarCabelo1Click() = 0;
     virtual void BordasSuaves1Click() = 0;

@@ -1,5 +1,6 @@
 #include "TF_HAIR.h"
 
+#include "BeardControl.h"
 #include "BeforeAfterLabels.h"
 #include "BusyCursor.h"
 #include "CommandState.h"
@@ -725,6 +726,45 @@ void TF_HAIR::OutroRosto1Click()
     // The face chosen and the hair placed on it: one step back.
     const auto step = c->OneStep();
     GeometryCommands::FitToNextFace(*this, c);
+}
+
+void TF_HAIR::AjustarBarba1Click()
+{
+    TF_FILHO *c = ActiveComposition();
+    if (!c)
+        return;
+    const auto step = c->OneStep();
+    const QString problem = c->FitBeard();
+    if (!problem.isEmpty())
+        ShowMessage(problem, QStringLiteral("QUENDA"));
+}
+
+void TF_HAIR::RemoverBarba1Click()
+{
+    TF_FILHO *c = ActiveComposition();
+    if (!c)
+        return;
+    const auto step = c->OneStep();
+    if (!c->RemoveBeard())
+        ShowMessage(QString::fromUtf8(BeardControl::kNoBeard), QStringLiteral("QUENDA"));
+}
+
+void TF_HAIR::LayBeard(const QString &fileName, int number)
+{
+    TF_FILHO *c = ActiveComposition();
+    if (!c) {
+        ShowMessage(QStringLiteral("Abra uma foto e depois escolha uma barba!"), QStringLiteral("QUENDA"));
+        return;
+    }
+    QString status;
+    const auto step = c->OneStep();
+    if (!c->LayBeard(fileName, CatalogueFolder().toStdString(), number, status)) {
+        ShowFileMessage(status, fileName, QStringLiteral("QUENDA"));
+        return;
+    }
+    // Where no face placed it, the stylist is told where it went.
+    statusBar()->showMessage(TranslateText(
+        status.isEmpty() ? QStringLiteral("Barba colocada pela boca e pela mandíbula.") : status));
 }
 
 void TF_HAIR::GravarAjuste1Click()

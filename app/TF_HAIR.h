@@ -199,6 +199,7 @@ public:
     void BT_LACOClick() override { chooseTool(CompositionTools::Kind::Lasso); }
     void Redimensionar1Click() override;
     void InsertHair(const QString &hairId) override;
+    void LayBeard(const QString &fileName, int number) override;
     void Replay1Click() override;
     void tamanhoOriginal1Click() override;
     void Inserir1Click() override;
@@ -220,6 +221,8 @@ public:
     /** Records where the face lies in the active hair as placed now. */
     void GravarAjuste1Click() override;
     void OutroRosto1Click() override;
+    void AjustarBarba1Click() override;
+    void RemoverBarba1Click() override;
     /** "Ajuste Automático": fit every inserted, replayed or stepped hair. */
     bool AutoFitOn() const;
 

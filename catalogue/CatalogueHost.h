@@ -38,4 +38,11 @@ public:
      *  the one read from its photo), as a key of the salon's shape table;
      *  empty when there is none to tell. The hairs tagged for it are marked. */
     virtual std::string SuitedShape() const { return {}; }
+    /** Lays beard `number` (its picture `fileName`, of the collection shown)
+     *  on the active composition; says itself when there is none. */
+    virtual void LayBeard(const QString &fileName, int number)
+    {
+        (void)fileName;
+        (void)number;
+    }
 };

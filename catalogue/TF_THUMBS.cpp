@@ -56,9 +56,10 @@ TF_THUMBS::TF_THUMBS(CatalogueHost &host, QWidget *parent) : QWidget(parent, Qt:
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    const char *captions[] = {"Fotos",          "Curtos/Claros", "Curtos/Escuros", "Médios/Claros",
-                              "Médios/Escuros", "Longos/Claros", "Longos/Escuros", "Masculinos"};
-    for (int i = 0; i < 8; ++i)
+    const char *captions[] = {"Fotos",          "Curtos/Claros",  "Curtos/Escuros",
+                              "Médios/Claros",  "Médios/Escuros", "Longos/Claros",
+                              "Longos/Escuros", "Masculinos",     "Barbas"};
+    for (int i = 0; i <= kBeardPage; ++i)
         TabSheet[i] = new TTabSheet(QStringLiteral("TabSheet%1").arg(i + 1), QString::fromUtf8(captions[i]),
                                     PageControl1);
     auto *layout = new QVBoxLayout(this);
@@ -110,6 +111,16 @@ TF_THUMBS::TF_THUMBS(CatalogueHost &host, QWidget *parent) : QWidget(parent, Qt:
                 [this, code](int x, int y) { ThumbGridMouseMove(code, x, y); });
         ThumbGrid[code] = grid;
     }
+    // Beards and moustaches, laid beside the hair of the active look.
+    BeardGrid = new TThumbGrid(TabSheet[kBeardPage]);
+    BeardGrid->setObjectName(QStringLiteral("BeardGrid"));
+    BeardGrid->resize(666, 366);
+    BeardGrid->SetScrollBars(TThumbGrid::sbVertical);
+    BeardGrid->SetGridWidth(-1);
+    BeardGrid->SetSelectionWidth(3);
+    BeardGrid->SetSelectionColor(Qt::red);
+    clientLayout(TabSheet[kBeardPage])->addWidget(BeardGrid);
+    connect(BeardGrid, &TThumbGrid::OnImageSelect, this, [this](int index) { BeardGridImageSelect(index); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (isVisible())
             PageControl1Change();
@@ -158,6 +169,7 @@ void TF_THUMBS::ClearCategoryGrids()
     m_selectCode = -1;
     for (TThumbGrid *grid : ThumbGrid)
         grid->Clear();
+    BeardGrid->Clear();
 }
 
 void TF_THUMBS::Present()
@@ -214,6 +226,12 @@ void TF_THUMBS::PageControl1Change()
         m_lastCategory = -1;
         if (Thumbview1->Count() == 0)
             Thumbview1->SetDirectory(m_host.AppDir());
+        return;
+    }
+    if (page == kBeardPage) {
+        m_lastCategory = -1;
+        if (BeardGrid->ImageCount() == 0)
+            FillBeardPage();
         return;
     }
     const int code = page - 1;
@@ -277,6 +295,35 @@ void TF_THUMBS::FillCategoryPage(int code)
         if (code == m_selectCode && HairCatalogue::HairNumber(name) == m_selectNumber)
             grid->SetSelectedImage(index);
     }
+}
+
+void TF_THUMBS::FillBeardPage()
+{
+    BusyCursor busy;
+    BeardGrid->Clear();
+    const QString appDir = m_host.AppDir();
+    const QString folder = HairFiles::Resolve(appDir, appDir + m_host.CatalogueFolder() + QLatin1Char('/') +
+                                                          QString::fromLatin1(kBeardFolder));
+    if (folder.isEmpty())
+        return;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    std::vector<std::string> names;
+    for (const QString &e : entries)
+        if (e.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
+            names.push_back(e.toStdString());
+    for (const std::string &name : HairCatalogue::Ordered(std::move(names))) {
+        const QString full = folder + QLatin1Char('/') + QString::fromStdString(name);
+        if (FileFormatCheck::check(QFile::encodeName(full).toStdString(), true) == ImageFormat::Unknown)
+            continue;
+        BeardGrid->SetImageFileName(BeardGrid->AppendImage(), full);
+    }
+}
+
+void TF_THUMBS::BeardGridImageSelect(int index)
+{
+    PickedFile = BeardGrid->ImageFileName(index);
+    const long long number = HairCatalogue::HairNumber(QFileInfo(PickedFile).fileName().toStdString());
+    m_host.LayBeard(PickedFile, int(number));
 }
 
 void TF_THUMBS::MarkSuitedHairs()

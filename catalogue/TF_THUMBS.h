@@ -29,9 +29,14 @@ public:
     explicit TF_THUMBS(CatalogueHost &host, QWidget *parent = nullptr);
 
     QTabWidget *PageControl1 = nullptr;
-    TTabSheet *TabSheet[8] = {};                ///< TabSheet1 .. TabSheet8
+    /** The page of the beards' folder, after the hair categories. */
+    static constexpr int kBeardPage = kCategoryCount + 1;
+    static constexpr const char *kBeardFolder = "Barbas";
+
+    TTabSheet *TabSheet[kBeardPage + 1] = {};   ///< TabSheet1 .. TabSheet9 (Barbas)
     TThumbGrid *ThumbGrid[kCategoryCount] = {}; ///< ThumbGrid1 .. ThumbGrid7
     TBitBtn *BT_Importar[kCategoryCount] = {};  ///< BT_Importar1 .. BT_Importar7, one per hair page
+    TThumbGrid *BeardGrid = nullptr;            ///< the beards of the collection shown
 
     /** Who imports a picture as a new hair of a page (the main window). */
     void SetImportHost(HairImportHost *host);
@@ -57,7 +62,8 @@ public:
      *  without choosing it (nothing is inserted). A hidden window reads the
      *  page when it next shows it. */
     void SelectHair(int code, int number);
-    /** Empties the seven category pages; each is listed again when next shown. */
+    /** Empties the seven category pages and the beards' page; each is
+     *  listed again when next shown. */
     void ClearCategoryGrids();
     /** Marks again, on the pages already listed, the hairs that suit the
      *  active composition's face (another composition came forward, or its
@@ -73,6 +79,10 @@ public:
     void PageControl1Change();
     /** Lists category `code` of the current collection into its grid. */
     void FillCategoryPage(int code);
+    /** Lists the current collection's beards into their grid. */
+    void FillBeardPage();
+    /** A beard chosen: laid on the active composition. */
+    void BeardGridImageSelect(int index);
     void ChooseHair();
     void ThumbGridImageSelect(int code, int index);
     void ThumbGridMouseMove(int code, int x, int y);

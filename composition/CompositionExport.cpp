@@ -50,6 +50,11 @@ PixelRect CompositionExport::Changed(const CompositionModel &model)
                                                          model.Geometry()));
         }
     }
+    if (model.Beard().Shown()) {
+        const TargetRect r =
+            CompositionRenderer::HairRect(model.BeardPlacement(), CompositionRenderer::WholePhoto(model));
+        changed = united(changed, PixelRect{r.left, r.top, r.width, r.height});
+    }
     if (changed.width <= 0 || changed.height <= 0)
         return {};
     // A pixel more on each side costs nothing and spares the file a

@@ -293,6 +293,34 @@ struct Reader
         }
         return true;
     }
+    bool beard(const Json &v, BeardLayer &out)
+    {
+        out = {};
+        PhotoRect at;
+        const std::string field = "barba";
+        if (!v.is_object())
+            return fail(field, "esperava uma barba");
+        if (!text(JsonText::Field(v, "colecao"), "barba.colecao", out.collection) ||
+            !integer(JsonText::Field(v, "numero"), "barba.numero", 0, 1 << 30, out.number) ||
+            !text(JsonText::Field(v, "arquivo"), "barba.arquivo", out.file) ||
+            !picture(JsonText::Field(v, "mestre"), "barba.mestre", out.master) ||
+            !picture(JsonText::Field(v, "imagem"), "barba.imagem", out.picture) ||
+            !rect(JsonText::Field(v, "posicao"), "barba.posicao", at))
+            return false;
+        if (!std::isfinite(at.left) || !std::isfinite(at.top) || !std::isfinite(at.width) ||
+            !std::isfinite(at.height) || at.width < 0 || at.height < 0)
+            return fail(field + ".posicao", "retângulo fora do intervalo");
+        out.left = at.left;
+        out.top = at.top;
+        out.width = at.width;
+        out.height = at.height;
+        if (!ShadeRecipeJson::Read(JsonText::Field(v, "coloracao"), out.shade, error))
+            return false;
+        if (out.picture && out.master &&
+            (out.picture->width() != out.master->width() || out.picture->height() != out.master->height()))
+            return fail(field + ".imagem", "tamanho diferente do da barba");
+        return true;
+    }
     bool recipe(const Json &v, const std::string &field, ColourRecipe &out)
     {
         if (!v.is_object())
@@ -507,6 +535,43 @@ void CompositionModel::SetOwnShade(const ShadeRecipe &recipe)
     changed();
 }
 
+void CompositionModel::SetBeard(BeardLayer beard)
+{
+    if (!beard.Present())
+        beard = {};
+    else if (beard.picture == beard.master)
+        beard.picture.reset();
+    if (beard == m_beard)
+        return;
+    m_beard = std::move(beard);
+    changed();
+}
+
+void CompositionModel::SetBeardPlacement(const PhotoRect &placement)
+{
+    if (!m_beard.Present() || placement == BeardPlacement())
+        return;
+    m_beard.left = placement.left;
+    m_beard.top = placement.top;
+    m_beard.width = placement.width;
+    m_beard.height = placement.height;
+    changed();
+}
+
+void CompositionModel::SetBeardColours(PicturePtr picture, const ShadeRecipe &recipe)
+{
+    if (!m_beard.Present())
+        return;
+    // In its own colours the master is drawn: no second copy is kept.
+    if (!recipe.IsActive() || (picture && *picture == *m_beard.master))
+        picture.reset();
+    if (recipe == m_beard.shade && samePixels(picture, m_beard.picture))
+        return;
+    m_beard.picture = std::move(picture);
+    m_beard.shade = recipe;
+    changed();
+}
+
 void CompositionModel::SetGeometry(const HairGeometry &geometry)
 {
     HairGeometry g = geometry;
@@ -567,10 +632,15 @@ bool CompositionModel::operator==(const CompositionModel &o) const
            m_softEdges == o.m_softEdges && m_revision == o.m_revision && m_geometry == o.m_geometry &&
            m_shade == o.m_shade && m_clientHair == o.m_clientHair && m_faceShape == o.m_faceShape &&
            m_face == o.m_face && m_ownHair == o.m_ownHair && m_hideOwnHair == o.m_hideOwnHair &&
-           m_ownShade == o.m_ownShade;
+           m_ownShade == o.m_ownShade && m_beard == o.m_beard;
 }
 
 std::string CompositionModel::ToJson() const
+{
+    return jsonText(true);
+}
+
+std::string CompositionModel::jsonText(bool beardPictures) const
 {
     Json photo = Json::object();
     photo["arquivo"] = m_photoFile;
@@ -618,10 +688,32 @@ std::string CompositionModel::ToJson() const
         root["formatoRosto"] = m_faceShape;
     if (m_face != 0)
         root["rosto"] = m_face;
+    // Only with a beard: texts of looks without one keep their bytes.
+    if (m_beard.Present()) {
+        Json beard = Json::object();
+        beard["colecao"] = m_beard.collection;
+        beard["numero"] = m_beard.number;
+        beard["arquivo"] = m_beard.file;
+        beard["mestre"] = beardPictures ? pictureJson(m_beard.master) : Json();
+        beard["imagem"] = beardPictures ? pictureJson(m_beard.picture) : Json();
+        beard["posicao"] = rectJson(BeardPlacement());
+        if (m_beard.shade != ShadeRecipe{})
+            beard["coloracao"] = ShadeRecipeJson::Write(m_beard.shade);
+        root["barba"] = std::move(beard);
+    }
     return JsonText::Write(root);
 }
 
 std::optional<CompositionModel> CompositionModel::FromJson(const std::string &text, std::string &error)
+{
+    std::optional<CompositionModel> m = fromJson(text, error);
+    // A beard without its picture is no beard.
+    if (m && !m->m_beard.Present())
+        m->m_beard = {};
+    return m;
+}
+
+std::optional<CompositionModel> CompositionModel::fromJson(const std::string &text, std::string &error)
 {
     Json root;
     std::string parseError;
@@ -698,6 +790,10 @@ std::optional<CompositionModel> CompositionModel::FromJson(const std::string &te
         error = "A composição não pôde ser lida: " + r.error + ".";
         return std::nullopt;
     }
+    if (const Json &beard = JsonText::Field(root, "barba"); !beard.is_null() && !r.beard(beard, m.m_beard)) {
+        error = "A composição não pôde ser lida: " + r.error + ".";
+        return std::nullopt;
+    }
     // The fills are not written: they follow from the strokes and the photo.
     if (!m.m_clientHair.IsEmpty() && m.CurrentPhoto())
         m.m_clientHair.Replay(*m.CurrentPhoto());
@@ -716,16 +812,17 @@ std::string CompositionModel::ToJsonWithoutPictures() const
     bare.m_master.reset();
     bare.m_picture.reset();
     bare.m_retouch.reset();
-    return bare.ToJson();
+    return bare.jsonText(false);
 }
 
 std::optional<CompositionModel> CompositionModel::FromJson(const std::string &text, const Pictures &pictures,
                                                            std::string &error)
 {
-    std::optional<CompositionModel> m = FromJson(text, error);
+    std::optional<CompositionModel> m = fromJson(text, error);
     if (!m)
         return std::nullopt;
-    if (m->m_original || m->m_edited || m->m_master || m->m_picture || m->m_retouch) {
+    if (m->m_original || m->m_edited || m->m_master || m->m_picture || m->m_retouch || m->m_beard.master ||
+        m->m_beard.picture) {
         error = "A composição não pôde ser lida: imagens onde se esperavam referências.";
         return std::nullopt;
     }
@@ -734,6 +831,15 @@ std::optional<CompositionModel> CompositionModel::FromJson(const std::string &te
     m->m_master = pictures.master;
     m->m_picture = pictures.picture;
     m->m_retouch = pictures.retouch;
+    m->m_beard.master = pictures.beardMaster;
+    m->m_beard.picture = pictures.beardPicture;
+    if (!m->m_beard.Present())
+        m->m_beard = {};
+    else if (m->m_beard.picture && (m->m_beard.picture->width() != m->m_beard.master->width() ||
+                                    m->m_beard.picture->height() != m->m_beard.master->height())) {
+        error = "A composição não pôde ser lida: campo \"barba.imagem\": tamanho diferente do da barba.";
+        return std::nullopt;
+    }
     if (m->m_retouch && m->m_picture && m->m_retouch != m->m_picture && *m->m_retouch == *m->m_picture)
         m->m_picture = m->m_retouch;
     // The text alone had no photo to fill the strokes from.

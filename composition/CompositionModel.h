@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BeardLayer.h"
 #include "ClientHairLayer.h"
 #include "HairGeometry.h"
 #include "OwnHairLook.h"
@@ -171,6 +172,20 @@ public:
     int Face() const { return m_face; }
     void SetFace(int index);
 
+    // ---- a beard or moustache beside the hair
+    /** Empty (Present() false) while the look has none. Part of the hair's
+     *  history: a step back takes a beard laid or moved back too. */
+    const BeardLayer &Beard() const { return m_beard; }
+    /** A beard laid on the look, replacing any other; an empty layer
+     *  removes it. */
+    void SetBeard(BeardLayer beard);
+    PhotoRect BeardPlacement() const { return {m_beard.left, m_beard.top, m_beard.width, m_beard.height}; }
+    void SetBeardPlacement(const PhotoRect &placement);
+    /** The beard's colours: `picture` is its master recoloured by `recipe`
+     *  (null, or an inactive recipe, for its own colours). Nothing without
+     *  a beard. */
+    void SetBeardColours(PicturePtr picture, const ShadeRecipe &recipe);
+
     std::uint64_t Revision() const { return m_revision; }
 
     /** Everything but the photo (its file, pictures and colour recipe) taken
@@ -199,8 +214,13 @@ public:
         PicturePtr master;
         PicturePtr picture;
         PicturePtr retouch;
+        PicturePtr beardMaster;  ///< null without a beard
+        PicturePtr beardPicture; ///< null while the beard is in its own colours
     };
-    Pictures HeldPictures() const { return {m_original, m_edited, m_master, m_picture, m_retouch}; }
+    Pictures HeldPictures() const
+    {
+        return {m_original, m_edited, m_master, m_picture, m_retouch, m_beard.master, m_beard.picture};
+    }
     /** ToJson with every picture written as null: the text stays a few
      *  hundred bytes however large the photo. */
     std::string ToJsonWithoutPictures() const;
@@ -211,6 +231,11 @@ public:
 
 private:
     void changed() { ++m_revision; }
+    /** ToJson, the beard's pictures written as null when not asked for. */
+    std::string jsonText(bool beardPictures) const;
+    /** FromJson keeping a beard's fields even without its picture, for the
+     *  reader that puts the pictures in after. */
+    static std::optional<CompositionModel> fromJson(const std::string &text, std::string &error);
 
     std::string m_photoFile;
     PicturePtr m_original;
@@ -235,4 +260,5 @@ private:
     OwnHairLook m_ownHair;
     bool m_hideOwnHair = false;
     ShadeRecipe m_ownShade;
+    BeardLayer m_beard;
 };

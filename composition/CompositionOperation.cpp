@@ -159,3 +159,19 @@ Op Op::Photo(std::string file, PicturePtr original)
 {
     return {Kind::PhotoOpened, [file, original](CompositionModel &m) { m.SetPhoto(file, original); }};
 }
+
+Op Op::Beard(BeardLayer beard)
+{
+    return {Kind::Beard, [beard](CompositionModel &m) { m.SetBeard(beard); }};
+}
+
+Op Op::BeardMove(const PhotoRect &placement)
+{
+    return {Kind::BeardMove, [placement](CompositionModel &m) { m.SetBeardPlacement(placement); }};
+}
+
+Op Op::BeardShade(PicturePtr coloured, const ShadeRecipe &recipe)
+{
+    return {Kind::BeardShade,
+            [coloured, recipe](CompositionModel &m) { m.SetBeardColours(coloured, recipe); }};
+}

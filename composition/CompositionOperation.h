@@ -43,6 +43,9 @@ public:
         HideOwnHair,
         OwnShade,
         OwnHairFound,
+        Beard,
+        BeardMove,
+        BeardShade,
     };
     using Apply = std::function<void(CompositionModel &)>;
     using PicturePtr = CompositionModel::PicturePtr;
@@ -134,6 +137,16 @@ public:
     // ---- another hair
     /** Another hair of the catalogue; the place is kept, colours dropped. */
     static CompositionOperation ChangeHair(HairReference reference, PicturePtr master);
+
+    // ---- the beard beside the hair
+    /** A beard laid on the look (any other taken off); an empty layer
+     *  removes the beard. */
+    static CompositionOperation Beard(BeardLayer beard);
+    /** The beard dragged or fitted to `placement` (photo pixels). */
+    static CompositionOperation BeardMove(const PhotoRect &placement);
+    /** The beard coloured from the shade chart: `coloured` is its master
+     *  recoloured by `recipe`. */
+    static CompositionOperation BeardShade(PicturePtr coloured, const ShadeRecipe &recipe);
 
     // ---- the photo
     /** The client-hair layer after a stroke (or a stroke taken back). */

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+class BeardControl;
 class ClientHairBrush;
 class ClientHairBrushBar;
 class CompositionHost;
@@ -74,5 +75,6 @@ struct CompositionParts
     ClientHairBrush *m_clientHairBrush = nullptr;
     ClientHairBrushBar *m_clientHairBar = nullptr;
     OwnHairControl *m_ownHair = nullptr;
+    BeardControl *m_beard = nullptr;
     MagnifierView *m_magnifier = nullptr;
 };

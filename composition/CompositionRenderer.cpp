@@ -373,6 +373,12 @@ void render(const CompositionModel &model, const Picture24 &photo, const RenderV
     } else {
         CompositionRenderer::DrawPhoto(out, photo, view);
     }
+    // The beard under the hair, where the two meet at the sideburns. Its
+    // outline is always feathered: a beard has no hard edge on a face.
+    if (withHair && model.Beard().Shown())
+        CompositionRenderer::DrawHair(out, *model.Beard().Picture(),
+                                      CompositionRenderer::HairRect(model.BeardPlacement(), view),
+                                      HairLook{false, true, false});
     if (!withHair || !model.HairVisible() || model.Placement().isEmpty())
         return;
     const Picture24 &hair = orEmpty(model.HairPicture());

@@ -88,6 +88,11 @@ QString HairColouring::ApplyShade(const ShadeRecipe &wanted)
     const bool flipped = m.Flipped();
     const CompositionDocument::Step step(p.m_document);
     m_view.Apply(CompositionOperation::Shade(CompositionModel::Share(coloured), recipe));
+    // The beard takes the same colouring, in the same step.
+    if (const BeardLayer &beard = m.Beard(); beard.Present())
+        m_view.Apply(CompositionOperation::BeardShade(
+            recipe.IsActive() ? CompositionModel::Share(HairRecolour::Apply(*beard.master, recipe)) : nullptr,
+            recipe));
     if (flipped) {
         Picture24 mirrored = coloured;
         MirrorHair(mirrored);

@@ -1,11 +1,14 @@
 #include "TF_FILHO.h"
 
+#include "BeardControl.h"
+#include "BeardView.h"
 #include "ClientHairBrush.h"
 #include "ClientHairBrushBar.h"
 #include "CompositionHandOff.h"
 #include "CompositionHost.h"
 #include "HairShapeView.h"
 #include "ImageCursors.h"
+#include "LandmarkSearch.h"
 #include "MagnifierView.h"
 #include "OwnHairControl.h"
 #include "OwnHairView.h"
@@ -129,12 +132,25 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent)
          [this](const QString &text) { return m_host ? m_host->TranslateText(text) : text; }},
         this);
     m_ownHair->View()->stackUnder(Image2);
+    // The beard: over her own hair, under the new hair.
+    m_beard = new BeardControl(Image1->ClientArea(),
+                               {[this]() -> const CompositionModel & { return m_document.Model(); },
+                                [this](const CompositionOperation &op) { return m_document.Apply(op); },
+                                [this] { return ViewOfPhoto(); },
+                                [this] {
+                                    return LandmarkSearch::Find(PhotoFile().toStdString(), Photo(),
+                                                                m_document.Model().Face());
+                                }});
+    m_beard->View()->stackUnder(Image2);
     m_document.SetListener([this](const CompositionDocument &) {
         m_ownHair->Refresh();
+        if (m_beard)
+            m_beard->Refresh();
         if (m_host)
             m_host->LookChanged(this);
     });
     m_ownHair->Refresh();
+    m_beard->Refresh();
     // A closer look at the whole composition, apart from the look's zoom.
     m_magnifier = new MagnifierView([this]() -> const CompositionModel & { return Model(); },
                                     [this] { return ViewOfPhoto(); }, this);
@@ -145,6 +161,8 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent)
 TF_FILHO::~TF_FILHO()
 {
     qApp->removeEventFilter(this);
+    delete m_beard;
+    m_beard = nullptr;
     // The handle may have been reparented next to the overlay; it is ours.
     if (SH1 && !SH1->parent())
         delete SH1;
@@ -226,7 +244,24 @@ void TF_FILHO::Image1ViewChange(int)
 {
     m_view.ViewMoved();
     m_shapeView->Refresh();
+    if (m_beard)
+        m_beard->Refresh();
     Image2->update();
+}
+
+bool TF_FILHO::LayBeard(const QString &file, const std::string &collection, int number, QString &status)
+{
+    return m_beard->Lay(file, collection, number, status);
+}
+
+QString TF_FILHO::FitBeard()
+{
+    return m_beard->Fit();
+}
+
+bool TF_FILHO::RemoveBeard()
+{
+    return m_beard->Remove();
 }
 
 void TF_FILHO::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int, int)

@@ -151,6 +151,14 @@ public:
     /** Soft-edged drawing of the overlay and smooth fixing of its resizes;
      *  the overlay's pixels stay as they are. */
     void SetSoftEdges(bool on);
+    /** A beard of the catalogue laid on the look by the mouth and the jaw
+     *  (see BeardControl::Lay); `status` receives a remark or the failure. */
+    bool LayBeard(const QString &file, const std::string &collection, int number, QString &status);
+    /** The beard fitted on the face again: empty, or the message. */
+    QString FitBeard();
+    /** Takes the beard off; false when the look has none. */
+    bool RemoveBeard();
+    BeardControl *Beard() const { return m_beard; }
     /** "Esconder o Cabelo da Cliente" for this look. */
     void SetHideOwnHair(bool on);
     /** "Cor no Próprio Cabelo...": her own hair from the shade chart. */

@@ -415,6 +415,8 @@ ConsultationDocument decodeDocument(const std::uint8_t *data, std::size_t size, 
         held.master = unpack.picture(JsonText::Field(pictures, "mestre"));
         held.picture = unpack.picture(JsonText::Field(pictures, "imagem"));
         held.retouch = unpack.picture(JsonText::Field(pictures, "retoque"));
+        held.beardMaster = unpack.picture(JsonText::Field(pictures, "barbaMestre"));
+        held.beardPicture = unpack.picture(JsonText::Field(pictures, "barbaImagem"));
         const std::string &entry = JsonText::Text(JsonText::Field(item, "modelo"));
         if (!zip.Read(entry, kMaxModelBytes, bytes))
             damaged("a composição \"" + entry + "\" não pôde ser lida");
@@ -471,6 +473,11 @@ ConsultationFile::Result ConsultationFile::Encode(const ConsultationDocument &do
             pictures["mestre"] = pack.picture(held.master);
             pictures["imagem"] = pack.picture(held.picture);
             pictures["retoque"] = pack.picture(held.retouch);
+            // Only with a beard, so files of looks without one keep their bytes.
+            if (held.beardMaster) {
+                pictures["barbaMestre"] = pack.picture(held.beardMaster);
+                pictures["barbaImagem"] = pack.picture(held.beardPicture);
+            }
             Json item = Json::object();
             item["modelo"] = "composicoes/" + std::to_string(i + 1) + ".json";
             item["imagens"] = std::move(pictures);

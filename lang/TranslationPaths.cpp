@@ -81,7 +81,7 @@ QStringList buildHair()
 QStringList buildThumbs()
 {
     QStringList p{QStringLiteral("F_THUMBS.CAPTION")};
-    p.append(numbered(QStringLiteral("F_THUMBS.TabSheet"), 1, 8, QStringLiteral(".Caption")));
+    p.append(numbered(QStringLiteral("F_THUMBS.TabSheet"), 1, 9, QStringLiteral(".Caption")));
     return p;
 }
 

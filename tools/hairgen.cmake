@@ -1,5 +1,6 @@
 # The hair generator of the sample salon, its checker and their tests.
 add_library(hairgen_core STATIC
+  hairgen/BeardShapes.cpp
   hairgen/CatalogueManifest.cpp
   hairgen/DistanceField.cpp
   hairgen/FlowField.cpp
@@ -30,6 +31,7 @@ set_target_properties(check_salon PROPERTIES AUTOMOC OFF)
 
 if(QUENDA_BUILD_TESTS)
   add_executable(hairgen_tests
+    hairgen/tests/BeardShapesTest.cpp
     hairgen/tests/CatalogueManifestTest.cpp
     hairgen/tests/HairMaskTest.cpp
     hairgen/tests/HairPictureCheckTest.cpp

@@ -85,6 +85,8 @@ public:
     RECORDED(AjustarRosto1Click)
     RECORDED(GravarAjuste1Click)
     RECORDED(OutroRosto1Click)
+    RECORDED(AjustarBarba1Click)
+    RECORDED(RemoverBarba1Click)
     RECORDED(FotoInteira1Click)
     RECORDED(ImportarCabelo1Click)
     RECORDED(BordasSuaves1Click)
@@ -182,7 +184,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 73);
+        QCOMPARE(entries, 75);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
@@ -222,20 +224,20 @@ private slots:
     {
         RecordingHost host;
         MainMenus::Build(host);
-        QCOMPARE(
-            host.switchedByRule,
-            (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "DesfazerCabelo1", "RefazerCabelo1",
-                         "DuplicarLook1", "AjustarRosto1", "AjusteAutomatico1", "GravarAjuste1",
-                         "OutroRosto1", "FotoInteira1", "EsconderCabeloCliente1", "FolhaConsulta1"}));
+        QCOMPARE(host.switchedByRule,
+                 (QStringList{"SalvarAltaResolucao1", "SalvarAntesDepois1", "DesfazerCabelo1",
+                              "RefazerCabelo1", "DuplicarLook1", "AjustarRosto1", "AjusteAutomatico1",
+                              "GravarAjuste1", "OutroRosto1", "AjustarBarba1", "RemoverBarba1",
+                              "FotoInteira1", "EsconderCabeloCliente1", "FolhaConsulta1"}));
         QStringList added;
         for (auto it = host.menuItems.cbegin(); it != host.menuItems.cend(); ++it)
             if (it.value()->property("quendaAddedEntry").toBool())
                 added << it.key();
         added.sort();
-        QCOMPARE(added,
-                 (QStringList{"AbrirFotoInteira1", "BordasSuaves1", "Coloracao1", "CorProprioCabelo1",
-                              "DesfazerCabelo1", "DuplicarLook1", "EsconderCabeloCliente1", "FolhaConsulta1",
-                              "RefazerCabelo1", "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
+        QCOMPARE(added, (QStringList{"AbrirFotoInteira1", "AjustarBarba1", "BordasSuaves1", "Coloracao1",
+                                     "CorProprioCabelo1", "DesfazerCabelo1", "DuplicarLook1",
+                                     "EsconderCabeloCliente1", "FolhaConsulta1", "RefazerCabelo1",
+                                     "RemoverBarba1", "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
         // The window list follows the menu's own entries.
         QVERIFY(host.windowMenu);
         QCOMPARE(host.windowMenu->objectName(), QStringLiteral("Janela1Menu"));

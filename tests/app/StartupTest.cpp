@@ -306,7 +306,8 @@ private slots:
         const QStringList following = {"AjustarRosto1",      "AjusteAutomatico1", "GravarAjuste1",
                                        "OutroRosto1",        "FotoInteira1",      "SalvarAltaResolucao1",
                                        "SalvarAntesDepois1", "FolhaConsulta1",    "DesfazerCabelo1",
-                                       "RefazerCabelo1",     "DuplicarLook1",     "EsconderCabeloCliente1"};
+                                       "RefazerCabelo1",     "DuplicarLook1",     "EsconderCabeloCliente1",
+                                       "AjustarBarba1",      "RemoverBarba1"};
         const QList<QAction *> ruledList = ruledCommands();
         const QSet<QAction *> ruled(ruledList.begin(), ruledList.end());
         F_HAIR->FormActivate();

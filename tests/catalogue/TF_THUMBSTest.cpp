@@ -2,6 +2,8 @@
 // and key events on its pages.
 #include "TF_THUMBS.h"
 
+#include "BeardControl.h"
+#include "BeardView.h"
 #include "CompositionTestAccess.h"
 #include "ImageFile.h"
 #include "MainWindowFixture.h"
@@ -17,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -78,10 +81,12 @@ private slots:
     void pagesCaptionsAndCollectionEntries()
     {
         QCOMPARE(F_THUMBS->windowTitle(), QStringLiteral("Viewer Quenda 5.0"));
-        QCOMPARE(F_THUMBS->PageControl1->count(), 8);
-        const QStringList captions = {"Fotos",          "Curtos/Claros", "Curtos/Escuros", "Médios/Claros",
-                                      "Médios/Escuros", "Longos/Claros", "Longos/Escuros", "Masculinos"};
-        for (int i = 0; i < 8; ++i)
+        // The seven hair pages keep their places; the beards come after them.
+        QCOMPARE(F_THUMBS->PageControl1->count(), 9);
+        const QStringList captions = {"Fotos",          "Curtos/Claros",  "Curtos/Escuros",
+                                      "Médios/Claros",  "Médios/Escuros", "Longos/Claros",
+                                      "Longos/Escuros", "Masculinos",     "Barbas"};
+        for (int i = 0; i < 9; ++i)
             QCOMPARE(F_THUMBS->PageControl1->tabText(i), captions[i]);
         TMenuItem *v50 = F_HAIR->MenuItem(QStringLiteral("Visualizador50"));
         TMenuItem *v42 = F_HAIR->MenuItem(QStringLiteral("Visualizador42"));
@@ -164,6 +169,68 @@ private slots:
         QCOMPARE(parts(made)->lblTipo, QStringLiteral("3"));
         // The browser stays open.
         QVERIFY(F_THUMBS->isVisible());
+    }
+
+    void aBeardChosenIsLaidOnTheActiveLookAndTakenOffAgain()
+    {
+        QVERIFY(QDir().mkpath(m_salon->AppDir() + QStringLiteral("Quenda5/Barbas")));
+        QVERIFY(m_salon->WriteHair(QStringLiteral("Quenda5/Barbas/1.GIF"), TestSalon::HairPicture(6, 1)));
+        QVERIFY(m_salon->WriteHair(QStringLiteral("Quenda5/Barbas/2.GIF"), TestSalon::HairPicture(6, 2)));
+        F_THUMBS->Present();
+        F_THUMBS->ShowPage(-1);
+        F_THUMBS->PageControl1->setCurrentIndex(TF_THUMBS::kBeardPage);
+        TThumbGrid *beards = F_THUMBS->BeardGrid;
+        QCOMPARE(beards->ImageCount(), 2);
+        // Without a composition there is nothing to lay it on.
+        QTest::mouseClick(beards, Qt::LeftButton, {}, itemCentre(beards, 0));
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Abra uma foto e depois escolha uma barba!")});
+        m_messages.clear();
+
+        openPhoto();
+        TF_FILHO *c = F_HAIR->ActiveComposition();
+        const std::size_t steps = c->Document().UndoCount();
+        QTest::mouseClick(beards, Qt::LeftButton, {}, itemCentre(beards, 1));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        QCOMPARE(F_HAIR->CompositionCount(), 1); // laid on the look, no new window
+        const BeardLayer &beard = c->Model().Beard();
+        QVERIFY(beard.Present());
+        QCOMPARE(beard.number, 2);
+        QCOMPARE(beard.collection, std::string("Quenda5"));
+        QCOMPARE(beard.master->width(), TestSalon::HairWidth(2));
+        QCOMPARE(c->Document().UndoCount(), steps + 1);
+        // The drawn photo has no face and the look shows no hair yet: the
+        // beard waits in the middle, and the status bar says so.
+        QVERIFY(!c->Model().HairVisible());
+        const PhotoRect at = c->Model().BeardPlacement();
+        QVERIFY(!at.isEmpty());
+        QCOMPARE(at.left + at.width / 2, c->Photo().width() / 2.0);
+        QCOMPARE(at.top + at.height / 2, c->Photo().height() / 2.0);
+        QCOMPARE(F_HAIR->statusBar()->currentMessage(), QString::fromUtf8(BeardControl::kNoFace));
+        QVERIFY(c->Beard()->View()->isVisible());
+
+        F_HAIR->MenuItem(QStringLiteral("RemoverBarba1"))->trigger();
+        QVERIFY(!c->Model().Beard().Present());
+        QVERIFY(!c->Beard()->View()->isVisible());
+        F_HAIR->MenuItem(QStringLiteral("RemoverBarba1"))->trigger();
+        QCOMPARE(m_messages, QStringList{QString::fromUtf8(BeardControl::kNoBeard)});
+        m_messages.clear();
+        // A step back puts it where it was.
+        F_HAIR->MenuItem(QStringLiteral("DesfazerCabelo1"))->trigger();
+        QCOMPARE(c->Model().BeardPlacement(), at);
+        QVERIFY(c->Beard()->View()->isVisible());
+        // The shade chart colours the beard with the hair, in one step.
+        ShadeRecipe copper;
+        copper.shade = {7, "4", "Louro Médio Acobreado", 0xA0522D};
+        const std::size_t before = c->Document().UndoCount();
+        c->ApplyShade(copper);
+        QCOMPARE(c->Model().Shade(), copper);
+        QCOMPARE(c->Model().Beard().shade, copper);
+        QVERIFY(c->Model().Beard().picture && !(*c->Model().Beard().picture == *c->Model().Beard().master));
+        QCOMPARE(c->Document().UndoCount(), before + 1);
+        // No face to fit it to: it stays.
+        F_HAIR->MenuItem(QStringLiteral("AjustarBarba1"))->trigger();
+        QCOMPARE(m_messages, QStringList{QString::fromUtf8(BeardControl::kFitNoFace)});
+        QCOMPARE(c->Model().BeardPlacement(), at);
     }
 
     void choosingWithoutAPhotoShowsTheMessage()

@@ -41,6 +41,10 @@ const std::vector<ShippedHair> &shippedHairs()
             if (!fs::is_directory(root))
                 continue;
             for (const auto &category : fs::directory_iterator(root)) {
+                // Beards sit on the mouth and the jaw, not on the hairline:
+                // test_composition_beards holds them to their own rule.
+                if (category.path().filename() == "Barbas")
+                    continue;
                 const fs::path faces = category.path() / FacePlaces::kFileName;
                 for (int n = 1;; ++n) {
                     const fs::path gif = category.path() / (std::to_string(n) + ".GIF");

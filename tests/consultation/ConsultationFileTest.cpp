@@ -196,6 +196,41 @@ TEST_F(ConsultationFileTest, AnEmptyConsultationAndOneWithoutHairRoundTrip)
     EXPECT_EQ(back->active, -1);
 }
 
+TEST_F(ConsultationFileTest, ABeardComesBackWithItsPicturesAndLooksWithoutOneWriteNoBeard)
+{
+    CompositionModel m;
+    m.SetPhoto("", CompositionModel::Share(samples::Noise(60, 50, 4)));
+    ConsultationDocument plain;
+    plain.compositions.push_back({m, samples::Window(1)});
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(ConsultationFile::Encode(plain, bytes));
+    EXPECT_EQ(text(entriesOf(bytes).at("consulta.json")).find("barba"), std::string::npos);
+
+    Picture24 beardPicture = samples::Noise(12, 10, 8);
+    beardPicture.setPixel(0, 9, 0xFFFFFF);
+    BeardLayer beard;
+    beard.collection = "Quenda5";
+    beard.number = 1;
+    beard.file = "Quenda5/Barbas/1.GIF";
+    beard.master = CompositionModel::Share(beardPicture);
+    beard.picture = CompositionModel::Share(samples::Noise(12, 10, 9));
+    beard.shade.shade = {7, "4", "Louro Médio Acobreado", 0xA0522D};
+    beard.left = 10.5;
+    beard.top = 20;
+    beard.width = 24;
+    beard.height = 20;
+    m.SetBeard(beard);
+    ConsultationDocument withBeard;
+    withBeard.compositions.push_back({m, samples::Window(1)});
+    ASSERT_TRUE(ConsultationFile::Encode(withBeard, bytes));
+    std::string error;
+    const auto back = ConsultationFile::Decode(bytes.data(), bytes.size(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(back->compositions[0].model == m);
+    EXPECT_EQ(drawn(back->compositions[0].model), drawn(m));
+    EXPECT_FALSE(drawn(m) == drawn(plain.compositions[0].model)) << "the beard is drawn";
+}
+
 // ---- the photo is kept as its file's bytes, once
 
 TEST_F(ConsultationFileTest, ThePhotoFileIsStoredOnceAsItsOwnBytes)

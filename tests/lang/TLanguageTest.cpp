@@ -480,7 +480,7 @@ private slots:
         {
             const char *window;
             qsizetype count;
-        } windows[] = {{"F_HAIR", 78},     {"F_THUMBS", 9},   {"F_SOBRE", 2},  {"F_DRAW", 19},
+        } windows[] = {{"F_HAIR", 78},     {"F_THUMBS", 10},  {"F_SOBRE", 2},  {"F_DRAW", 19},
                        {"F_IMPRESSAO", 4}, {"F_PREVIEW2", 3}, {"F_QSTART", 30}};
         for (const auto &w : windows) {
             const QString name = QString::fromLatin1(w.window);

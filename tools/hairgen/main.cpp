@@ -4,6 +4,7 @@
 // (SALON_DIR/collection/category/number.GIF). With --faces (where the face
 // belongs in each shape), every category folder also gets its face file.
 
+#include "BeardShapes.h"
 #include "CatalogueManifest.h"
 #include "FacePlaces.h"
 #include "GifFile.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -106,17 +108,31 @@ bool paint(const CatalogueManifest::Entry &e, const std::string &shapesDir, cons
     namespace fs = std::filesystem;
     const std::string where = "line " + std::to_string(e.line) + ": ";
     HairMask mask;
-    if (!MaskLoader::load((fs::path(shapesDir) / e.shape).string(), e.scale, mask, error)) {
+    std::optional<FaceRect> beardFace;
+    if (BeardShapes::isBeard(e.shape)) {
+        // Beards are drawn here, and know where their face lies.
+        BeardShapes::Opening o;
+        if (!BeardShapes::draw(e.shape, e.scale, mask, o)) {
+            error = where + "unknown beard shape " + e.shape;
+            return false;
+        }
+        beardFace = FaceRect{o.x, o.y, o.width, o.height};
+    } else if (!MaskLoader::load((fs::path(shapesDir) / e.shape).string(), e.scale, mask, error)) {
         error = where + error;
         return false;
     }
-    if (e.mirror)
+    if (e.mirror) {
         mask = mask.mirrored();
+        if (beardFace)
+            beardFace->x = mask.width() - (beardFace->x + beardFace->width);
+    }
     // Leftover outline fragments (chin lines, single specks) are no hair.
     mask.removeSpecks(int(std::lround(60 * e.scale * e.scale)), 0.012);
     mask.fillPinholes(16);
     constexpr int kMargin = 4;
-    if (const auto known = shapeFaces.find(e.shape); known != shapeFaces.end())
+    if (beardFace)
+        face = {beardFace->x + kMargin, beardFace->y + kMargin, beardFace->width, beardFace->height};
+    else if (const auto known = shapeFaces.find(e.shape); known != shapeFaces.end())
         face = pictureFace(known->second, e, mask.width(), kMargin);
     mask = mask.padded(kMargin);
     if (mask.hairCount() == 0) {
