@@ -82,6 +82,14 @@ bool OwnHairLook::UndoCorrection()
     return true;
 }
 
+void OwnHairLook::SetCorrections(std::vector<HairCorrection> corrections)
+{
+    if (corrections == m_corrections)
+        return;
+    m_corrections = std::move(corrections);
+    forget();
+}
+
 bool OwnHairLook::HasHair() const
 {
     if (IsSure())
@@ -171,10 +179,22 @@ std::shared_ptr<const HidePatch> OwnHairLook::HidingReady(const std::shared_ptr<
     return m_derived->hidingMade && m_derived->photo.lock() == photo ? m_derived->hiding : nullptr;
 }
 
-bool OwnHairLook::operator==(const OwnHairLook &o) const
+OwnHairLook OwnHairLook::Bare() const
+{
+    OwnHairLook look = *this;
+    look.forget();
+    return look;
+}
+
+bool OwnHairLook::SameSearchAs(const OwnHairLook &o) const
 {
     const bool sameStored = m_stored == o.m_stored || (m_stored && o.m_stored && *m_stored == *o.m_stored) ||
                             (Stored().IsEmpty() && o.Stored().IsEmpty());
     return m_width == o.m_width && m_height == o.m_height && m_doubt == o.m_doubt && sameStored &&
-           m_seed == o.m_seed && m_corrections == o.m_corrections;
+           m_seed == o.m_seed;
+}
+
+bool OwnHairLook::operator==(const OwnHairLook &o) const
+{
+    return SameSearchAs(o) && m_corrections == o.m_corrections;
 }

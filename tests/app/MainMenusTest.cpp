@@ -133,6 +133,8 @@ public:
     RECORDED(Visagismo1Click)
     RECORDED(ApagarCabeloCliente1Click)
     RECORDED(EsconderCabeloCliente1Click)
+    RECORDED(MarcarCabeloCliente1Click)
+    RECORDED(DesmarcarCabeloCliente1Click)
     RECORDED(CorProprioCabelo1Click)
     RECORDED(SalvarConsulta1Click)
     RECORDED(AbrirConsulta1Click)
@@ -182,7 +184,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 73);
+        QCOMPARE(entries, 75);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
@@ -232,10 +234,10 @@ private slots:
             if (it.value()->property("quendaAddedEntry").toBool())
                 added << it.key();
         added.sort();
-        QCOMPARE(added,
-                 (QStringList{"AbrirFotoInteira1", "BordasSuaves1", "Coloracao1", "CorProprioCabelo1",
-                              "DesfazerCabelo1", "DuplicarLook1", "EsconderCabeloCliente1", "FolhaConsulta1",
-                              "RefazerCabelo1", "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
+        QCOMPARE(added, (QStringList{"AbrirFotoInteira1", "BordasSuaves1", "Coloracao1", "CorProprioCabelo1",
+                                     "DesfazerCabelo1", "DesmarcarCabeloCliente1", "DuplicarLook1",
+                                     "EsconderCabeloCliente1", "FolhaConsulta1", "MarcarCabeloCliente1",
+                                     "RefazerCabelo1", "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
         // The window list follows the menu's own entries.
         QVERIFY(host.windowMenu);
         QCOMPARE(host.windowMenu->objectName(), QStringLiteral("Janela1Menu"));
