@@ -179,6 +179,20 @@ std::shared_ptr<const HidePatch> OwnHairLook::HidingReady(const std::shared_ptr<
     return m_derived->hidingMade && m_derived->photo.lock() == photo ? m_derived->hiding : nullptr;
 }
 
+std::size_t OwnHairLook::Bytes() const
+{
+    const auto patch = [](const std::shared_ptr<const HidePatch> &p) {
+        return p ? p->weight.size() * 4 : std::size_t(0);
+    };
+    std::size_t bytes = (m_found ? m_found->alpha.size() : 0) + (m_stored ? m_stored->alpha.size() : 0);
+    if (m_derived) {
+        std::lock_guard<std::mutex> hold(m_derived->lock);
+        bytes += (m_derived->matte ? m_derived->matte->alpha.size() : 0) + patch(m_derived->hiding) +
+                 patch(m_derived->recoloured);
+    }
+    return bytes;
+}
+
 OwnHairLook OwnHairLook::Bare() const
 {
     OwnHairLook look = *this;

@@ -75,6 +75,8 @@ public:
     /** Hiding as made already, or null; never makes it. */
     std::shared_ptr<const HidePatch> HidingReady(const std::shared_ptr<const Picture24> &photo) const;
 
+    /** Bytes it holds: the mattes and what was made from them. */
+    std::size_t Bytes() const;
     /** A copy that shares nothing made from it (the matte at the photo's
      *  size, what hides her hair): what a step of history keeps. */
     OwnHairLook Bare() const;
