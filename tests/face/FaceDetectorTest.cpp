@@ -215,9 +215,13 @@ TEST(PhotoResultCacheTest, KeepsNoMoreThanItsBytesNewestFirst)
     cache.Keep("e.jpg", 5, std::string(500, 'e'));
     EXPECT_EQ(cache.Count(), 1u);
     EXPECT_TRUE(cache.Take("e.jpg", 5));
-    // "Nothing found" weighs nothing.
+    // "Nothing found" weighs nothing, and is kept; the heavy one, older
+    // now, goes.
     cache.Keep("f.jpg", 6, std::nullopt);
-    EXPECT_EQ(cache.Count(), 2u);
+    EXPECT_EQ(cache.Count(), 1u);
+    const auto none = cache.Take("f.jpg", 6);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(*none);
 
     PhotoResultCache<std::string> counted;
     for (int i = 0; i < 20; ++i)
