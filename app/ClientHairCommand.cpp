@@ -33,7 +33,8 @@ void ClientHairCommand::Toggle(MainWindowHost &window)
         window.ShowMessage(QStringLiteral("É preciso abrir uma foto primeiro!"), QStringLiteral("QUENDA"));
         return;
     }
-    if (c->ClientHairBrushOn()) {
+    // Lent to marking her own hair, the brush turns to erasing instead.
+    if (c->ClientHairBrushOn() && c->OwnHairMarkingMode() == OwnHairMarking::Mode::Off) {
         c->SetClientHairBrush(false);
         return;
     }

@@ -109,6 +109,12 @@ constexpr Row kMenuRows[] = {
     // Per look: the check follows the active window.
     entry("EsconderCabeloCliente1", "Esconder o Cabelo da Clien&te", "Ctrl+Shift+E", E::WithComposition,
           &C::EsconderCabeloCliente1Click, "ajuste", kUncounted | kCheckable),
+    // Where her hair was found, corrected by hand with the same brush; they
+    // say themselves when there is no photo.
+    entry("MarcarCabeloCliente1", "Marcar Cabe&lo da Cliente", "Ctrl+Shift+A", E::Always,
+          &C::MarcarCabeloCliente1Click, "ajuste", kUncounted),
+    entry("DesmarcarCabeloCliente1", "Desmarcar Cabelo da Clie&nte", "Ctrl+Shift+D", E::Always,
+          &C::DesmarcarCabeloCliente1Click, "ajuste", kUncounted),
     // A setting: new windows show their whole photo. Read where windows open.
     entry("AbrirFotoInteira1", "A&brir Foto Inteira", "", E::Always, nullptr, "janelas",
           kUncounted | kCheckable),

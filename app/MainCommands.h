@@ -111,6 +111,8 @@ public:
     // Imagem, added: the brush that hides the client's own hair.
     virtual void ApagarCabeloCliente1Click() = 0;
     virtual void EsconderCabeloCliente1Click() = 0;
+    virtual void MarcarCabeloCliente1Click() = 0;
+    virtual void DesmarcarCabeloCliente1Click() = 0;
     virtual void CorProprioCabelo1Click() = 0;
     // Editar, added: the hair's own history beside the photo's Undo.
     virtual void DesfazerCabelo1Click() = 0;

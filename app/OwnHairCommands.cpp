@@ -31,3 +31,20 @@ void OwnHairCommands::ShowState(MainWindowHost &window, TMenuItem *entry)
     // Not Model(): a window just opened would wait for its whole photo.
     entry->setChecked(c && c->Document().Model().HideOwnHair());
 }
+
+void OwnHairCommands::Mark(MainWindowHost &window, OwnHairMarking::Mode mode)
+{
+    TF_FILHO *c = window.ActiveComposition();
+    if (!c) {
+        window.ShowMessage(QStringLiteral("É preciso abrir uma foto primeiro!"), QStringLiteral("QUENDA"));
+        return;
+    }
+    if (c->OwnHairMarkingMode() == mode) {
+        c->SetOwnHairMarking(OwnHairMarking::Mode::Off);
+        return;
+    }
+    // A resize in progress is fixed and zoom or select end, so the mouse
+    // means the brush only.
+    window.ClickMoveTool();
+    c->SetOwnHairMarking(mode, [&window](const QString &text) { return window.TranslateText(text); });
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OwnHairMarking.h"
+
 class MainWindowHost;
 class TMenuItem;
 
@@ -15,4 +17,8 @@ public:
     static void ToggleHide(MainWindowHost &window, TMenuItem *entry);
     /** The check as the active look has it. */
     static void ShowState(MainWindowHost &window, TMenuItem *entry);
+    /** "Marcar Cabelo da Cliente" and "Desmarcar Cabelo da Cliente": the
+     *  active look's brush marks her own hair or takes it away; the same
+     *  command again ends it. Her hair is searched now if it was not. */
+    static void Mark(MainWindowHost &window, OwnHairMarking::Mode mode);
 };

@@ -443,6 +443,16 @@ bool TF_HAIR::SoftEdgesOn() const
     return item && item->isChecked();
 }
 
+void TF_HAIR::MarcarCabeloCliente1Click()
+{
+    OwnHairCommands::Mark(*this, OwnHairMarking::Mode::Mark);
+}
+
+void TF_HAIR::DesmarcarCabeloCliente1Click()
+{
+    OwnHairCommands::Mark(*this, OwnHairMarking::Mode::Unmark);
+}
+
 void TF_HAIR::EsconderCabeloCliente1Click()
 {
     OwnHairCommands::ToggleHide(*this, MenuItem(QStringLiteral("EsconderCabeloCliente1")));

@@ -238,6 +238,8 @@ public:
     void ImportarCabelo1Click() override { ImportHair(QString(), -1); }
     void ApagarCabeloCliente1Click() override { ClientHairCommand::Toggle(*this); }
     void EsconderCabeloCliente1Click() override;
+    void MarcarCabeloCliente1Click() override;
+    void DesmarcarCabeloCliente1Click() override;
     /**
      * Asks for a picture and imports it as the next hair of a category of
      * `collection` ("Quenda5", "Quenda42"; empty: the current one), the

@@ -70,8 +70,11 @@ template <typename F> double solveIncreasing(F &&f, double lo, double hi, double
 
 double LightnessCurve::Place(double centre, double d)
 {
+    // Below, the approach to black is slow (its tail falls as one over the
+    // distance): a photo's deep shadows, far under its lit strands, stay
+    // apart instead of all landing on black.
     if (d < 0 && centre > kFloor)
-        return kFloor + (centre - kFloor) * std::exp(d / (centre - kFloor));
+        return kFloor + (centre - kFloor) / (1 - d / (centre - kFloor));
     if (d > 0 && centre < kCeiling)
         return kCeiling - (kCeiling - centre) * std::exp(-d / (kCeiling - centre));
     return centre;
@@ -170,9 +173,31 @@ LightnessCurve::Curve LightnessCurve::Fit(const Histogram &h, double targetLight
             flat[std::size_t(b)] = lands(BinLightness(b) - before.litMean, 0.0, 1.0);
         return flat;
     }
-    const double slope =
+    double slope =
         solveIncreasing([&](double s) { return result(offsetFor(s), s).deviation - wantedDeviation; }, 1.0,
                         6.0, 1e-5 * std::max(1.0, wantedDeviation));
+    // A spread too wide for a dark shade is had by steepening the lit side
+    // and sinking the middle, and a photo's deep shadows, far under its lit
+    // strands, then land on black all together. The lit side is steepened
+    // only so far as leaves no more than a few of the hair's pixels sunk
+    // under black that were not so before.
+    auto sunk = [&](double litSlope) {
+        const double offset = offsetFor(litSlope);
+        double n = 0;
+        for (std::size_t i = 0; i < used.distance.size(); ++i)
+            if (used.distance[i] + before.litMean >= kBlack &&
+                lands(used.distance[i], offset, litSlope) < kBlack)
+                n += used.count[i];
+        return n / used.total;
+    };
+    if (sunk(slope * shineGain) > kMostSunk) {
+        double safe = 1.0, over = slope;
+        for (int i = 0; i < kSunkSteps; ++i) {
+            const double mid = (safe + over) / 2;
+            (sunk(mid * shineGain) > kMostSunk ? over : safe) = mid;
+        }
+        slope = safe;
+    }
     const double litSlope = slope * shineGain;
     const double offset = offsetFor(litSlope);
 

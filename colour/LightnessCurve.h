@@ -22,6 +22,15 @@ public:
     using Histogram = std::array<std::uint32_t, kBins>;
     using Curve = std::array<double, kBins>;
 
+    /** Lightness (L*) under which a pixel reads as black (a little over 3,
+     *  which the colours' rounding to whole levels may take off); a recolour
+     *  sinks at most kMostSunk of a hair's pixels under it that were above
+     *  it, narrowing the hair's spread rather (kSunkSteps halvings of the
+     *  lit side's slope find how far). */
+    static constexpr double kBlack = 3.2;
+    static constexpr double kMostSunk = 0.04;
+    static constexpr int kSunkSteps = 24;
+
     /** Bin b stands for L* = b x 100 / 255. */
     static double BinLightness(int bin) { return bin * 100.0 / 255.0; }
 

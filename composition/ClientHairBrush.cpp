@@ -112,8 +112,8 @@ void ClientHairBrush::paintEvent(QPaintEvent *)
         }
         if (m_drawing.points.size() == 1)
             path.lineTo(path.currentPosition() + QPointF(0.01, 0));
-        painter.setPen(QPen(QColor(255, 80, 160, 110), 2 * m_drawing.radius * v.scale, Qt::SolidLine,
-                            Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(
+            QPen(m_strokeColour, 2 * m_drawing.radius * v.scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(path);
     }
     if (m_mouse.x() >= 0) {

@@ -4,6 +4,7 @@
 #include "ClientHairLayer.h"
 #include "CompositionRenderer.h"
 
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QWidget>
@@ -44,6 +45,9 @@ public:
      *  of their fill. */
     void SetKeepHairOut(bool on) { m_keepHairOut = on; }
     bool KeepHairOut() const { return m_keepHairOut; }
+    /** The colour the stroke being drawn shows in (it says what the stroke
+     *  does), half seen through. */
+    void SetStrokeColour(const QColor &colour) { m_strokeColour = colour; }
     /** The stroke being drawn, photo pixels; empty between strokes. */
     const BrushStroke &Drawing() const { return m_drawing; }
 
@@ -70,4 +74,5 @@ private:
     bool m_keepHairOut = false;
     BrushStroke m_drawing;
     QPointF m_mouse{-1, -1};
+    QColor m_strokeColour{255, 80, 160, 110};
 };

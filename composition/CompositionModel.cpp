@@ -514,6 +514,14 @@ void CompositionModel::SetOwnHair(OwnHairLook look)
     changed();
 }
 
+void CompositionModel::SetOwnHairCorrections(std::vector<HairCorrection> corrections)
+{
+    if (corrections == m_ownHair.Corrections())
+        return;
+    m_ownHair.SetCorrections(std::move(corrections));
+    changed();
+}
+
 void CompositionModel::SetHideOwnHair(bool on)
 {
     if (on == m_hideOwnHair)
@@ -604,7 +612,17 @@ void CompositionModel::TakeHairFrom(const CompositionModel &other)
     const ColourRecipe photoRecipe = m_photoRecipe;
     OwnHairLook ownHair = std::move(m_ownHair);
     const std::uint64_t revision = m_revision;
+    const bool keepsAStep = !original && !edited;
     *this = other;
+    // The search stays with the photo; the stylist's corrections of it are
+    // steps like any other. A step kept apart from any photo keeps the
+    // search they were made on, so that going back on another photo's
+    // search does not lay them over it; it keeps none of the pictures
+    // made from it, which are the size of the photo.
+    if (keepsAStep && !ownHair.Searched())
+        ownHair = other.m_ownHair.Bare();
+    else if (!other.m_ownHair.Searched() || ownHair.SameSearchAs(other.m_ownHair))
+        ownHair.SetCorrections(other.m_ownHair.Corrections());
     m_ownHair = std::move(ownHair);
     m_photoFile = std::move(photoFile);
     m_original = std::move(original);

@@ -146,6 +146,9 @@ public:
      *  hair's history keeps it. */
     const OwnHairLook &OwnHair() const { return m_ownHair; }
     void SetOwnHair(OwnHairLook look);
+    /** The stylist's corrections of her hair: unlike the search, each is a
+     *  step of the hair's history, which the search keeps across. */
+    void SetOwnHairCorrections(std::vector<HairCorrection> corrections);
     /** Her hair hidden wherever it shows outside the new hair. Off in a
      *  bare model, so a look read from a text written before it existed is
      *  drawn as it was; a window turns it on for a look it starts anew (it
@@ -190,7 +193,9 @@ public:
 
     /** Everything but the photo (its file, pictures and colour recipe) taken
      *  from `other`, in one change: what a step back in the hair's history
-     *  restores, whatever the hair comes to hold. */
+     *  restores, whatever the hair comes to hold. Her own hair's search
+     *  belongs to the photo and stays; the stylist's corrections of it are
+     *  taken when they were made on the same search. */
     void TakeHairFrom(const CompositionModel &other);
     /** Equal to `other` in all TakeHairFrom takes; revisions not compared. */
     bool SameHairAs(const CompositionModel &other) const;

@@ -97,6 +97,13 @@ Op Op::OwnHair(OwnHairLook look)
     return {Kind::OwnHairFound, [look = std::move(look)](CompositionModel &m) { m.SetOwnHair(look); }};
 }
 
+Op Op::OwnHairCorrections(std::vector<HairCorrection> corrections)
+{
+    return {Kind::OwnHairCorrection, [corrections = std::move(corrections)](CompositionModel &m) {
+                m.SetOwnHairCorrections(corrections);
+            }};
+}
+
 Op Op::SoftEdges(bool on)
 {
     return {Kind::SoftEdges, [on](CompositionModel &m) { m.SetSoftEdges(on); }};

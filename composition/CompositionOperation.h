@@ -46,6 +46,7 @@ public:
         Beard,
         BeardMove,
         BeardShade,
+        OwnHairCorrection,
     };
     using Apply = std::function<void(CompositionModel &)>;
     using PicturePtr = CompositionModel::PicturePtr;
@@ -160,6 +161,9 @@ public:
     /** Her own hair found on the photo, or the stylist's corrections of
      *  it: like the photo, no step of the hair's history. */
     static CompositionOperation OwnHair(OwnHairLook look);
+    /** Her hair as the stylist corrected it with the brush: the whole list
+     *  of strokes, so a step back or again gives exactly the list. */
+    static CompositionOperation OwnHairCorrections(std::vector<HairCorrection> corrections);
     /** The photo stored under another file. */
     static CompositionOperation PhotoFile(std::string file);
 

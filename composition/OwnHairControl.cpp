@@ -54,11 +54,39 @@ void OwnHairControl::Want()
     Refresh();
 }
 
+void OwnHairControl::SetMarking(OwnHairMarking::Mode mode)
+{
+    if (mode == m_marking)
+        return;
+    m_marking = mode;
+    if (mode != OwnHairMarking::Mode::Off)
+        m_wanted = true;
+    Refresh();
+}
+
+bool OwnHairControl::Stroke(const BrushStroke &stroke)
+{
+    const auto op = OwnHairMarking::Stroke(m_access.model(), m_marking, stroke);
+    return op && m_access.apply(*op);
+}
+
+bool OwnHairControl::TakeBack()
+{
+    const auto op = OwnHairMarking::TakeBack(m_access.model());
+    return op && m_access.apply(*op);
+}
+
 void OwnHairControl::Refresh()
 {
     const CompositionModel &m = m_access.model();
     const CompositionModel::PicturePtr photo = m.CurrentPhoto();
     const OwnHairLook &own = m.OwnHair();
+    const bool marking = m_marking != OwnHairMarking::Mode::Off;
+    m_view->SetMatte(marking && photo && own.Searched() ? own.Matte() : nullptr);
+    if (marking && photo && own.Searched()) {
+        m_view->SetPatches(nullptr, nullptr);
+        return;
+    }
     if (!photo || photo->isNull() || !own.Searched()) {
         m_view->SetPatches(nullptr, nullptr);
         // Searched when the look needs it: a photo alone costs nothing.

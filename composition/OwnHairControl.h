@@ -3,6 +3,7 @@
 #include "CompositionModel.h"
 #include "CompositionOperation.h"
 #include "CompositionRenderer.h"
+#include "OwnHairMarking.h"
 
 #include <QObject>
 #include <QString>
@@ -47,6 +48,16 @@ public:
      *  look does not need it yet. */
     void Want();
 
+    /** Her hair being corrected with the brush: shown as found, tinted,
+     *  neither hidden nor recoloured, while the mode is on. */
+    void SetMarking(OwnHairMarking::Mode mode);
+    OwnHairMarking::Mode Marking() const { return m_marking; }
+    /** A stroke of the brush in the mode on; false when it changed
+     *  nothing (her hair still being searched, say). */
+    bool Stroke(const BrushStroke &stroke);
+    /** The last correction taken back; false when there is none. */
+    bool TakeBack();
+
     static constexpr int kShowAfterMs = 1000;
 
 private:
@@ -59,4 +70,5 @@ private:
     OwnHairRun *m_run = nullptr;
     QLabel *m_status = nullptr;
     bool m_wanted = false;
+    OwnHairMarking::Mode m_marking = OwnHairMarking::Mode::Off;
 };

@@ -82,6 +82,14 @@ bool OwnHairLook::UndoCorrection()
     return true;
 }
 
+void OwnHairLook::SetCorrections(std::vector<HairCorrection> corrections)
+{
+    if (corrections == m_corrections)
+        return;
+    m_corrections = std::move(corrections);
+    forget();
+}
+
 bool OwnHairLook::HasHair() const
 {
     if (IsSure())
@@ -171,10 +179,36 @@ std::shared_ptr<const HidePatch> OwnHairLook::HidingReady(const std::shared_ptr<
     return m_derived->hidingMade && m_derived->photo.lock() == photo ? m_derived->hiding : nullptr;
 }
 
-bool OwnHairLook::operator==(const OwnHairLook &o) const
+std::size_t OwnHairLook::Bytes() const
+{
+    const auto patch = [](const std::shared_ptr<const HidePatch> &p) {
+        return p ? p->weight.size() * 4 : std::size_t(0);
+    };
+    std::size_t bytes = (m_found ? m_found->alpha.size() : 0) + (m_stored ? m_stored->alpha.size() : 0);
+    if (m_derived) {
+        std::lock_guard<std::mutex> hold(m_derived->lock);
+        bytes += (m_derived->matte ? m_derived->matte->alpha.size() : 0) + patch(m_derived->hiding) +
+                 patch(m_derived->recoloured);
+    }
+    return bytes;
+}
+
+OwnHairLook OwnHairLook::Bare() const
+{
+    OwnHairLook look = *this;
+    look.forget();
+    return look;
+}
+
+bool OwnHairLook::SameSearchAs(const OwnHairLook &o) const
 {
     const bool sameStored = m_stored == o.m_stored || (m_stored && o.m_stored && *m_stored == *o.m_stored) ||
                             (Stored().IsEmpty() && o.Stored().IsEmpty());
     return m_width == o.m_width && m_height == o.m_height && m_doubt == o.m_doubt && sameStored &&
-           m_seed == o.m_seed && m_corrections == o.m_corrections;
+           m_seed == o.m_seed;
+}
+
+bool OwnHairLook::operator==(const OwnHairLook &o) const
+{
+    return SameSearchAs(o) && m_corrections == o.m_corrections;
 }

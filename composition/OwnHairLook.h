@@ -49,6 +49,10 @@ public:
     /** False, nothing added, for a stroke that is not one. */
     bool AddCorrection(const HairCorrection &correction);
     bool UndoCorrection();
+    /** The corrections as `corrections` has them (a step of the hair's
+     *  history taken back or again); what follows from them is made anew
+     *  only when they differ. */
+    void SetCorrections(std::vector<HairCorrection> corrections);
 
     /** Whether there is any hair to hide: the search was sure, or the
      *  stylist marked some. */
@@ -71,6 +75,14 @@ public:
     /** Hiding as made already, or null; never makes it. */
     std::shared_ptr<const HidePatch> HidingReady(const std::shared_ptr<const Picture24> &photo) const;
 
+    /** Bytes it holds: the mattes and what was made from them. */
+    std::size_t Bytes() const;
+    /** A copy that shares nothing made from it (the matte at the photo's
+     *  size, what hides her hair): what a step of history keeps. */
+    OwnHairLook Bare() const;
+    /** Made from the same search (or both made from none), corrections
+     *  aside. */
+    bool SameSearchAs(const OwnHairLook &other) const;
     /** Same search, seed and corrections; what follows from them is not
      *  compared. */
     bool operator==(const OwnHairLook &other) const;

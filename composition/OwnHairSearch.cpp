@@ -6,7 +6,10 @@
 #include "TiltedFaceSearch.h"
 
 namespace {
-PhotoResultCache<OwnHairLook> g_cache;
+// A search of a 24-megapixel photo, with what hides her hair on it, holds
+// some tens of megabytes: a few such photos are kept, many small ones.
+PhotoResultCache<OwnHairLook> g_cache([](const OwnHairLook &look) { return look.Bytes(); },
+                                      OwnHairSearch::kMostBytes);
 } // namespace
 
 OwnHairSeed OwnHairSearch::SeedOf(const std::string &photoFile, const Picture24 &photo)
@@ -36,6 +39,11 @@ OwnHairLook OwnHairSearch::Find(const std::string &photoFile, const std::shared_
     }
     look.Hiding(photo);
     return look;
+}
+
+std::size_t OwnHairSearch::KeptCount()
+{
+    return g_cache.Count();
 }
 
 int OwnHairSearch::SearchCount()

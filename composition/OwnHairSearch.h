@@ -3,6 +3,7 @@
 #include "OwnHairLook.h"
 #include "Picture24.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,10 @@ public:
     static OwnHairSeed SeedOf(const std::string &photoFile, const Picture24 &photo);
     /** Real searches made so far (the cache is tested with it). */
     static int SearchCount();
+    /** Searches kept for later looks; they hold no more than kMostBytes
+     *  together, the newest aside. */
+    static std::size_t KeptCount();
+    static constexpr std::size_t kMostBytes = std::size_t(192) << 20;
 
     /** What the stylist is told when a look cannot hide her hair. */
     static const char *Message(OwnHairLook::Doubt doubt);

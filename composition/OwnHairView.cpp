@@ -39,12 +39,35 @@ void OwnHairView::take(Layer &layer, std::shared_ptr<const HidePatch> patch)
     }
 }
 
+void OwnHairView::SetMatte(std::shared_ptr<const HairMatte> matte)
+{
+    if (matte == m_matte)
+        return;
+    m_matte = std::move(matte);
+    m_matteImage = QImage();
+    if (m_matte && !m_matte->IsEmpty()) {
+        const HairMatte &m = *m_matte;
+        m_matteImage = QImage(m.box.width, m.box.height, QImage::Format_ARGB32_Premultiplied);
+        // A green wash as strong as her hair is sure, half seen through.
+        for (int y = 0; y < m.box.height; ++y) {
+            auto *dst = reinterpret_cast<QRgb *>(m_matteImage.scanLine(y));
+            const std::uint8_t *a = m.alpha.data() + std::size_t(y) * std::size_t(m.box.width);
+            for (int x = 0; x < m.box.width; ++x) {
+                const int k = a[x] / 2;
+                dst[x] = qRgba(0, 255 * k / 255, 60 * k / 255, k);
+            }
+        }
+    }
+    setVisible(m_layers[0].patch || m_layers[1].patch || !m_matteImage.isNull());
+    update();
+}
+
 void OwnHairView::SetPatches(std::shared_ptr<const HidePatch> recoloured,
                              std::shared_ptr<const HidePatch> hiding)
 {
     take(m_layers[0], std::move(recoloured));
     take(m_layers[1], std::move(hiding));
-    setVisible(m_layers[0].patch || m_layers[1].patch);
+    setVisible(m_layers[0].patch || m_layers[1].patch || !m_matteImage.isNull());
     update();
 }
 
@@ -64,5 +87,12 @@ void OwnHairView::paintEvent(QPaintEvent *)
                             p.box.width * v.scale, p.box.height * v.scale);
         if (target.intersects(rect()))
             painter.drawImage(target, layer.image);
+    }
+    if (!m_matteImage.isNull()) {
+        const HairMatte &m = *m_matte;
+        const QRectF target((m.box.left - v.left) * v.scale, (m.box.top - v.top) * v.scale,
+                            m.box.width * v.scale, m.box.height * v.scale);
+        if (target.intersects(rect()))
+            painter.drawImage(target, m_matteImage);
     }
 }

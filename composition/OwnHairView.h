@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CompositionRenderer.h"
+#include "HairMatte.h"
 #include "HidePatch.h"
 
 #include <QImage>
@@ -27,6 +28,10 @@ public:
     /** What to show, her hair recoloured and what hides it (laid in that
      *  order); null shows nothing. Made a picture once per patch. */
     void SetPatches(std::shared_ptr<const HidePatch> recoloured, std::shared_ptr<const HidePatch> hiding);
+    /** Her hair as found, tinted over the photo while the stylist corrects
+     *  it (null: not shown). */
+    void SetMatte(std::shared_ptr<const HairMatte> matte);
+    const std::shared_ptr<const HairMatte> &Matte() const { return m_matte; }
     const std::shared_ptr<const HidePatch> &Hiding() const { return m_layers[1].patch; }
     const std::shared_ptr<const HidePatch> &Recoloured() const { return m_layers[0].patch; }
 
@@ -43,4 +48,6 @@ private:
     };
     static void take(Layer &layer, std::shared_ptr<const HidePatch> patch);
     Layer m_layers[2];
+    std::shared_ptr<const HairMatte> m_matte;
+    QImage m_matteImage;
 };

@@ -103,7 +103,13 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent)
     // Above the photo, below the hair: the client's own hair hidden.
     m_clientHairBrush = new ClientHairBrush(
         Image1->ClientArea(), [this] { return ViewOfPhoto(); },
-        [this](const BrushStroke &stroke) { m_clientHair.AddStroke(stroke); });
+        [this](const BrushStroke &stroke) {
+            // Lent to correcting her own hair, the brush marks it instead.
+            if (OwnHairMarkingMode() != OwnHairMarking::Mode::Off)
+                m_ownHair->Stroke(stroke);
+            else
+                m_clientHair.AddStroke(stroke);
+        });
     m_clientHairBrush->stackUnder(Image2);
     m_clientHairBrush->SetLayer(m_document.Model().ClientHair());
     m_clientHairBar = new ClientHairBrushBar(this);
@@ -111,10 +117,14 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent)
             &ClientHairBrush::SetRadius);
     connect(m_clientHairBar->KeepHairOutBox(), &QCheckBox::toggled, m_clientHairBrush,
             &ClientHairBrush::SetKeepHairOut);
-    connect(m_clientHairBar->UndoButton(), &QPushButton::clicked, this,
-            [this] { m_clientHair.UndoStroke(); });
+    connect(m_clientHairBar->UndoButton(), &QPushButton::clicked, this, [this] {
+        if (OwnHairMarkingMode() != OwnHairMarking::Mode::Off)
+            m_ownHair->TakeBack();
+        else
+            m_clientHair.UndoStroke();
+    });
     connect(m_clientHairBar->DoneButton(), &QPushButton::clicked, this,
-            [this] { m_clientHair.SetBrush(false, {}); });
+            [this] { SetClientHairBrush(false); });
     // The look as built is where its history starts; from now on every
     // change is told to the host (the autosave).
     m_creating = false;
@@ -202,6 +212,42 @@ Picture24 TF_FILHO::PhotoAsOpened() const
 {
     const CompositionModel &m = Model();
     return CompositionRenderer::RenderOriginal(m, CompositionRenderer::WholePhoto(m));
+}
+
+void TF_FILHO::SetClientHairBrush(bool on, const std::function<QString(const QString &)> &translate)
+{
+    SetOwnHairMarking(OwnHairMarking::Mode::Off);
+    m_clientHair.SetBrush(on, translate);
+}
+
+OwnHairMarking::Mode TF_FILHO::OwnHairMarkingMode() const
+{
+    return m_ownHair ? m_ownHair->Marking() : OwnHairMarking::Mode::Off;
+}
+
+void TF_FILHO::SetOwnHairMarking(OwnHairMarking::Mode mode,
+                                 const std::function<QString(const QString &)> &translate)
+{
+    if (!m_ownHair || !m_clientHairBrush || mode == OwnHairMarking::Mode::Off) {
+        if (OwnHairMarkingMode() == OwnHairMarking::Mode::Off)
+            return;
+        m_ownHair->SetMarking(OwnHairMarking::Mode::Off);
+        m_clientHair.SetBrush(false, {});
+        m_clientHairBar->KeepHairOutBox()->show();
+        m_clientHairBrush->SetStrokeColour(QColor(255, 80, 160, 110));
+        // Her hair's view back above the client-hair layer.
+        m_ownHair->View()->stackUnder(Image2);
+        return;
+    }
+    m_clientHair.SetBrush(true, translate);
+    // The fill beside a stroke does not come into it.
+    m_clientHairBar->KeepHairOutBox()->hide();
+    m_clientHairBar->adjustSize();
+    m_clientHairBrush->SetStrokeColour(mode == OwnHairMarking::Mode::Mark ? QColor(0, 220, 60, 110)
+                                                                          : QColor(230, 40, 40, 110));
+    // The stroke being drawn over her hair's tint.
+    m_ownHair->View()->stackUnder(m_clientHairBrush);
+    m_ownHair->SetMarking(mode);
 }
 
 void TF_FILHO::SetHideOwnHair(bool on)

@@ -11,6 +11,7 @@
 #include "HairFileLoader.h"
 #include "HairOverlayView.h"
 #include "ImageStatus.h"
+#include "OwnHairMarking.h"
 #include "PhotoEdits.h"
 #include "PhotoFraming.h"
 #include "Picture24.h"
@@ -269,10 +270,14 @@ public:
      *  through while the brush is on. */
     bool ClientHairBrushOn() const { return m_clientHair.BrushOn(); }
     ClientHairBrushBar *ClientHairBar() const { return m_clientHairBar; }
-    void SetClientHairBrush(bool on, const std::function<QString(const QString &)> &translate = {})
-    {
-        m_clientHair.SetBrush(on, translate);
-    }
+    void SetClientHairBrush(bool on, const std::function<QString(const QString &)> &translate = {});
+    /** "Marcar Cabelo da Cliente" and "Desmarcar Cabelo da Cliente": the
+     *  same brush and bar marking her own hair or taking it away, each
+     *  stroke a step of the hair's history; Off ends it, as does the brush
+     *  turned off or to "Apagar Cabelo da Cliente". */
+    void SetOwnHairMarking(OwnHairMarking::Mode mode,
+                           const std::function<QString(const QString &)> &translate = {});
+    OwnHairMarking::Mode OwnHairMarkingMode() const;
     /** A stroke of the brush, photo pixels; false when it filled nothing. */
     bool AddClientHairStroke(const BrushStroke &stroke) { return m_clientHair.AddStroke(stroke); }
     /** Takes the layer's last stroke back; false when there is none. */

@@ -1,6 +1,7 @@
 #include "OwnHairFill.h"
 
 #include "OpenCvPicture.h"
+#include "SkinTone.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,7 +14,7 @@ namespace {
 
 // The skull in the head's frame (face widths, v down from the face's
 // centre): as wide as the face at the temples, up to the crown.
-constexpr double kSkullV = -0.2, kSkullA = 0.6, kSkullB = 0.86;
+constexpr double kSkullV = -0.2, kSkullA = 0.54, kSkullB = 0.86;
 // The skin and background sources meet over this much of the outline.
 constexpr double kSkullSoftness = 0.06;
 // Gaps smaller than this are not split into levels further.
@@ -23,6 +24,15 @@ constexpr int kTries = 16;
 constexpr int kRings = 5;
 // Texture beyond this many levels from the smooth layer is an edge.
 constexpr int kMostDetail = 14;
+// Her skin's colours are read between the eyes and the chin, inside the
+// cheeks (face widths, v down from the face's centre); a pixel further
+// from them than this many spreads is no skin to fill from.
+struct CheekOval
+{
+    double u, v, a, b;
+};
+constexpr CheekOval kCheeks{0, 0.08, 0.28, 0.39};
+constexpr double kSkinSource = 3.0;
 
 // Smooth colour over the gap: premultiplied colour and known weight
 // averaged down a pyramid, then each level filled from the one above.
@@ -84,6 +94,41 @@ bool pushPull(const cv::Mat &colour, const cv::Mat &known, cv::Mat &out)
     }
     out = filled;
     return true;
+}
+
+// Within the skull's outline, what is not her hair is not all skin: beside
+// the jaw and under the ears the wall and the collar show. Taken for skin,
+// they would pale the temples the skin is spread over; they are taken for
+// the background instead, which they are.
+void skinSourcesOnly(const Picture24 &area, const std::vector<std::uint8_t> &unknown, const OwnHairSeed &seed,
+                     const PixelRect &box, std::vector<std::uint8_t> &zone)
+{
+    if (zone.empty())
+        return;
+    const cv::Mat image = OpenCvPicture::Region(area, cv::Rect(0, 0, box.width, box.height));
+    cv::Mat middle(box.height, box.width, CV_8UC1, cv::Scalar(0));
+    for (int y = 0; y < box.height; ++y) {
+        std::uint8_t *m = middle.ptr(y);
+        const std::uint8_t *g = unknown.data() + std::size_t(y) * std::size_t(box.width);
+        for (int x = 0; x < box.width; ++x) {
+            if (g[x])
+                continue;
+            const FacePoint h = seed.ToHead(box.left + x + 0.5, box.top + y + 0.5);
+            const double du = (h.x - kCheeks.u) / kCheeks.a, dv = (h.y - kCheeks.v) / kCheeks.b;
+            m[x] = du * du + dv * dv <= 1 ? 255 : 0;
+        }
+    }
+    const SkinTone tone = SkinTone::Measure(image, middle);
+    if (!tone.Known())
+        return;
+    for (int y = 0; y < box.height; ++y) {
+        std::uint8_t *z = zone.data() + std::size_t(y) * std::size_t(box.width);
+        const std::uint8_t *g = unknown.data() + std::size_t(y) * std::size_t(box.width);
+        const std::uint8_t *px = image.ptr(y);
+        for (int x = 0; x < box.width; ++x)
+            if (z[x] && !g[x] && tone.Distance(px + 3 * x) > kSkinSource)
+                z[x] = 0;
+    }
 }
 
 } // namespace
@@ -457,11 +502,13 @@ HidePatch OwnHairFill::Hiding(const Picture24 &photo, const HairMatte &hair, con
     cv::dilate(gap, gap, cv::getStructuringElement(cv::MORPH_RECT, {4 * spread + 1, 4 * spread + 1}));
     std::vector<std::uint8_t> unknown(gap.total());
     std::memcpy(unknown.data(), gap.data, unknown.size());
-    const std::vector<std::uint8_t> zone = seed ? SkullZone(*seed, box) : std::vector<std::uint8_t>();
+    std::vector<std::uint8_t> zone = seed ? SkullZone(*seed, box) : std::vector<std::uint8_t>();
 
     Picture24 area(box.width, box.height);
     for (int y = 0; y < box.height; ++y)
         std::copy_n(photo.scanLine(box.top + y) + 3 * box.left, 3 * box.width, area.scanLine(y));
+    if (seed)
+        skinSourcesOnly(area, unknown, *seed, box, zone);
     Picture24 filled;
     if (!Fill(area, unknown, zone, filled))
         return {};

@@ -8,6 +8,8 @@
 #include "CompositionTestAccess.h"
 #include "ImageFile.h"
 #include "MainWindowFixture.h"
+#include "OwnHairControl.h"
+#include "OwnHairView.h"
 #include "ProgramWindows.h"
 #include "RememberedFlags.h"
 #include "RememberedOptions.h"
@@ -266,6 +268,84 @@ private slots:
         QVERIFY(barOf(other)->KeepHairOutBox()->isChecked());
         barOf(other)->KeepHairOutBox()->setChecked(false);
         QVERIFY(!RememberedFlags::Flag("PouparCabeloAoLado"));
+    }
+
+    // "Marcar" and "Desmarcar Cabelo da Cliente" lend the brush and its bar
+    // to correcting where her own hair was found: each stroke a step of the
+    // hair's history, the erasing brush untouched.
+    void markingHerHairCorrectsTheSearchWithTheSameBrush()
+    {
+        using Mode = OwnHairMarking::Mode;
+        TMenuItem *mark = F_HAIR->MenuItem(QStringLiteral("MarcarCabeloCliente1"));
+        TMenuItem *unmark = F_HAIR->MenuItem(QStringLiteral("DesmarcarCabeloCliente1"));
+        QVERIFY(mark && unmark);
+        QCOMPARE(mark->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+        QCOMPARE(unmark->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+        mark->trigger();
+        QCOMPARE(m_messages, QStringList{QStringLiteral("É preciso abrir uma foto primeiro!")});
+
+        TF_FILHO *c = openWithHair();
+        QVERIFY(c);
+        c->SetHairBounds(QRect(0, 0, 60, 40));
+        mark->trigger();
+        QCOMPARE(c->OwnHairMarkingMode(), Mode::Mark);
+        QVERIFY(c->ClientHairBrushOn() && barOf(c)->isVisible());
+        QVERIFY(!barOf(c)->KeepHairOutBox()->isVisible());
+        // No face on this photo: her hair is searched, unsure, and only the
+        // stylist's strokes make it.
+        QTRY_VERIFY_WITH_TIMEOUT(c->Model().OwnHair().Searched(), 20000);
+        QVERIFY(!c->Model().OwnHair().HasHair());
+        const std::size_t steps = c->Document().UndoCount();
+
+        TImageView *view = parts(c)->Image1;
+        const int cx = view->PictureToClientX(kStrandX);
+        drag(brushOf(c), QPoint(cx, view->PictureToClientY(100)), QPoint(cx, view->PictureToClientY(300)));
+        const auto corrections = [c] { return c->Model().OwnHair().Corrections(); };
+        QCOMPARE(corrections().size(), std::size_t(1));
+        QVERIFY(corrections()[0].add);
+        QVERIFY(c->Model().ClientHair().IsEmpty()); // nothing erased
+        QCOMPARE(c->Document().UndoCount(), steps + 1);
+        QVERIFY(c->Model().OwnHair().HasHair());
+        QCOMPARE(int(c->Model().OwnHair().Matte()->At(kStrandX, 200)), 255);
+        // What is marked shows over the photo while the brush is lent.
+        QVERIFY(c->OwnHair()->View()->Matte());
+
+        unmark->trigger();
+        QCOMPARE(c->OwnHairMarkingMode(), Mode::Unmark);
+        drag(brushOf(c), QPoint(cx, view->PictureToClientY(150)), QPoint(cx, view->PictureToClientY(250)));
+        QCOMPARE(corrections().size(), std::size_t(2));
+        QVERIFY(!corrections()[1].add);
+        QCOMPARE(int(c->Model().OwnHair().Matte()->At(kStrandX, 200)), 0);
+        QCOMPARE(int(c->Model().OwnHair().Matte()->At(kStrandX, 120)), 255);
+
+        // The bar's "Desfazer Traço" and the hair's history both take it back.
+        barOf(c)->UndoButton()->click();
+        QCOMPARE(corrections().size(), std::size_t(1));
+        QVERIFY(c->UndoHair());
+        QCOMPARE(corrections().size(), std::size_t(2));
+        QVERIFY(c->UndoHair());
+        QVERIFY(c->UndoHair());
+        QVERIFY(corrections().empty());
+        QCOMPARE(c->Document().UndoCount(), steps);
+        QVERIFY(c->RedoHair());
+        QCOMPARE(corrections().size(), std::size_t(1));
+        QCOMPARE(int(c->Model().OwnHair().Matte()->At(kStrandX, 200)), 255);
+
+        // "Apagar Cabelo da Cliente" takes the brush back to erasing.
+        F_HAIR->MenuItem(QStringLiteral("ApagarCabeloCliente1"))->trigger();
+        QCOMPARE(c->OwnHairMarkingMode(), Mode::Off);
+        QVERIFY(c->ClientHairBrushOn());
+        QVERIFY(barOf(c)->KeepHairOutBox()->isVisible());
+        QVERIFY(!c->OwnHair()->View()->Matte());
+        drag(brushOf(c), QPoint(cx, view->PictureToClientY(100)), QPoint(cx, view->PictureToClientY(150)));
+        QCOMPARE(c->Model().ClientHair().Strokes().size(), std::size_t(1));
+        QCOMPARE(corrections().size(), std::size_t(1));
+        // The same command twice ends the brush.
+        mark->trigger();
+        mark->trigger();
+        QCOMPARE(c->OwnHairMarkingMode(), Mode::Off);
+        QVERIFY(!c->ClientHairBrushOn());
+        QVERIFY(!barOf(c)->isVisible());
     }
 };
 

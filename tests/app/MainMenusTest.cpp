@@ -135,6 +135,8 @@ public:
     RECORDED(Visagismo1Click)
     RECORDED(ApagarCabeloCliente1Click)
     RECORDED(EsconderCabeloCliente1Click)
+    RECORDED(MarcarCabeloCliente1Click)
+    RECORDED(DesmarcarCabeloCliente1Click)
     RECORDED(CorProprioCabelo1Click)
     RECORDED(SalvarConsulta1Click)
     RECORDED(AbrirConsulta1Click)
@@ -184,7 +186,7 @@ private slots:
             reached << expected;
             ++entries;
         }
-        QCOMPARE(entries, 75);
+        QCOMPARE(entries, 77);
         QCOMPARE(reached.size(), entries);
 
         QAction *autoFit = host.menuItems.value(QStringLiteral("AjusteAutomatico1"));
@@ -235,9 +237,10 @@ private slots:
                 added << it.key();
         added.sort();
         QCOMPARE(added, (QStringList{"AbrirFotoInteira1", "AjustarBarba1", "BordasSuaves1", "Coloracao1",
-                                     "CorProprioCabelo1", "DesfazerCabelo1", "DuplicarLook1",
-                                     "EsconderCabeloCliente1", "FolhaConsulta1", "RefazerCabelo1",
-                                     "RemoverBarba1", "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
+                                     "CorProprioCabelo1", "DesfazerCabelo1", "DesmarcarCabeloCliente1",
+                                     "DuplicarLook1", "EsconderCabeloCliente1", "FolhaConsulta1",
+                                     "MarcarCabeloCliente1", "RefazerCabelo1", "RemoverBarba1",
+                                     "SalvarAltaResolucao1", "SalvarAntesDepois1"}));
         // The window list follows the menu's own entries.
         QVERIFY(host.windowMenu);
         QCOMPARE(host.windowMenu->objectName(), QStringLiteral("Janela1Menu"));

@@ -63,6 +63,7 @@ inline LightnessCurve::Curve Fit(const LightnessCurve::Histogram &h, double targ
         return Result{ln > 0 ? ls / ln : target,
                       rn > 0 ? std::sqrt(std::max(0.0, rq / rn - (rs / rn) * (rs / rn))) : 0.0};
     };
+    double offset = 0;
     auto fitOffset = [&](double slope) {
         double lo = -80, hi = 80;
         for (int i = 0; i < 18; ++i) {
@@ -70,7 +71,8 @@ inline LightnessCurve::Curve Fit(const LightnessCurve::Histogram &h, double targ
             build(mid, slope);
             (result().litMean < target ? lo : hi) = mid;
         }
-        build((lo + hi) / 2, slope);
+        offset = (lo + hi) / 2;
+        build(offset, slope);
         return result();
     };
     double lo = 1.0, hi = 6.0, slope = lo;
@@ -87,6 +89,28 @@ inline LightnessCurve::Curve Fit(const LightnessCurve::Histogram &h, double targ
     }
     shine = shineGain;
     fitOffset(slope);
+    // No more than a few pixels sunk under black: the slope halved down
+    // until there are not.
+    auto sunk = [&] {
+        double all = 0, n = 0;
+        for (int b = 0; b < kBins; ++b) {
+            all += h[std::size_t(b)];
+            if (LightnessCurve::BinLightness(b) >= LightnessCurve::kBlack &&
+                curve[std::size_t(b)] < LightnessCurve::kBlack)
+                n += h[std::size_t(b)];
+        }
+        return all > 0 ? n / all : 0.0;
+    };
+    if (sunk() > LightnessCurve::kMostSunk) {
+        double safe = 1.0, over = slope;
+        for (int i = 0; i < LightnessCurve::kSunkSteps; ++i) {
+            const double mid = (safe + over) / 2;
+            fitOffset(mid);
+            (sunk() > LightnessCurve::kMostSunk ? over : safe) = mid;
+        }
+        slope = safe;
+        fitOffset(slope);
+    }
     return curve;
 }
 

@@ -91,7 +91,22 @@ TEST(LightnessCurve, LitHalfSitsOnTheTargetAndTheSpreadIsKept)
             for (int b = 0; b < LightnessCurve::kBins; ++b)
                 identity[std::size_t(b)] = LightnessCurve::BinLightness(b);
             EXPECT_NEAR(after.litMean, target, 0.01);
-            EXPECT_NEAR(after.deviation, looks(h, identity).deviation, 0.05) << target;
+            const Looks before = looks(h, identity);
+            // The spread is kept, save where a dark shade could hold it only
+            // by sinking the shadows under black: then no more than a few
+            // pixels go under, and the spread is what fits above.
+            double sunk = 0, all = 0;
+            for (int b = 0; b < LightnessCurve::kBins; ++b) {
+                all += h[std::size_t(b)];
+                if (LightnessCurve::BinLightness(b) >= LightnessCurve::kBlack &&
+                    c[std::size_t(b)] < LightnessCurve::kBlack)
+                    sunk += h[std::size_t(b)];
+            }
+            EXPECT_LE(sunk / all, LightnessCurve::kMostSunk + 1e-9) << target;
+            if (after.deviation < before.deviation - 0.05)
+                EXPECT_LT(target, 20.0) << "narrowed where the shade had room";
+            else
+                EXPECT_NEAR(after.deviation, before.deviation, 0.05) << target;
             for (int b = 1; b < LightnessCurve::kBins; ++b)
                 ASSERT_GE(c[std::size_t(b)], c[std::size_t(b - 1)]) << "the order of the strands' light";
         }

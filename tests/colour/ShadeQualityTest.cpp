@@ -61,6 +61,7 @@ struct Measure
     LabColour lit;
     double meanL = 0;
     double spreadL = 0;
+    double black = 0; ///< share of the hair at L* under 3
     std::size_t pixels = 0;
 };
 
@@ -94,6 +95,7 @@ Measure measure(const Picture24 &picture, std::uint32_t key, int first = 0, int 
         const LabColour &v = it->second;
         all += v.L;
         square += v.L * v.L;
+        m.black += v.L < 3;
         if (bin >= litStart) {
             sl += v.L;
             sa += v.a;
@@ -105,6 +107,7 @@ Measure measure(const Picture24 &picture, std::uint32_t key, int first = 0, int 
     m.lit = {sl / n, sa / n, sb / n};
     m.meanL = all / count;
     m.spreadL = std::sqrt(std::max(0.0, square / count - m.meanL * m.meanL));
+    m.black /= count;
     return m;
 }
 
@@ -161,12 +164,13 @@ TEST(ShadeQuality, EveryShippedHairInEveryShade)
     ASSERT_GE(hairs.size(), 20u) << "the sample salon's hairs were not found in " << QUENDA_SALON_DIR;
     ASSERT_GE(chart.Shades().size(), 80u);
 
-    std::printf("%-36s %9s %9s %9s %9s\n", "hair", "worst dE", "L* margin", "spread lo", "spread hi");
+    std::printf("%-36s %9s %9s %9s %9s %9s\n", "hair", "worst dE", "L* margin", "spread lo", "spread hi",
+                "to black");
     for (const Hair &hair : hairs) {
         const std::uint32_t key = keyOf(hair.picture);
         const Measure original = measure(hair.picture, key);
         ASSERT_GT(original.pixels, 1000u) << hair.name;
-        double worstDelta = 0, lowSpread = 10, highSpread = 0, margin = 100;
+        double worstDelta = 0, lowSpread = 10, highSpread = 0, margin = 100, worstBlack = 0;
         std::map<std::string, std::map<int, double>> meanByTone; // tone -> level -> mean L*
         for (const HairShade &shade : chart.Shades()) {
             ShadeRecipe recipe;
@@ -176,7 +180,11 @@ TEST(ShadeQuality, EveryShippedHairInEveryShade)
             const double delta = CieLab::DeltaE2000(m.lit, CieLab::FromRgb(shade.rgb));
             EXPECT_LE(delta, 6.0) << hair.name << " in " << shade.Code();
             const double ratio = m.spreadL / original.spreadL;
-            EXPECT_GE(ratio, 0.6) << hair.name << " in " << shade.Code();
+            // A light hair's whole spread fits under a level 1 only with its
+            // shadows sunk into black; the shadows are kept instead.
+            EXPECT_GE(ratio, shade.level == 1 ? 0.4 : 0.6) << hair.name << " in " << shade.Code();
+            EXPECT_LE(m.black - original.black, 0.05) << hair.name << " in " << shade.Code();
+            worstBlack = std::max(worstBlack, m.black - original.black);
             EXPECT_LE(ratio, 1.4) << hair.name << " in " << shade.Code();
             EXPECT_EQ(keyPixelsInHair(hair.picture, out), 0u) << hair.name << " in " << shade.Code();
             EXPECT_EQ(backgroundChanged(hair.picture, out), 0u) << hair.name << " in " << shade.Code();
@@ -196,8 +204,8 @@ TEST(ShadeQuality, EveryShippedHairInEveryShade)
                 margin = std::min(margin, step);
             }
         }
-        std::printf("%-36s %9.2f %9.2f %9.2f %9.2f\n", hair.name.c_str(), worstDelta, margin, lowSpread,
-                    highSpread);
+        std::printf("%-36s %9.2f %9.2f %9.2f %9.2f %8.1f%%\n", hair.name.c_str(), worstDelta, margin,
+                    lowSpread, highSpread, 100 * worstBlack);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "CompositionDocument.h"
 #include "CompositionExport.h"
 #include "CompositionRenderer.h"
+#include "OwnHairMarking.h"
 
 #include <cmath>
 #include <cstring>
@@ -265,4 +266,87 @@ TEST(OwnHairModel, TheExportCarriesHerHairHiddenOrRecolouredBeyondTheNewHair)
             ASSERT_EQ(std::memcmp(rows.row(y), whole.scanLine(y), std::size_t(3) * whole.width()), 0)
                 << "line " << y;
     }
+}
+
+// The stylist's corrections with the brush: each stroke a step of the
+// hair's history that gives back exactly the list it had, and the search
+// stays with the photo whichever way the history goes.
+TEST(OwnHairModel, MarkingHerHairIsAStepForEachStrokeAndKept)
+{
+    using Mode = OwnHairMarking::Mode;
+    CompositionDocument doc;
+    CompositionModel m;
+    m.SetPhoto("cliente.jpg", CompositionModel::Share(head()));
+    doc.Reset(m);
+    const BrushStroke onTheWall{{{40, 40}, {60, 60}}, 8, false};
+    // Nothing to correct before her hair is searched.
+    EXPECT_FALSE(OwnHairMarking::Stroke(doc.Model(), Mode::Mark, onTheWall));
+    ASSERT_TRUE(doc.Apply(CompositionOperation::OwnHair(foundOnHead())));
+    EXPECT_FALSE(OwnHairMarking::Stroke(doc.Model(), Mode::Off, onTheWall));
+    EXPECT_FALSE(OwnHairMarking::Stroke(doc.Model(), Mode::Mark, BrushStroke{{}, 8, false}));
+    EXPECT_FALSE(OwnHairMarking::Stroke(doc.Model(), Mode::Mark, BrushStroke{{{-50, -50}}, 8, false}));
+    EXPECT_FALSE(OwnHairMarking::TakeBack(doc.Model()));
+
+    const auto matte = [&] { return doc.Model().OwnHair().Matte(); };
+    ASSERT_EQ(matte()->At(50, 50), 0);
+    ASSERT_GT(matte()->At(200, 90), 200);
+    const auto mark = OwnHairMarking::Stroke(doc.Model(), Mode::Mark, onTheWall);
+    ASSERT_TRUE(mark);
+    ASSERT_TRUE(doc.Apply(*mark));
+    EXPECT_EQ(matte()->At(50, 50), 255);
+    EXPECT_EQ(matte()->At(90, 90), 0);
+    // Keeping a fill beside the stroke means nothing here.
+    BrushStroke crown{{{200, 90}}, 10, true};
+    const auto unmark = OwnHairMarking::Stroke(doc.Model(), Mode::Unmark, crown);
+    ASSERT_TRUE(unmark);
+    ASSERT_TRUE(doc.Apply(*unmark));
+    EXPECT_EQ(matte()->At(200, 90), 0);
+    ASSERT_EQ(doc.Model().OwnHair().Corrections().size(), 2u);
+    EXPECT_FALSE(doc.Model().OwnHair().Corrections()[1].add);
+    EXPECT_FALSE(doc.Model().OwnHair().Corrections()[1].stroke.keepHairOut);
+    EXPECT_EQ(doc.UndoCount(), 2u);
+    const CompositionModel twoStrokes = doc.Model();
+
+    // Back and again: exactly the lists, the search kept.
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.Model().OwnHair().Corrections().size(), 1u);
+    EXPECT_GT(matte()->At(200, 90), 200);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_TRUE(doc.Model().OwnHair().Corrections().empty());
+    EXPECT_TRUE(doc.Model().OwnHair().IsSure());
+    EXPECT_EQ(matte()->At(50, 50), 0);
+    ASSERT_TRUE(doc.Redo());
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_TRUE(doc.Model().SameHairAs(twoStrokes));
+    EXPECT_EQ(doc.Model().OwnHair(), twoStrokes.OwnHair());
+    EXPECT_EQ(matte()->At(200, 90), 0);
+    // The bar's "Desfazer Traço" is a step of its own.
+    const auto takeBack = OwnHairMarking::TakeBack(doc.Model());
+    ASSERT_TRUE(takeBack);
+    ASSERT_TRUE(doc.Apply(*takeBack));
+    EXPECT_EQ(doc.Model().OwnHair().Corrections().size(), 1u);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_TRUE(doc.Model().SameHairAs(twoStrokes));
+    EXPECT_EQ(doc.Model().OwnHair(), twoStrokes.OwnHair());
+
+    // Kept in the look's text.
+    std::string error;
+    const auto back = CompositionModel::FromJson(doc.Model().ToJson(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->OwnHair().Corrections(), twoStrokes.OwnHair().Corrections());
+    EXPECT_EQ(back->OwnHair().Matte()->At(50, 50), 255);
+    EXPECT_EQ(back->OwnHair().Matte()->At(200, 90), 0);
+
+    // Another photo: its own search; going back over the strokes made on
+    // the first one does not lay them over it.
+    ASSERT_TRUE(
+        doc.Apply(CompositionOperation::Photo("outra.jpg", CompositionModel::Share(drawnHead(false)))));
+    EXPECT_FALSE(doc.Model().OwnHair().Searched());
+    const Picture24 other = drawnHead(false);
+    const OwnHairLook otherSearch =
+        OwnHairLook::FromSearch(OwnHairMask::Find(other, drawnSeed()), drawnSeed());
+    ASSERT_TRUE(doc.Apply(CompositionOperation::OwnHair(otherSearch)));
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_TRUE(doc.Model().OwnHair().SameSearchAs(otherSearch));
+    EXPECT_TRUE(doc.Model().OwnHair().Corrections().empty());
 }

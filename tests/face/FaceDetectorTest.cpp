@@ -5,6 +5,7 @@
 #include "FaceDetector.h"
 
 #include "ImageFile.h"
+#include "PhotoResultCache.h"
 #include "Picture24.h"
 
 #include <cmath>
@@ -194,3 +195,36 @@ TEST(FaceFingerprintTest, EveryByteCounts)
 }
 
 } // namespace
+
+// A cache told to weigh its results keeps no more than its bytes' worth,
+// the newest always, and the oldest go first; otherwise it keeps its count.
+TEST(PhotoResultCacheTest, KeepsNoMoreThanItsBytesNewestFirst)
+{
+    PhotoResultCache<std::string> cache([](const std::string &s) { return s.size(); }, 100);
+    cache.Keep("a.jpg", 1, std::string(40, 'a'));
+    cache.Keep("b.jpg", 2, std::string(40, 'b'));
+    EXPECT_EQ(cache.Count(), 2u);
+    cache.Keep("c.jpg", 3, std::string(40, 'c'));
+    EXPECT_EQ(cache.Count(), 2u);
+    EXPECT_FALSE(cache.Take("a.jpg", 1)) << "the oldest goes";
+    ASSERT_TRUE(cache.Take("b.jpg", 2)); // now the most recent
+    cache.Keep("d.jpg", 4, std::string(40, 'd'));
+    EXPECT_TRUE(cache.Take("b.jpg", 2));
+    EXPECT_FALSE(cache.Take("c.jpg", 3));
+    // One result heavier than the whole budget is still kept, alone.
+    cache.Keep("e.jpg", 5, std::string(500, 'e'));
+    EXPECT_EQ(cache.Count(), 1u);
+    EXPECT_TRUE(cache.Take("e.jpg", 5));
+    // "Nothing found" weighs nothing, and is kept; the heavy one, older
+    // now, goes.
+    cache.Keep("f.jpg", 6, std::nullopt);
+    EXPECT_EQ(cache.Count(), 1u);
+    const auto none = cache.Take("f.jpg", 6);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(*none);
+
+    PhotoResultCache<std::string> counted;
+    for (int i = 0; i < 20; ++i)
+        counted.Keep("p" + std::to_string(i), std::uint64_t(i), std::string(1000, 'x'));
+    EXPECT_EQ(counted.Count(), 16u);
+}

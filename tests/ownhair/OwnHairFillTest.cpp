@@ -1,7 +1,10 @@
 #include "OwnHairFill.h"
 
+#include "CieLab.h"
 #include "ImageFile.h"
 #include "OpenCvPicture.h"
+#include "OwnHairMask.h"
+#include "OwnHairTestPictures.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -211,6 +214,87 @@ TEST(OwnHairFill, ForeheadFromSkinAndSurroundFromTheWall)
     EXPECT_LE(near({140, 160}, skin), 24) << "temple";
     EXPECT_LE(near({200, 55}, cv::Scalar(200, 200, 200)), 24) << "above the crown";
     EXPECT_LE(near({98, 120}, cv::Scalar(200, 200, 200)), 24) << "beside the head";
+}
+
+// Eileen Collins's hair hidden: where it lay over her temples her own skin
+// goes on, not a paler one made with the wall and the collar that show
+// beside her jaw inside the skull's outline; nor do the rims of her hair
+// stay as a line round it.
+TEST(OwnHairFill, HerTemplesTakeHerSkinNotTheWallBesideHerJaw)
+{
+    using namespace ownhairtest;
+    const std::string file = "astronaut_eileen_collins.png";
+    const Picture24 photo = loadPortrait(file);
+    ASSERT_FALSE(photo.isNull());
+    const cv::Size size(photo.width(), photo.height());
+    // The face as the face search finds it on this portrait, and her hair
+    // as the search finds it from there.
+    OwnHairSeed seed;
+    seed.face = {179.87, 91.52, 88.77, 76.30};
+    seed.eyesKnown = true;
+    seed.leftEye = {202.5, 101.5};
+    seed.rightEye = {246.0, 103.0};
+    const OwnHairMask found = OwnHairMask::Find(photo, seed);
+    ASSERT_TRUE(found.IsSure());
+    const HairMatte &hair = found.Found();
+    cv::Mat alpha(size, CV_8UC1);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            alpha.at<std::uint8_t>(y, x) = hair.At(x, y);
+    const Picture24 hidden = OwnHairFill::Hide(photo, hair, HairMatte{}, &seed);
+    const std::vector<std::uint8_t> skull = OwnHairFill::SkullZone(seed, {0, 0, size.width, size.height});
+
+    // Her skin between the eyes and the chin, and the wall beside her head,
+    // each by its median colour.
+    std::vector<double> skin[3], wall[3];
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            if (alpha.at<std::uint8_t>(y, x) != 0)
+                continue;
+            const FacePoint h = seed.ToHead(x + 0.5, y + 0.5);
+            const double du = h.x / 0.28, dv = (h.y - 0.08) / 0.39;
+            const LabColour c = CieLab::FromRgb(photo.pixel(x, y));
+            auto *into = du * du + dv * dv <= 1                                                  ? skin
+                         : std::abs(h.x) > 0.8 && std::abs(h.x) < 1.2 && h.y > -0.8 && h.y < 0.2 ? wall
+                                                                                                 : nullptr;
+            if (into) {
+                into[0].push_back(c.L);
+                into[1].push_back(c.a);
+                into[2].push_back(c.b);
+            }
+        }
+    auto median = [](std::vector<double> *v) {
+        for (int i = 0; i < 3; ++i)
+            std::nth_element(v[i].begin(), v[i].begin() + long(v[i].size() / 2), v[i].end());
+        return LabColour{v[0][v[0].size() / 2], v[1][v[1].size() / 2], v[2][v[2].size() / 2]};
+    };
+    ASSERT_GT(skin[0].size(), 500u);
+    ASSERT_GT(wall[0].size(), 500u);
+    const LabColour skinColour = median(skin), wallColour = median(wall);
+    // Where her hair lay beside her temples, each filled pixel is to look
+    // like her skin or like the wall, not a pale mix of the two.
+    double neither = 0, band = 0, rims = 0, rimCount = 0;
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const FacePoint h = seed.ToHead(x + 0.5, y + 0.5);
+            const int a = alpha.at<std::uint8_t>(y, x);
+            if (a >= 128 && std::abs(h.x) >= 0.4 && std::abs(h.x) <= 0.65 && h.y > -0.5 && h.y < 0.2) {
+                const LabColour c = CieLab::FromRgb(hidden.pixel(x, y));
+                band += 1;
+                neither += std::min(CieLab::DeltaE2000(c, skinColour), CieLab::DeltaE2000(c, wallColour)) > 8;
+            }
+            // The rim of her hair: as dark as the hair it edged?
+            if (a > 0 && a < 128) {
+                rimCount += 1;
+                rims += CieLab::FromRgb(hidden.pixel(x, y)).L < 45;
+            }
+        }
+    ASSERT_GT(band, 300);
+    std::printf("beside the temples: %.0f px, %.1f %% neither her skin nor the wall (dE2000 > 8); "
+                "rim pixels left dark: %.1f %%\n",
+                band, 100 * neither / band, 100 * rims / rimCount);
+    EXPECT_LE(neither / band, 0.1);
+    EXPECT_LE(rims / rimCount, 0.02);
 }
 
 TEST(OwnHairFill, RefusesWhatItCannotFill)

@@ -93,8 +93,9 @@ TEST(OwnHairRecolour, HerHairTakesTheChartsShadesAndKeepsItsStrands)
         const HairMatte hair = labelledMatte(v.photo, v.labels);
         const Measure before = measure(v.photo, hair);
         std::vector<std::pair<int, std::string>> shades;
-        // Levels 1 and 2 still fold a photo's deep shadows into black and
-        // miss their colour on her hair; they are left to the curve's fix.
+        // Levels 1 and 2 narrow a light hair's spread below what is asked
+        // here, rather than fold its shadows into black: they are judged
+        // on their own below.
         for (int level = 3; level <= 10; ++level)
             shades.emplace_back(level, "0");
         for (const char *tone : {"1", "3", "4", "6"})
@@ -154,4 +155,40 @@ TEST(OwnHairRecolour, AMatteFollowsThePhotoToTheViewsSize)
     EXPECT_EQ(half.At(4, 20), 0);
     EXPECT_TRUE(OwnHairRecolour::Resized(HairMatte{}, 50, 40).IsEmpty());
     EXPECT_TRUE(OwnHairRecolour::Resized(hair, 0, 40).IsEmpty());
+}
+
+// The darkest levels on her own hair, as taken and darkened: the shadows
+// keep their gradation instead of folding into black.
+TEST(OwnHairRecolour, DarkLevelsKeepTheShadowsGradation)
+{
+    const ShadeChart chart = shippedChart();
+    const auto labels = readLabels();
+    const Picture24 photo = loadPortrait("astronaut_eileen_collins.png");
+    const Labels &l = labels.at("astronaut_eileen_collins.png");
+    for (const Variant &v : {Variant{"as taken", photo, l, 1}, darkened(photo, l, 0.25)}) {
+        const HairMatte hair = labelledMatte(v.photo, v.labels);
+        auto blackShare = [&](const Picture24 &p, bool exact) {
+            double n = 0, black = 0;
+            for (int y = 0; y < p.height(); ++y)
+                for (int x = 0; x < p.width(); ++x)
+                    if (hair.At(x, y) >= 128) {
+                        n += 1;
+                        black += exact ? p.pixel(x, y) == 0 : CieLab::FromRgb(p.pixel(x, y)).L < 3;
+                    }
+            return black / n;
+        };
+        const double before = blackShare(v.photo, false);
+        for (int level : {1, 2}) {
+            const HairShade *shade = chart.At(level, "0");
+            ASSERT_NE(shade, nullptr);
+            const Picture24 out = OwnHairRecolour::Apply(v.photo, hair, recipeOf(*shade));
+            const double after = blackShare(out, false);
+            const double de = CieLab::DeltaE2000(measure(out, hair).lit, CieLab::FromRgb(shade->rgb));
+            EXPECT_LE(de, 6.0) << v.name << " level " << level;
+            std::printf("%-9s level %d: L* < 3 on %.1f %% of her hair (%.1f %% before), #000000 on %.1f %%, "
+                        "dE %.2f\n",
+                        v.name.c_str(), level, 100 * after, 100 * before, 100 * blackShare(out, true), de);
+            EXPECT_LE(after - before, 0.05) << v.name << " level " << level;
+        }
+    }
 }
