@@ -25,14 +25,6 @@ void HairColouring::ClearHairBackground()
     p.Image2->update();
 }
 
-void HairColouring::showMasterInOverlay()
-{
-    // The overlay sizes itself to the master; its position stays.
-    const QPoint at = p.Image2->pos();
-    p.Image2->SetPicture(p.ImageAux2->Bitmap());
-    p.Image2->move(at);
-}
-
 void HairColouring::ApplyPreset(int number)
 {
     TImageProc *proc = p.ImageProc2;
@@ -54,13 +46,20 @@ void HairColouring::ApplyPreset(int number)
     default:
         return;
     }
-    showMasterInOverlay();
+    // The master recoloured, taken, and the master put back as loaded.
+    Picture24 picture = p.ImageAux2->Bitmap();
     if (number != 5)
         proc->Undo();
-    ClearHairBackground();
-    // The overlay shows the master recoloured at its natural size: the
-    // hair's look from now on, at full resolution.
-    m_view.ApplyAsShown(CompositionOperation::Preset(number, CompositionModel::Share(p.Image2->Picture())));
+    if (picture.width() > 1 && picture.height() > 1) {
+        WhitenHairBackground(picture);
+        HairKeyGuard::KeepHairVisible(p.ImageAux2->Bitmap(), picture);
+    }
+    // The hair's look from now on, at full resolution, shown at its
+    // natural size where the overlay stands.
+    const PhotoRect at = m_view.PlacementAtOwnSize(QSize(picture.width(), picture.height()));
+    m_view.Apply(CompositionOperation::Preset(number, CompositionModel::Share(std::move(picture)))
+                     .With(CompositionOperation::Move(at)));
+    m_view.Draw();
 }
 
 QString HairColouring::ApplyShade(const ShadeRecipe &wanted)
@@ -110,14 +109,8 @@ bool HairColouring::FlipHair()
     if (p.Image2->isHidden())
         return false;
     BusyCursor busy;
-    // Hidden while its pixels change, so no half-mirrored frame is shown.
-    p.Image2->hide();
-    Picture24 picture = p.Image2->Picture();
-    MirrorHair(picture);
-    HairKeyGuard::KeepHairVisible(p.Image2->Picture(), picture, HairKeyGuard::Mapping::MirroredLeftRight);
-    m_view.SetOverlayPixelsKeepingGeometry(std::move(picture));
-    p.Image2->show();
     m_view.Apply(CompositionOperation::Flip());
+    m_view.Draw();
     return true;
 }
 

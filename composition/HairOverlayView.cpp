@@ -56,6 +56,16 @@ PhotoRect HairOverlayView::PlacementAsShown() const
     return placementOf(p.Image2->geometry());
 }
 
+PhotoRect HairOverlayView::PlacementAtOwnSize(const QSize &size) const
+{
+    const PhotoRect shown = PlacementAsShown();
+    PhotoRect at = shown.isEmpty() ? placementOf(p.Image2->geometry()) : shown;
+    const PhotoRect own = placementOf(QRect(0, 0, size.width(), size.height()));
+    at.width = own.width;
+    at.height = own.height;
+    return at;
+}
+
 bool HairOverlayView::Apply(const CompositionOperation &op)
 {
     const bool changed = p.m_document.Apply(op);
@@ -145,7 +155,7 @@ Picture24 HairOverlayView::stretchedHair(const Picture24 &source, const QSize &s
     if (source.isNull() || size == QSize(source.width(), source.height()))
         return source;
     // Mixed colours, but the background comes out as exactly the key.
-    if (p.m_softEdges)
+    if (p.m_document.Model().SoftEdges())
         return HairSoftEdge::SmoothResize(source, size.width(), size.height());
     // A plain stretch: colours are taken over, never mixed, so the hair's
     // background stays exactly one colour for the transparency rule.
@@ -273,6 +283,8 @@ Picture24 HairOverlayView::overlayPictureOfModel() const
 
 void HairOverlayView::DrawCaption()
 {
+    m_captionWritten = true;
+    m_captionHair = p.m_document.Model().HairMaster();
     bool ok = false;
     const int code = p.lblTipo.toInt(&ok);
     if (ok && code >= 0 && code <= 6 && p.lblTipo.size() == 1)
@@ -287,11 +299,9 @@ void HairOverlayView::DrawState()
     p.Hair = QString::fromStdString(hair.collection);
     p.lblTipo = QString::fromStdString(hair.category);
     p.HairNumber = hair.number;
-    p.PresetIndex = m.Preset();
     if (m.HairMaster() && !(p.ImageAux2->Bitmap() == *m.HairMaster()))
         p.ImageAux2->SetBitmap(*m.HairMaster());
-    p.m_softEdges = m.SoftEdges();
-    p.Image2->SetSoftEdges(p.m_softEdges);
+    p.Image2->SetSoftEdges(m.SoftEdges());
     p.Image2->setVisible(m.HairVisible());
     p.Image2->update();
 }
@@ -326,6 +336,14 @@ void HairOverlayView::Draw()
     if (p.m_clientHairBrush)
         p.m_clientHairBrush->SetLayer(m.ClientHair());
     p.m_shapeView->Refresh();
-    p.m_widget->setWindowTitle(QString::number(p.HairNumber));
-    DrawCaption();
+    // From creation or a hair change until the window is next activated
+    // (DrawCaption), the caption is the hair's bare number.
+    const CompositionModel::PicturePtr &master = m.HairMaster();
+    const bool sameHair =
+        m_captionWritten && !m_captionHair.owner_before(master) && !master.owner_before(m_captionHair);
+    if (!sameHair) {
+        m_captionWritten = true;
+        m_captionHair = master;
+        p.m_widget->setWindowTitle(QString::number(p.HairNumber));
+    }
 }

@@ -5,11 +5,12 @@
 #include "Picture24.h"
 
 #include <QRect>
+#include <QSize>
 
 #include <cstdint>
+#include <memory>
 
 struct CompositionParts;
-class QSize;
 
 /**
  * The hair overlay of a composition window as a view of the look: draws
@@ -44,6 +45,12 @@ public:
     /** The overlay's place as an operation of `kind`'s name; nothing when
      *  the overlay is where the model already puts it. */
     CompositionOperation PlaceOfOverlay(CompositionOperation::Kind kind) const;
+    /** Where an overlay at `overlay` (client pixels) puts the hair on the
+     *  photo, at the view as it is. */
+    PhotoRect PlacementAt(const QRect &overlay) const { return placementOf(overlay); }
+    /** A hair of `size` pixels at its own size, its top left where the
+     *  overlay stands. */
+    PhotoRect PlacementAtOwnSize(const QSize &size) const;
     /** Where the overlay as it stands puts the hair on the photo: ahead of
      *  the model while it is dragged or framed. */
     PhotoRect PlacementAsShown() const;
@@ -104,4 +111,8 @@ private:
     // was last matched to it: a change of either is a change of place.
     QRect m_placedGeometry;
     ViewState m_viewSeen;
+    // The hair the caption was last written for: another one (a hair
+    // change, or one taken back) puts the bare number there again.
+    std::weak_ptr<const Picture24> m_captionHair;
+    bool m_captionWritten = false;
 };

@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(parts(c)->Image2->pos(), QPoint(33, 44));
         QVERIFY(parts(c)->Image2->isVisible());
         QCOMPARE(c->windowTitle(), QStringLiteral("2 - Médios e Escuros"));
-        QVERIFY(!F_HAIR->HandOff().InsertPending);
+        QVERIFY(!F_HAIR->HandOff().FromConsultation);
         // The source window is as it was.
         QCOMPARE(parts(source)->HairNumber, 1);
         QCOMPARE(parts(source)->Image1->Zoom(), 200);
@@ -407,6 +407,31 @@ private slots:
         for (int i = 0; i < 7; ++i)
             c->PreviousPreset();
         QCOMPARE(m_presets, QList<int>({1, 5, 4, 3, 2, 1, 5}));
+    }
+
+    void theKeysRoundAndTheCaptionChangeOnlyWhereTheyShould()
+    {
+        TF_FILHO *c = openPhoto();
+        QVERIFY(c);
+        c->setFocus();
+        c->FormActivate();
+        QCOMPARE(c->windowTitle(), QStringLiteral("1 - Curtos e Claros"));
+        QTest::keyClick(c, Qt::Key_Up); // Amarelo
+        // A preset from the menu is not the keys' round; showing the hair
+        // draws the window again and leaves the round as it was.
+        c->PresetVermelho();
+        F_HAIR->Inserir1Click();
+        QCOMPARE(parts(c)->PresetIndex, 1);
+        m_presets.clear();
+        QTest::keyClick(c, Qt::Key_Up);
+        QCOMPARE(m_presets, QList<int>({2}));
+        // Colours leave the caption; another hair makes it the bare number
+        // until the window is activated again.
+        QCOMPARE(c->windowTitle(), QStringLiteral("1 - Curtos e Claros"));
+        QTest::keyClick(c, Qt::Key_Right);
+        QCOMPARE(c->windowTitle(), QStringLiteral("2"));
+        c->FormActivate();
+        QCOMPARE(c->windowTitle(), QStringLiteral("2 - Curtos e Claros"));
     }
 
     void ctrlF8AndF9ZoomByOne()
