@@ -84,23 +84,10 @@ QString HairColouring::ApplyShade(const ShadeRecipe &wanted)
     if (!recipe.matchLight)
         recipe.light = {};
     Picture24 coloured = HairRecolour::Apply(*m.HairMaster(), recipe);
-    const bool flipped = m.Flipped();
-    const CompositionDocument::Step step(p.m_document);
-    m_view.Apply(CompositionOperation::Shade(CompositionModel::Share(coloured), recipe));
-    if (flipped) {
-        Picture24 mirrored = coloured;
-        MirrorHair(mirrored);
-        HairKeyGuard::KeepHairVisible(coloured, mirrored, HairKeyGuard::Mapping::MirroredLeftRight);
-        coloured = std::move(mirrored);
-    }
-    if (coloured.width() == p.Image2->Picture().width() &&
-        coloured.height() == p.Image2->Picture().height()) {
-        m_view.SetOverlayPixelsKeepingGeometry(std::move(coloured));
-    } else {
-        // A resized overlay: stretched again from the new picture.
-        m_view.SetHairBounds(p.Image2->geometry());
-    }
-    p.Image2->update();
+    // At the overlay's place and size, mirrored when the hair is.
+    m_view.Apply(CompositionOperation::Shade(CompositionModel::Share(std::move(coloured)), recipe)
+                     .With(m_view.PlaceOfOverlay(CompositionOperation::Kind::Shade)));
+    m_view.Draw();
     return problem;
 }
 

@@ -114,8 +114,9 @@ void HairOverlayView::ViewMoved()
 
 void HairOverlayView::RememberHairPlace()
 {
-    p.L = QString::number(p.Image2->x());
-    p.T = QString::number(p.Image2->y());
+    // The overlay's place is the look's; drawn from it, `L` and `T` take it.
+    Apply(PlaceOfOverlay(CompositionOperation::Kind::Move));
+    Draw();
 }
 
 void HairOverlayView::SetOverlayPixelsKeepingGeometry(Picture24 picture)
@@ -134,20 +135,13 @@ void HairOverlayView::BakeHairSize()
         return;
     p.SH1->Detach();
     const QRect bounds = p.Image2->geometry();
-    p.Image3->SetPicture(p.Image2->Picture());
-    p.Image3->setGeometry(bounds);
     if (bounds.width() <= 0 || bounds.height() <= 0)
         return;
-    stretchOverlay(bounds);
-}
-
-void HairOverlayView::stretchOverlay(const QRect &bounds)
-{
     // Only the overlay's size changes: the model keeps the hair at its own
-    // resolution and takes the new place.
-    p.Image2->SetPicture(stretchedHair(p.Image3->Picture(), bounds.size()));
-    p.Image2->setGeometry(bounds);
+    // resolution and takes the new place; the overlay is drawn stretched
+    // from it.
     Apply(PlaceOfOverlay(CompositionOperation::Kind::Resize));
+    Draw();
 }
 
 Picture24 HairOverlayView::stretchedHair(const Picture24 &source, const QSize &size) const
@@ -172,15 +166,8 @@ void HairOverlayView::SetHairBounds(const QRect &bounds)
         return;
     // Stretched from the hair's own pixels, as the model keeps them: an
     // overlay already reduced by "Foto Inteira" would come back as blocks.
-    const CompositionModel &m = p.m_document.Model();
-    Picture24 source = m.HairPicture() ? *m.HairPicture() : p.Image2->Picture();
-    if (m.Flipped())
-        MirrorHair(source);
-    p.Image3->SetPicture(std::move(source));
-    p.Image3->setGeometry(bounds);
-    stretchOverlay(bounds);
-    RememberHairPlace();
-    p.Image2->update();
+    Apply(CompositionOperation::Resize(placementOf(bounds)));
+    Draw();
 }
 
 CompositionModel::PicturePtr HairOverlayView::HairOfOverlay() const
@@ -312,27 +299,35 @@ void HairOverlayView::Draw()
     const CompositionModel &m = p.m_document.Model();
     // The overlay shows the hair as the model draws it: the right way
     // round, stretched to its place at the view's zoom.
-    Picture24 shown = overlayPictureOfModel();
     const TargetRect r = CompositionRenderer::HairRect(m.Placement(), ViewOfPhoto());
     const QRect bounds(r.left, r.top, r.width, r.height);
     const bool autoSize = p.Image2->AutoSize();
     p.Image2->SetAutoSize(false);
+    // The same picture at the same size need not be made again: a move
+    // only places the overlay (unless something else drew on it since).
+    const DrawnPicture drawn{m.HairPicture(), m.Flipped(), m.SoftEdges(), bounds.size()};
+    const bool sameOverlay = drawn == m_drawn && p.Image2->Revision() == m_drawnRevision;
     if (bounds.isEmpty() || bounds.width() > kMaxOverlaySide || bounds.height() > kMaxOverlaySide ||
         std::int64_t(bounds.width()) * bounds.height() > kMaxOverlayPixels) {
-        p.Image2->SetPicture(std::move(shown));
+        if (!sameOverlay)
+            p.Image2->SetPicture(overlayPictureOfModel());
         p.Image2->resize(p.Image2->Picture().width(), p.Image2->Picture().height());
         if (!bounds.isEmpty())
             p.Image2->move(bounds.topLeft());
     } else {
-        p.Image2->SetPicture(stretchedHair(shown, bounds.size()));
+        if (!sameOverlay)
+            p.Image2->SetPicture(stretchedHair(overlayPictureOfModel(), bounds.size()));
         p.Image2->setGeometry(bounds);
     }
+    m_drawn = drawn;
+    m_drawnRevision = p.Image2->Revision();
     p.Image2->SetAutoSize(autoSize);
     p.Image2->update();
     // The placement's fractions stay: the overlay is where they put it.
     m_placedGeometry = p.Image2->geometry();
     m_viewSeen = viewState();
-    RememberHairPlace();
+    p.L = QString::number(p.Image2->x());
+    p.T = QString::number(p.Image2->y());
     if (p.m_clientHairBrush)
         p.m_clientHairBrush->SetLayer(m.ClientHair());
     p.m_shapeView->Refresh();

@@ -74,7 +74,7 @@ public:
     bool RedoHair();
     void RestoreHair(const CompositionModel &state);
 
-    /** `L` and `T` take the overlay's place. */
+    /** The overlay's place becomes the look's, and `L` and `T` take it. */
     void RememberHairPlace();
     /** New pixels for the overlay, its place and size kept. */
     void SetOverlayPixelsKeepingGeometry(Picture24 picture);
@@ -98,7 +98,6 @@ private:
     };
     ViewState viewState() const;
     PhotoRect placementOf(const QRect &overlay) const;
-    void stretchOverlay(const QRect &bounds);
     Picture24 stretchedHair(const Picture24 &source, const QSize &size) const;
     /** The hair's picture as the overlay shows it: right way round. */
     Picture24 overlayPictureOfModel() const;
@@ -114,5 +113,17 @@ private:
     // The hair the caption was last written for: another one (a hair
     // change, or one taken back) puts the bare number there again.
     std::weak_ptr<const Picture24> m_captionHair;
+    // What the overlay's pixels were last drawn from, and the overlay's
+    // revision then.
+    struct DrawnPicture
+    {
+        CompositionModel::PicturePtr picture;
+        bool flipped = false;
+        bool softEdges = false;
+        QSize size;
+        bool operator==(const DrawnPicture &) const = default;
+    };
+    DrawnPicture m_drawn;
+    std::uint64_t m_drawnRevision = 0;
     bool m_captionWritten = false;
 };

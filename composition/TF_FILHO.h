@@ -100,7 +100,7 @@ public:
     void RemovePhotoSelection();
     /** Automatic undo snapshots of the photo, off while the lasso works. */
     void SetPhotoAutoUndo(bool on);
-    /** `L` and `T` take the overlay's place. */
+    /** The overlay's place becomes the look's, and `L` and `T` take it. */
     void RememberHairPlace() { m_view.RememberHairPlace(); }
     /** The resize tool: the overlay shown, reloaded from its file at the
      *  size it has, framed by the resize handle. */
