@@ -96,8 +96,14 @@ bool HairColouring::FlipHair()
     if (p.Image2->isHidden())
         return false;
     BusyCursor busy;
+    // Hidden while its pixels change, so no half-mirrored frame is shown.
+    p.Image2->hide();
+    Picture24 picture = p.Image2->Picture();
+    MirrorHair(picture);
+    HairKeyGuard::KeepHairVisible(p.Image2->Picture(), picture, HairKeyGuard::Mapping::MirroredLeftRight);
+    m_view.SetOverlayPixelsKeepingGeometry(std::move(picture));
+    p.Image2->show();
     m_view.Apply(CompositionOperation::Flip());
-    m_view.Draw();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "ClientHairBrush.h"
 #include "CompositionHost.h"
 #include "CompositionParts.h"
+#include "HairKeyGuard.h"
 #include "HairPixels.h"
 #include "HairShapeView.h"
 #include "HairSoftEdge.h"
@@ -18,8 +19,9 @@
 const CompositionModel &HairOverlayView::Model() const
 {
     // A photo still decoded in the background when the window was built
-    // joins the look the first time the look is asked for.
-    if (p.m_built && !p.m_document.Model().CurrentPhoto()) {
+    // joins the look the first time the look is asked for once the window
+    // stands: drawing it while it is built must not wait for the photo.
+    if (p.m_built && !p.m_creating && !p.m_document.Model().CurrentPhoto()) {
         const Picture24 &photo = p.Image1->Bitmap();
         if (!photo.isNull())
             p.m_document.Apply(
@@ -263,8 +265,14 @@ Picture24 HairOverlayView::overlayPictureOfModel() const
 {
     const CompositionModel &m = p.m_document.Model();
     Picture24 shown = m.HairPicture() ? *m.HairPicture() : Picture24();
-    if (m.Flipped())
-        MirrorHair(shown);
+    if (m.Flipped()) {
+        // Mirrored, the corner that names the see-through colour may fall
+        // on the hair: the guard keeps the background that colour.
+        Picture24 mirrored = shown;
+        MirrorHair(mirrored);
+        HairKeyGuard::KeepHairVisible(shown, mirrored, HairKeyGuard::Mapping::MirroredLeftRight);
+        shown = std::move(mirrored);
+    }
     return shown;
 }
 
