@@ -288,7 +288,8 @@ private slots:
         QCOMPARE(replayed->HairBounds().topLeft(), hairAt);
         QCOMPARE(replayed->HairBounds().size(), QSize(r.HairMaster()->width(), r.HairMaster()->height()));
         QVERIFY(r.HairVisible());
-        QVERIFY(source->Model() == before);
+        // (Her own hair, searched for in the background, may land meanwhile.)
+        QVERIFY(source->Model().SameHairAs(before));
         // The photo is the look's own picture, not read again; the stylist's
         // choices about her hair go with it, the strokes under the new hair.
         QCOMPARE(r.OriginalPhoto().get(), before.OriginalPhoto().get());
