@@ -228,7 +228,14 @@ ImageStatus TF_HAIR::LoadHairThroughScratch(const QString &path, Picture24 &hair
 
 bool TF_HAIR::ZoomToolDown() const
 {
-    return ToolItem(QStringLiteral("BT_ZOOM"))->isChecked();
+    return m_toolbox.Current() == CompositionTools::Kind::Zoom;
+}
+
+void TF_HAIR::showCurrentTool()
+{
+    // The toolbox owns which tool is on; its buttons only show it.
+    static const char *const names[] = {"BT_SCROLL", "BT_MOVE", "BT_ZOOM", "BT_LACO"};
+    ToolItem(QLatin1String(names[int(m_toolbox.Current())]))->setChecked(true);
 }
 
 QList<TF_FILHO *> TF_HAIR::Compositions() const
@@ -385,9 +392,12 @@ void TF_HAIR::ClickMoveTool()
 
 void TF_HAIR::pressMoveTool()
 {
-    // Down afterwards even when disabled, so no other tool stays down.
+    // The move tool afterwards even when its button is disabled, so no
+    // other tool stays on.
     ClickMoveTool();
-    ToolItem(QStringLiteral("BT_SCROLL"))->setChecked(true);
+    if (m_toolbox.Current() != CompositionTools::Kind::Move)
+        m_toolbox.BackToMove(nullptr);
+    showCurrentTool();
 }
 
 void TF_HAIR::hideColourPanel()
@@ -650,13 +660,14 @@ void TF_HAIR::BT_SCROLLClick()
         }
     }
     m_toolbox.BackToMove(c);
-    ToolItem(QStringLiteral("BT_SCROLL"))->setChecked(true);
+    showCurrentTool();
 }
 
 void TF_HAIR::chooseTool(CompositionTools::Kind kind)
 {
     hideColourPanel();
     m_toolbox.Choose(kind, ActiveComposition());
+    showCurrentTool();
 }
 
 void TF_HAIR::Redimensionar1Click()
@@ -675,12 +686,16 @@ void TF_HAIR::InsertHair(const QString &hairId)
         ShowMessage(QStringLiteral("É preciso abrir uma foto primeiro!"), QStringLiteral("QUENDA"));
         return;
     }
-    m_handOff.InsertPending = true;
-    c->WriteArrangement(m_handOff);
-    m_handOff.PendingHairId = hairId;
     c->SetHairFolder(m_handOff.CatalogueFolder);
-    TF_FILHO *inserted = OpenChild();
-    m_handOff.InsertPending = false;
+    TF_FILHO *inserted = LookWindows::OpenWithNewHair(
+        *this, *c, {m_handOff.CatalogueFolder, m_handOff.HairType, hairId.trimmed().toInt(), {}});
+    if (!inserted)
+        return;
+    if (m_handOff.HairType == QLatin1String("7"))
+        m_handOff.HairType = QStringLiteral("0");
+    showLikeANewWindow(inserted);
+    // The new window is worked on with the move tool.
+    ClickMoveTool();
     fitIfAutomatic(inserted);
 }
 
@@ -691,14 +706,23 @@ void TF_HAIR::Replay1Click()
     TF_FILHO *c = ActiveComposition();
     if (!c)
         return;
-    m_handOff.ReplayPending = true;
-    c->WriteArrangement(m_handOff);
     m_handOff.HairType = c->HairCategory();
-    m_handOff.CopyNumber = c->CurrentHairNumber();
+    m_handOff.CopyNumber = c->CurrentHairNumber() + 1;
     m_handOff.CatalogueFolder = c->HairFolder();
-    TF_FILHO *replayed = OpenChild();
-    m_handOff.ReplayPending = false;
+    TF_FILHO *replayed = LookWindows::OpenWithNewHair(
+        *this, *c, {m_handOff.CatalogueFolder, m_handOff.HairType, m_handOff.CopyNumber, {}});
+    if (!replayed)
+        return;
+    showLikeANewWindow(replayed);
     fitIfAutomatic(replayed);
+}
+
+void TF_HAIR::showLikeANewWindow(TF_FILHO *c)
+{
+    // Any new window, a copied look's too, opens showing the whole photo
+    // when the stylist asked for that.
+    if (MenuItem(QStringLiteral("AbrirFotoInteira1"))->isChecked())
+        CompositionArranger::OpenShowingWholePhoto(m_mdi, c);
 }
 
 void TF_HAIR::DuplicarLook1Click()

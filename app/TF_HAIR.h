@@ -333,9 +333,14 @@ private:
     void chooseTool(CompositionTools::Kind kind);
     /** Back to the move tool, and its button down even while disabled. */
     void pressMoveTool();
+    /** The toolbar's tool buttons show the toolbox's current tool. */
+    void showCurrentTool();
     void hideColourPanel();
     void compositionActivated(QMdiSubWindow *window);
     void fitIfAutomatic(TF_FILHO *composition);
+    /** What every new window does on opening, for a window opened from a
+     *  copied look too. */
+    void showLikeANewWindow(TF_FILHO *composition);
     void showCatalogue(int code);
     void switchCollection(const QString &folder, bool force);
     void showCollection(const QString &folder);

@@ -43,26 +43,8 @@ void CompositionBuilder::ClosePhotoLost(const QString &message)
     host->ShowFileMessage(message, file, QStringLiteral("QUENDA"));
 }
 
-bool CompositionBuilder::restoreSourcePhoto()
-{
-    CompositionHandOff &h = p.m_host->HandOff();
-    const ImageStatus status = p.ImageIO1->LoadFromFile(h.SourcePhotoFile);
-    if (!status) {
-        fail(QString::fromStdString(status.message), h.SourcePhotoFile);
-        return false;
-    }
-    p.lblFilename = h.SourcePhotoFile;
-    p.lblTipo = h.HairType;
-    // Zoom first, so the offsets are clamped against the zoomed size.
-    p.Image1->SetZoom(h.SourceZoom);
-    p.Image1->SetViewY(h.SourceViewY);
-    p.Image1->SetViewX(h.SourceViewX);
-    return true;
-}
-
 bool CompositionBuilder::readPhotoFile()
 {
-    CompositionHandOff &h = p.m_host->HandOff();
     const QString fileName = p.m_host->OpenDialogFileName();
     const ImageStatus status = p.ImageIO1->LoadFromFile(fileName);
     if (!status) {
@@ -71,11 +53,6 @@ bool CompositionBuilder::readPhotoFile()
     }
     p.lblFilename = fileName;
     p.m_photoOwnFile = fileName;
-    p.Hair = h.CatalogueFolder;
-    p.HairNumber = 1;
-    p.m_widget->setWindowTitle(QStringLiteral("1"));
-    p.Image2->move(0, 0);
-    p.Image2->hide();
     return true;
 }
 
@@ -92,7 +69,6 @@ bool CompositionBuilder::pasteClipboardPhoto()
         fail(QStringLiteral("O Clipboard não contém Bitmap."));
         return false;
     }
-    p.HairNumber = 1;
     const QString temp = HairFiles::TempPhotoPath(h.AppDir, h.CatalogueFolder, h.CaptureCount);
     h.Claim(temp);
     const ImageStatus saved = p.ImageIO1->SaveToFile(temp);
@@ -121,91 +97,92 @@ void CompositionBuilder::Build()
 {
     BusyCursor busy;
     CompositionHandOff &h = p.m_host->HandOff();
-    p.PresetIndex = 0;
     m_framing.SetClientSize(CompositionParts::kClientWidth, CompositionParts::kClientHeight);
     p.m_built = true;
-    // A consultation being opened: the window is built from its model once
-    // created (CompositionRestore); nothing is read from a file.
+    // A window opened from a look (a consultation, a copy of another
+    // window): built from its model once created; nothing is read here.
     if (h.FromConsultation)
         return;
 
-    if (h.FromFile && !readPhotoFile())
+    // A photo opened from a file shows no hair until "Inserir"; a pasted
+    // or captured one shows hair 1 at once.
+    const bool fromFile = h.FromFile;
+    if (fromFile && !readPhotoFile())
         return;
     if (h.FromClipboard && !pasteClipboardPhoto())
         return;
-    if (h.InsertPending || h.ReplayPending)
-        p.m_photoOwnFile = h.SourcePhotoOwnFile;
-    if (h.InsertPending) {
-        if (!restoreSourcePhoto())
-            return;
-        p.m_host->ClickMoveTool();
-        p.Hair = h.CatalogueFolder;
-        p.HairNumber = h.PendingHairId.trimmed().toInt();
-        p.lblTipo = (h.HairType == QLatin1String("7")) ? QStringLiteral("0") : h.HairType;
-        if (m_files.ExistingHairFile(p.HairNumber).isEmpty())
-            p.HairNumber = 1;
-        p.m_widget->setWindowTitle(QString::number(p.HairNumber));
-    }
-    if (h.ReplayPending) {
-        if (!restoreSourcePhoto())
-            return;
-        p.Hair = h.CatalogueFolder;
-        h.CopyNumber += 1;
-        p.HairNumber = h.CopyNumber;
-        p.lblTipo = (h.HairType == QLatin1String("7")) ? QStringLiteral("0") : h.HairType;
-        if (m_files.ExistingHairFile(p.HairNumber).isEmpty())
-            p.HairNumber = 1;
-        p.m_widget->setWindowTitle(QString::number(p.HairNumber));
-    }
     if (h.HairType == QLatin1String("7"))
         h.HairType = QStringLiteral("0");
-    p.lblTipo = h.HairType;
-    p.Hair = h.CatalogueFolder;
 
-    // An insert or a replay starts from a copy of its source's model; the
-    // photo is the one just read from the file, as the window shows it.
-    const bool copied = (h.InsertPending || h.ReplayPending) && h.SourceModel;
-    if (copied) {
-        CompositionModel copy = *h.SourceModel;
-        // Her own hair brushed away stays with the photo, but the new hair
-        // need not cover what the old one did: the strokes show only under
-        // it, never as a patch of skin beside the face.
-        ClientHairLayer carried = copy.ClientHair();
-        carried.KeepUnderHair();
-        copy.SetClientHair(std::move(carried));
-        p.m_document.Reset(std::move(copy));
-    }
-    // A replay or an insert copies the source's colouring onto its hair.
-    const ShadeRecipe shade = p.m_document.Model().Shade();
-    h.SourceModel.reset();
     // A photo still being decoded joins the model when it is first asked
     // for (Model()), so opening does not wait for it.
-    if (!p.Image1->PictureDecoding()) {
-        const Picture24 &photo = p.Image1->Bitmap();
-        const CompositionModel::PicturePtr &same = p.m_document.Model().OriginalPhoto();
-        m_view.Apply(CompositionOperation::Photo(
-            p.lblFilename.toStdString(), same && *same == photo ? same : CompositionModel::Share(photo)));
-    } else {
+    if (!p.Image1->PictureDecoding())
+        m_view.Apply(CompositionOperation::Photo(p.lblFilename.toStdString(),
+                                                 CompositionModel::Share(p.Image1->Bitmap())));
+    else
         m_view.Apply(CompositionOperation::PhotoFile(p.lblFilename.toStdString()));
-    }
-    m_view.Apply(CompositionOperation::SoftEdges(p.m_softEdges));
-    // Hiding her hair only improves a look started here; a copied look
-    // keeps its source's choice.
-    if (!copied)
-        m_view.Apply(CompositionOperation::HideOwnHair(true));
+    // Hiding her hair only improves a look started here.
+    m_view.Apply(CompositionOperation::SoftEdges(p.m_host->SoftEdgesOn())
+                     .With(CompositionOperation::HideOwnHair(true)));
 
-    const QString hairFile = m_files.HairFilePathFor(p.HairNumber);
-    const ImageStatus hair = m_files.LoadHair(hairFile);
-    if (!hair) {
-        // The photo is shown without hair; the user is told why.
-        p.Image2->hide();
-        p.m_host->ShowFileMessage(QString::fromStdString(hair.message), hairFile, QStringLiteral("QUENDA"));
-    } else if (h.ReplayPending || h.InsertPending) {
-        p.Image2->move(h.SourceHairLeft, h.SourceHairTop);
-        p.Image2->show();
+    const QString file = m_files.HairFilePathIn(h.CatalogueFolder, h.HairType, 1);
+    Picture24 hair;
+    QString read;
+    const ImageStatus status = m_files.ReadHairFile(file, hair, read);
+    HairReference reference{h.CatalogueFolder.toStdString(), h.HairType.toStdString(), 1, read.toStdString()};
+    if (!status) {
+        // The photo is shown without hair; the user is told why. The hair
+        // wanted is still the window's, for the keys and commands that
+        // step from it.
+        m_view.Apply(CompositionOperation::ChangeHair(std::move(reference), nullptr)
+                         .With(CompositionOperation::Show(false)));
+        m_view.Draw();
+        p.m_host->ShowFileMessage(QString::fromStdString(status.message), file, QStringLiteral("QUENDA"));
+        return;
     }
-    if (hair && shade.IsActive())
+    // At its own size in the top left corner.
+    const PhotoRect at = m_view.PlacementAt(QRect(0, 0, hair.width(), hair.height()));
+    m_view.Apply(
+        CompositionOperation::ChangeHair(std::move(reference), CompositionModel::Share(std::move(hair)))
+            .With(CompositionOperation::Move(at))
+            .With(CompositionOperation::Show(!fromFile)));
+    m_view.Draw();
+}
+
+void CompositionBuilder::StartWithHair(const NewHairChoice &choice)
+{
+    BusyCursor busy;
+    const CompositionModel &m = p.m_document.Model();
+    // Inserting after the browser showed photos takes the first category.
+    const QString category = choice.category == QLatin1String("7") ? QStringLiteral("0") : choice.category;
+    int number = choice.number;
+    if (m_files.ExistingHairFileIn(choice.collection, category, number).isEmpty())
+        number = 1;
+    // The copied look's colouring goes onto its new hair.
+    const ShadeRecipe shade = m.Shade();
+    const QString file = m_files.HairFilePathIn(choice.collection, category, number);
+    Picture24 hair;
+    QString read;
+    const ImageStatus status = m_files.ReadHairFile(file, hair, read);
+    if (!status) {
+        // The photo is shown without hair; the user is told why.
+        m_view.Apply(CompositionOperation::Show(false));
+        m_view.Draw();
+        p.m_document.StartHistory();
+        p.m_host->ShowFileMessage(QString::fromStdString(status.message), file, QStringLiteral("QUENDA"));
+        return;
+    }
+    // At its own size where the source's hair stood in the view.
+    const PhotoRect at = m_view.PlacementAt(QRect(choice.at, QSize(hair.width(), hair.height())));
+    m_view.Apply(CompositionOperation::ChangeHair(
+                     {choice.collection.toStdString(), category.toStdString(), number, read.toStdString()},
+                     CompositionModel::Share(std::move(hair)))
+                     .With(CompositionOperation::Move(at))
+                     .With(CompositionOperation::Show(true))
+                     .With(CompositionOperation::SoftEdges(p.m_host->SoftEdgesOn())));
+    m_view.Draw();
+    if (shade.IsActive())
         m_colouring.ApplyShade(shade);
-    m_view.RememberHairPlace();
-    m_view.ApplyAsShown(m_view.PlaceOfOverlay(CompositionOperation::Kind::Move));
+    // The copy as made is where its own history starts.
+    p.m_document.StartHistory();
 }

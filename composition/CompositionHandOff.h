@@ -9,9 +9,10 @@
 #include <memory>
 
 /**
- * The main window's hand-off area: a command sets exactly one of the four
+ * The main window's hand-off area: a command sets exactly one of the
  * flags and the data, creates a composition window, and clears the flag;
  * the new window builds itself from these fields while it is created.
+ * Inserts and replays copy a look instead (see LookWindows).
  */
 struct CompositionHandOff
 {
@@ -22,23 +23,11 @@ struct CompositionHandOff
     bool ClosingAll = false;
     bool FromFile = false;
     bool FromClipboard = false;
-    bool InsertPending = false;
-    bool ReplayPending = false;
-    QString PendingHairId;
-    QString SourcePhotoFile;
-    int SourceViewX = 0;
-    int SourceViewY = 0;
-    int SourceZoom = 0;
-    int SourceHairLeft = 0;
-    int SourceHairTop = 0;
+    /** The hair number a replay copied last: the next replay's is one more. */
     int CopyNumber = 0;
-    /** The source window's model, for an insert or a replay to copy. */
-    std::shared_ptr<const CompositionModel> SourceModel;
     /** Set alone: the next window starts empty, to be built from a model
      *  (a consultation opened; see CompositionRestore). */
     bool FromConsultation = false;
-    /** The source window's photo's own file (see TF_FILHO::PhotoOwnFile). */
-    QString SourcePhotoOwnFile;
 
     /** Told of each temporary photo before it is written, so other programs
      *  on the salon leave it alone; unset, nobody is told. */

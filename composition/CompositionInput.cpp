@@ -50,7 +50,6 @@ void CompositionInput::HairMouseUp()
 {
     p.Dragging = false;
     m_view.RememberHairPlace();
-    m_view.Apply(m_view.PlaceOfOverlay(CompositionOperation::Kind::Move));
 }
 
 void CompositionInput::FrameMouseDown(Qt::MouseButton button)

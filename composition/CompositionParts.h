@@ -62,7 +62,6 @@ struct CompositionParts
     CompositionHost *m_host = nullptr;
     bool m_built = false;
     bool m_creating = true;
-    bool m_softEdges = false;
     QSize m_clientSize{kClientWidth, kClientHeight};
     QString m_photoOwnFile; ///< empty: lblFilename
     QString m_buildError;

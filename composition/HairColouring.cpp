@@ -25,14 +25,6 @@ void HairColouring::ClearHairBackground()
     p.Image2->update();
 }
 
-void HairColouring::showMasterInOverlay()
-{
-    // The overlay sizes itself to the master; its position stays.
-    const QPoint at = p.Image2->pos();
-    p.Image2->SetPicture(p.ImageAux2->Bitmap());
-    p.Image2->move(at);
-}
-
 void HairColouring::ApplyPreset(int number)
 {
     TImageProc *proc = p.ImageProc2;
@@ -54,13 +46,20 @@ void HairColouring::ApplyPreset(int number)
     default:
         return;
     }
-    showMasterInOverlay();
+    // The master recoloured, taken, and the master put back as loaded.
+    Picture24 picture = p.ImageAux2->Bitmap();
     if (number != 5)
         proc->Undo();
-    ClearHairBackground();
-    // The overlay shows the master recoloured at its natural size: the
-    // hair's look from now on, at full resolution.
-    m_view.ApplyAsShown(CompositionOperation::Preset(number, CompositionModel::Share(p.Image2->Picture())));
+    if (picture.width() > 1 && picture.height() > 1) {
+        WhitenHairBackground(picture);
+        HairKeyGuard::KeepHairVisible(p.ImageAux2->Bitmap(), picture);
+    }
+    // The hair's look from now on, at full resolution, shown at its
+    // natural size where the overlay stands.
+    const PhotoRect at = m_view.PlacementAtOwnSize(QSize(picture.width(), picture.height()));
+    m_view.Apply(CompositionOperation::Preset(number, CompositionModel::Share(std::move(picture)))
+                     .With(CompositionOperation::Move(at)));
+    m_view.Draw();
 }
 
 QString HairColouring::ApplyShade(const ShadeRecipe &wanted)
@@ -85,28 +84,16 @@ QString HairColouring::ApplyShade(const ShadeRecipe &wanted)
     if (!recipe.matchLight)
         recipe.light = {};
     Picture24 coloured = HairRecolour::Apply(*m.HairMaster(), recipe);
-    const bool flipped = m.Flipped();
     const CompositionDocument::Step step(p.m_document);
-    m_view.Apply(CompositionOperation::Shade(CompositionModel::Share(coloured), recipe));
+    // At the overlay's place and size, mirrored when the hair is.
+    m_view.Apply(CompositionOperation::Shade(CompositionModel::Share(std::move(coloured)), recipe)
+                     .With(m_view.PlaceOfOverlay(CompositionOperation::Kind::Shade)));
     // The beard takes the same colouring, in the same step.
-    if (const BeardLayer &beard = m.Beard(); beard.Present())
+    if (const BeardLayer &beard = p.m_document.Model().Beard(); beard.Present())
         m_view.Apply(CompositionOperation::BeardShade(
             recipe.IsActive() ? CompositionModel::Share(HairRecolour::Apply(*beard.master, recipe)) : nullptr,
             recipe));
-    if (flipped) {
-        Picture24 mirrored = coloured;
-        MirrorHair(mirrored);
-        HairKeyGuard::KeepHairVisible(coloured, mirrored, HairKeyGuard::Mapping::MirroredLeftRight);
-        coloured = std::move(mirrored);
-    }
-    if (coloured.width() == p.Image2->Picture().width() &&
-        coloured.height() == p.Image2->Picture().height()) {
-        m_view.SetOverlayPixelsKeepingGeometry(std::move(coloured));
-    } else {
-        // A resized overlay: stretched again from the new picture.
-        m_view.SetHairBounds(p.Image2->geometry());
-    }
-    p.Image2->update();
+    m_view.Draw();
     return problem;
 }
 

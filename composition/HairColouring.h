@@ -39,7 +39,6 @@ public:
     void PreviousPreset();
 
 private:
-    void showMasterInOverlay();
     void applyPresetKey(int number);
 
     CompositionParts &p;

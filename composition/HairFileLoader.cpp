@@ -14,22 +14,47 @@
 #include <QFileInfo>
 #include <QWidget>
 
-QString HairFileLoader::categoryName() const
+QString HairFileLoader::categoryName(const QString &category) const
 {
     bool ok = false;
-    const int code = p.lblTipo.toInt(&ok);
+    const int code = category.toInt(&ok);
     return ok ? p.m_host->CategoryName(code) : QString();
+}
+
+QString HairFileLoader::categoryName() const
+{
+    return categoryName(p.lblTipo);
 }
 
 QString HairFileLoader::HairFilePathFor(int number) const
 {
-    return HairFiles::HairFilePath(p.m_host->HandOff().AppDir, p.Hair, categoryName(), number);
+    return HairFilePathIn(p.Hair, p.lblTipo, number);
 }
 
 QString HairFileLoader::ExistingHairFile(int number) const
 {
-    const QString resolved = HairFiles::Resolve(p.m_host->HandOff().AppDir, HairFilePathFor(number));
+    return ExistingHairFileIn(p.Hair, p.lblTipo, number);
+}
+
+QString HairFileLoader::HairFilePathIn(const QString &collection, const QString &category, int number) const
+{
+    return HairFiles::HairFilePath(p.m_host->HandOff().AppDir, collection, categoryName(category), number);
+}
+
+QString HairFileLoader::ExistingHairFileIn(const QString &collection, const QString &category,
+                                           int number) const
+{
+    const QString resolved =
+        HairFiles::Resolve(p.m_host->HandOff().AppDir, HairFilePathIn(collection, category, number));
     return (!resolved.isEmpty() && QFileInfo(resolved).isFile()) ? resolved : QString();
+}
+
+ImageStatus HairFileLoader::ReadHairFile(const QString &fileName, Picture24 &hair, QString &resolved) const
+{
+    resolved = HairFiles::Resolve(p.m_host->HandOff().AppDir, fileName);
+    if (resolved.isEmpty())
+        resolved = fileName;
+    return p.m_host->LoadHairThroughScratch(resolved, hair);
 }
 
 void HairFileLoader::tell(const ImageStatus &status) const
@@ -40,18 +65,18 @@ void HairFileLoader::tell(const ImageStatus &status) const
 
 ImageStatus HairFileLoader::LoadHair(const QString &fileName)
 {
-    const QString resolved = HairFiles::Resolve(p.m_host->HandOff().AppDir, fileName);
     Picture24 hair;
-    const ImageStatus status =
-        p.m_host->LoadHairThroughScratch(resolved.isEmpty() ? fileName : resolved, hair);
+    QString read;
+    const ImageStatus status = ReadHairFile(fileName, hair, read);
     if (!status)
         return status;
-    p.ImageAux2->SetBitmap(hair);
-    p.Image2->SetPicture(std::move(hair));
-    m_view.ApplyAsShown(
-        CompositionOperation::ChangeHair({p.Hair.toStdString(), p.lblTipo.toStdString(), p.HairNumber,
-                                          (resolved.isEmpty() ? fileName : resolved).toStdString()},
-                                         CompositionModel::Share(p.ImageAux2->Bitmap())));
+    // At its own size where the overlay stands, shown or hidden as it is.
+    const PhotoRect at = m_view.PlacementAtOwnSize(QSize(hair.width(), hair.height()));
+    m_view.Apply(CompositionOperation::ChangeHair(
+                     {p.Hair.toStdString(), p.lblTipo.toStdString(), p.HairNumber, read.toStdString()},
+                     CompositionModel::Share(std::move(hair)))
+                     .With(CompositionOperation::Move(at)));
+    m_view.Draw();
     return status;
 }
 
@@ -74,21 +99,35 @@ void HairFileLoader::ChangeHair(int newNumber)
     if (p.SH1->Attached())
         p.SH1->Detach();
     const CompositionDocument::Step step(p.m_document);
-    p.PresetIndex = 0;
-    p.HairNumber = newNumber;
-    if (ExistingHairFile(p.HairNumber).isEmpty())
-        p.HairNumber = 1;
-    p.m_widget->setWindowTitle(QString::number(p.HairNumber));
+    int number = newNumber;
+    if (ExistingHairFile(number).isEmpty())
+        number = 1;
     const ShadeRecipe shade = p.m_document.Model().Shade(); // the next hair takes the same colouring
-    const ImageStatus status = LoadHair(HairFilePathFor(p.HairNumber));
-    if (!status)
-        tell(status);
-    p.Image2->move(p.L.toInt(), p.T.toInt());
-    m_view.Apply(m_view.PlaceOfOverlay(CompositionOperation::Kind::Move));
-    if (status && shade.IsActive())
+    const QString file = HairFilePathFor(number);
+    Picture24 hair;
+    QString read;
+    const ImageStatus status = ReadHairFile(file, hair, read);
+    if (!status) {
+        // The hair shown stays; nothing half changed.
+        p.m_host->ShowFileMessage(QString::fromStdString(status.message), file, QStringLiteral("QUENDA"));
+        return;
+    }
+    // The keys' round of preset colours starts again with the new hair.
+    p.PresetIndex = 0;
+    // At its own size at the remembered place; any resize and preset colour
+    // are dropped with the old hair.
+    const QRect remembered(p.L.toInt(), p.T.toInt(), hair.width(), hair.height());
+    const PhotoRect at = remembered.topLeft() == p.Image2->pos()
+                             ? m_view.PlacementAtOwnSize(remembered.size())
+                             : m_view.PlacementAt(remembered);
+    m_view.Apply(CompositionOperation::ChangeHair(
+                     {p.Hair.toStdString(), p.lblTipo.toStdString(), number, read.toStdString()},
+                     CompositionModel::Share(std::move(hair)))
+                     .With(CompositionOperation::Move(at)));
+    m_view.Draw();
+    if (shade.IsActive())
         m_colouring.ApplyShade(shade);
-    if (status)
-        p.m_host->HairChanged(p.m_self);
+    p.m_host->HairChanged(p.m_self);
 }
 
 void HairFileLoader::StartResizing()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImageStatus.h"
+#include "Picture24.h"
 
 #include <QString>
 
@@ -26,6 +27,13 @@ public:
     QString HairFilePathFor(int number) const;
     /** Same, resolved on disk without regard to case (empty when missing). */
     QString ExistingHairFile(int number) const;
+    /** The hair file of another folder and category ("0".."6"). */
+    QString HairFilePathIn(const QString &collection, const QString &category, int number) const;
+    /** Same, resolved on disk without regard to case (empty when missing). */
+    QString ExistingHairFileIn(const QString &collection, const QString &category, int number) const;
+    /** Decodes `fileName` through the host's scratch view, found on disk
+     *  without regard to case; `resolved` is the file read. */
+    ImageStatus ReadHairFile(const QString &fileName, Picture24 &hair, QString &resolved) const;
     /** Decodes a hair file into master and overlay (natural size). */
     ImageStatus LoadHair(const QString &fileName);
     /** Reloads the overlay only (file colours, natural size); the master stays. */
@@ -39,6 +47,7 @@ public:
 
 private:
     QString categoryName() const;
+    QString categoryName(const QString &category) const;
     /** Tells the user a hair file could not be read. */
     void tell(const ImageStatus &status) const;
 

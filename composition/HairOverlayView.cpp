@@ -3,6 +3,7 @@
 #include "ClientHairBrush.h"
 #include "CompositionHost.h"
 #include "CompositionParts.h"
+#include "HairKeyGuard.h"
 #include "HairPixels.h"
 #include "HairShapeView.h"
 #include "HairSoftEdge.h"
@@ -18,8 +19,9 @@
 const CompositionModel &HairOverlayView::Model() const
 {
     // A photo still decoded in the background when the window was built
-    // joins the look the first time the look is asked for.
-    if (p.m_built && !p.m_document.Model().CurrentPhoto()) {
+    // joins the look the first time the look is asked for once the window
+    // stands: drawing it while it is built must not wait for the photo.
+    if (p.m_built && !p.m_creating && !p.m_document.Model().CurrentPhoto()) {
         const Picture24 &photo = p.Image1->Bitmap();
         if (!photo.isNull())
             p.m_document.Apply(
@@ -54,6 +56,16 @@ PhotoRect HairOverlayView::PlacementAsShown() const
     if (p.Image2->geometry() == m_placedGeometry && viewState() == m_viewSeen)
         return p.m_document.Model().Placement();
     return placementOf(p.Image2->geometry());
+}
+
+PhotoRect HairOverlayView::PlacementAtOwnSize(const QSize &size) const
+{
+    const PhotoRect shown = PlacementAsShown();
+    PhotoRect at = shown.isEmpty() ? placementOf(p.Image2->geometry()) : shown;
+    const PhotoRect own = placementOf(QRect(0, 0, size.width(), size.height()));
+    at.width = own.width;
+    at.height = own.height;
+    return at;
 }
 
 bool HairOverlayView::Apply(const CompositionOperation &op)
@@ -104,8 +116,9 @@ void HairOverlayView::ViewMoved()
 
 void HairOverlayView::RememberHairPlace()
 {
-    p.L = QString::number(p.Image2->x());
-    p.T = QString::number(p.Image2->y());
+    // The overlay's place is the look's; drawn from it, `L` and `T` take it.
+    Apply(PlaceOfOverlay(CompositionOperation::Kind::Move));
+    Draw();
 }
 
 void HairOverlayView::SetOverlayPixelsKeepingGeometry(Picture24 picture)
@@ -124,20 +137,13 @@ void HairOverlayView::BakeHairSize()
         return;
     p.SH1->Detach();
     const QRect bounds = p.Image2->geometry();
-    p.Image3->SetPicture(p.Image2->Picture());
-    p.Image3->setGeometry(bounds);
     if (bounds.width() <= 0 || bounds.height() <= 0)
         return;
-    stretchOverlay(bounds);
-}
-
-void HairOverlayView::stretchOverlay(const QRect &bounds)
-{
     // Only the overlay's size changes: the model keeps the hair at its own
-    // resolution and takes the new place.
-    p.Image2->SetPicture(stretchedHair(p.Image3->Picture(), bounds.size()));
-    p.Image2->setGeometry(bounds);
+    // resolution and takes the new place; the overlay is drawn stretched
+    // from it.
     Apply(PlaceOfOverlay(CompositionOperation::Kind::Resize));
+    Draw();
 }
 
 Picture24 HairOverlayView::stretchedHair(const Picture24 &source, const QSize &size) const
@@ -145,7 +151,7 @@ Picture24 HairOverlayView::stretchedHair(const Picture24 &source, const QSize &s
     if (source.isNull() || size == QSize(source.width(), source.height()))
         return source;
     // Mixed colours, but the background comes out as exactly the key.
-    if (p.m_softEdges)
+    if (p.m_document.Model().SoftEdges())
         return HairSoftEdge::SmoothResize(source, size.width(), size.height());
     // A plain stretch: colours are taken over, never mixed, so the hair's
     // background stays exactly one colour for the transparency rule.
@@ -162,15 +168,8 @@ void HairOverlayView::SetHairBounds(const QRect &bounds)
         return;
     // Stretched from the hair's own pixels, as the model keeps them: an
     // overlay already reduced by "Foto Inteira" would come back as blocks.
-    const CompositionModel &m = p.m_document.Model();
-    Picture24 source = m.HairPicture() ? *m.HairPicture() : p.Image2->Picture();
-    if (m.Flipped())
-        MirrorHair(source);
-    p.Image3->SetPicture(std::move(source));
-    p.Image3->setGeometry(bounds);
-    stretchOverlay(bounds);
-    RememberHairPlace();
-    p.Image2->update();
+    Apply(CompositionOperation::Resize(placementOf(bounds)));
+    Draw();
 }
 
 CompositionModel::PicturePtr HairOverlayView::HairOfOverlay() const
@@ -266,13 +265,21 @@ Picture24 HairOverlayView::overlayPictureOfModel() const
 {
     const CompositionModel &m = p.m_document.Model();
     Picture24 shown = m.HairPicture() ? *m.HairPicture() : Picture24();
-    if (m.Flipped())
-        MirrorHair(shown);
+    if (m.Flipped()) {
+        // Mirrored, the corner that names the see-through colour may fall
+        // on the hair: the guard keeps the background that colour.
+        Picture24 mirrored = shown;
+        MirrorHair(mirrored);
+        HairKeyGuard::KeepHairVisible(shown, mirrored, HairKeyGuard::Mapping::MirroredLeftRight);
+        shown = std::move(mirrored);
+    }
     return shown;
 }
 
 void HairOverlayView::DrawCaption()
 {
+    m_captionWritten = true;
+    m_captionHair = p.m_document.Model().HairMaster();
     bool ok = false;
     const int code = p.lblTipo.toInt(&ok);
     if (ok && code >= 0 && code <= 6 && p.lblTipo.size() == 1)
@@ -287,11 +294,9 @@ void HairOverlayView::DrawState()
     p.Hair = QString::fromStdString(hair.collection);
     p.lblTipo = QString::fromStdString(hair.category);
     p.HairNumber = hair.number;
-    p.PresetIndex = m.Preset();
     if (m.HairMaster() && !(p.ImageAux2->Bitmap() == *m.HairMaster()))
         p.ImageAux2->SetBitmap(*m.HairMaster());
-    p.m_softEdges = m.SoftEdges();
-    p.Image2->SetSoftEdges(p.m_softEdges);
+    p.Image2->SetSoftEdges(m.SoftEdges());
     p.Image2->setVisible(m.HairVisible());
     p.Image2->update();
 }
@@ -302,30 +307,46 @@ void HairOverlayView::Draw()
     const CompositionModel &m = p.m_document.Model();
     // The overlay shows the hair as the model draws it: the right way
     // round, stretched to its place at the view's zoom.
-    Picture24 shown = overlayPictureOfModel();
     const TargetRect r = CompositionRenderer::HairRect(m.Placement(), ViewOfPhoto());
     const QRect bounds(r.left, r.top, r.width, r.height);
     const bool autoSize = p.Image2->AutoSize();
     p.Image2->SetAutoSize(false);
+    // The same picture at the same size need not be made again: a move
+    // only places the overlay (unless something else drew on it since).
+    const DrawnPicture drawn{m.HairPicture(), m.Flipped(), m.SoftEdges(), bounds.size()};
+    const bool sameOverlay = drawn == m_drawn && p.Image2->Revision() == m_drawnRevision;
     if (bounds.isEmpty() || bounds.width() > kMaxOverlaySide || bounds.height() > kMaxOverlaySide ||
         std::int64_t(bounds.width()) * bounds.height() > kMaxOverlayPixels) {
-        p.Image2->SetPicture(std::move(shown));
+        if (!sameOverlay)
+            p.Image2->SetPicture(overlayPictureOfModel());
         p.Image2->resize(p.Image2->Picture().width(), p.Image2->Picture().height());
         if (!bounds.isEmpty())
             p.Image2->move(bounds.topLeft());
     } else {
-        p.Image2->SetPicture(stretchedHair(shown, bounds.size()));
+        if (!sameOverlay)
+            p.Image2->SetPicture(stretchedHair(overlayPictureOfModel(), bounds.size()));
         p.Image2->setGeometry(bounds);
     }
+    m_drawn = drawn;
+    m_drawnRevision = p.Image2->Revision();
     p.Image2->SetAutoSize(autoSize);
     p.Image2->update();
     // The placement's fractions stay: the overlay is where they put it.
     m_placedGeometry = p.Image2->geometry();
     m_viewSeen = viewState();
-    RememberHairPlace();
+    p.L = QString::number(p.Image2->x());
+    p.T = QString::number(p.Image2->y());
     if (p.m_clientHairBrush)
         p.m_clientHairBrush->SetLayer(m.ClientHair());
     p.m_shapeView->Refresh();
-    p.m_widget->setWindowTitle(QString::number(p.HairNumber));
-    DrawCaption();
+    // From creation or a hair change until the window is next activated
+    // (DrawCaption), the caption is the hair's bare number.
+    const CompositionModel::PicturePtr &master = m.HairMaster();
+    const bool sameHair =
+        m_captionWritten && !m_captionHair.owner_before(master) && !master.owner_before(m_captionHair);
+    if (!sameHair) {
+        m_captionWritten = true;
+        m_captionHair = master;
+        p.m_widget->setWindowTitle(QString::number(p.HairNumber));
+    }
 }

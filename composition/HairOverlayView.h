@@ -5,11 +5,12 @@
 #include "Picture24.h"
 
 #include <QRect>
+#include <QSize>
 
 #include <cstdint>
+#include <memory>
 
 struct CompositionParts;
-class QSize;
 
 /**
  * The hair overlay of a composition window as a view of the look: draws
@@ -44,6 +45,12 @@ public:
     /** The overlay's place as an operation of `kind`'s name; nothing when
      *  the overlay is where the model already puts it. */
     CompositionOperation PlaceOfOverlay(CompositionOperation::Kind kind) const;
+    /** Where an overlay at `overlay` (client pixels) puts the hair on the
+     *  photo, at the view as it is. */
+    PhotoRect PlacementAt(const QRect &overlay) const { return placementOf(overlay); }
+    /** A hair of `size` pixels at its own size, its top left where the
+     *  overlay stands. */
+    PhotoRect PlacementAtOwnSize(const QSize &size) const;
     /** Where the overlay as it stands puts the hair on the photo: ahead of
      *  the model while it is dragged or framed. */
     PhotoRect PlacementAsShown() const;
@@ -67,7 +74,7 @@ public:
     bool RedoHair();
     void RestoreHair(const CompositionModel &state);
 
-    /** `L` and `T` take the overlay's place. */
+    /** The overlay's place becomes the look's, and `L` and `T` take it. */
     void RememberHairPlace();
     /** New pixels for the overlay, its place and size kept. */
     void SetOverlayPixelsKeepingGeometry(Picture24 picture);
@@ -91,7 +98,6 @@ private:
     };
     ViewState viewState() const;
     PhotoRect placementOf(const QRect &overlay) const;
-    void stretchOverlay(const QRect &bounds);
     Picture24 stretchedHair(const Picture24 &source, const QSize &size) const;
     /** The hair's picture as the overlay shows it: right way round. */
     Picture24 overlayPictureOfModel() const;
@@ -104,4 +110,20 @@ private:
     // was last matched to it: a change of either is a change of place.
     QRect m_placedGeometry;
     ViewState m_viewSeen;
+    // The hair the caption was last written for: another one (a hair
+    // change, or one taken back) puts the bare number there again.
+    std::weak_ptr<const Picture24> m_captionHair;
+    // What the overlay's pixels were last drawn from, and the overlay's
+    // revision then.
+    struct DrawnPicture
+    {
+        CompositionModel::PicturePtr picture;
+        bool flipped = false;
+        bool softEdges = false;
+        QSize size;
+        bool operator==(const DrawnPicture &) const = default;
+    };
+    DrawnPicture m_drawn;
+    std::uint64_t m_drawnRevision = 0;
+    bool m_captionWritten = false;
 };

@@ -11,7 +11,9 @@ void MoveTool::Choose(TF_FILHO *c, bool &lassoActive) const
         return;
     c->SetPhotoAutoUndo(true);
     c->SetPhotoMode(TImageView::miScroll, ImageCursors::Hand);
-    c->RememberHairPlace();
+    // A resized hair fixed at its size, then `L` and `T` take its place
+    // (fixing the size leaves the place as it is).
     c->BakeHairSize();
+    c->RememberHairPlace();
     c->RepaintPhoto();
 }

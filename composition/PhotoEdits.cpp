@@ -44,8 +44,11 @@ void PhotoEdits::UndoPhoto()
 
 void PhotoEdits::SetRetouchedHair(Picture24 hair)
 {
-    p.Image2->SetPicture(std::move(hair));
-    m_view.ApplyAsShown(CompositionOperation::Retouch(CompositionModel::Share(p.Image2->Picture())));
+    // Shown at its natural size where the overlay stands.
+    const PhotoRect at = m_view.PlacementAtOwnSize(QSize(hair.width(), hair.height()));
+    m_view.Apply(CompositionOperation::Retouch(CompositionModel::Share(std::move(hair)))
+                     .With(CompositionOperation::Move(at)));
+    m_view.Draw();
 }
 
 void PhotoEdits::TakeRetouchedHair(Picture24 &picture)

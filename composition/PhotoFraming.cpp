@@ -6,6 +6,7 @@
 #include "HairOverlayView.h"
 #include "TImage.h"
 #include "TImageView.h"
+#include "TResizeHandle.h"
 #include "TViewBase.h"
 #include "WholePhotoFit.h"
 
@@ -79,17 +80,11 @@ void PhotoFraming::fitWholePhotoInto(const QSize &free, QMdiSubWindow *window)
     photo->SetZoom(fit.zoom);
     photo->SetViewXY(0, 0);
     const QRect fitted(fit.hair.left, fit.hair.top, fit.hair.width, fit.hair.height);
-    if (fitted.size() != hair.size() && !p.Image2->Picture().isNull() && !fitted.isEmpty()) {
-        // Fixed the way a resize is, so the hair keeps one see-through colour.
-        m_view.SetHairBounds(fitted);
-    } else {
-        p.Image2->setGeometry(fitted);
-        m_view.RememberHairPlace();
-    }
-    if (!placed.isEmpty())
-        m_view.Apply(CompositionOperation::Move(placed));
+    if (p.SH1->Attached())
+        p.SH1->Detach();
+    m_view.Apply(CompositionOperation::Move(placed.isEmpty() ? m_view.PlacementAt(fitted) : placed));
+    m_view.Draw();
     photo->update();
-    p.Image2->update();
 }
 
 void PhotoFraming::ShowOriginalSize()
@@ -99,11 +94,20 @@ void PhotoFraming::ShowOriginalSize()
     p.Image1->SetViewX(0);
     p.Image1->SetViewY(0);
     SetClientSize(CompositionParts::kClientWidth, CompositionParts::kClientHeight);
-    const ImageStatus status = m_files.ReloadOverlayFromFile();
-    if (!status)
-        p.m_host->ShowFileMessage(QString::fromStdString(status.message),
-                                  m_files.HairFilePathFor(p.HairNumber), QStringLiteral("QUENDA"));
-    p.Image2->move(0, 0);
-    m_view.Apply(m_view.PlaceOfOverlay(CompositionOperation::Kind::Move));
-    m_view.RememberHairPlace();
+    const QString file = m_files.HairFilePathFor(p.HairNumber);
+    Picture24 hair;
+    QString read;
+    const ImageStatus status = m_files.ReadHairFile(file, hair, read);
+    if (!status) {
+        p.m_host->ShowFileMessage(QString::fromStdString(status.message), file, QStringLiteral("QUENDA"));
+        // The hair as it is, moved to the top left corner.
+        m_view.Apply(CompositionOperation::Move(m_view.PlacementAt(QRect(QPoint(0, 0), p.Image2->size()))));
+        m_view.Draw();
+        return;
+    }
+    // The file's picture at its natural size in the top left corner.
+    const PhotoRect at = m_view.PlacementAt(QRect(0, 0, hair.width(), hair.height()));
+    m_view.Apply(CompositionOperation::HairFromFile(CompositionModel::Share(std::move(hair)))
+                     .With(CompositionOperation::Move(at)));
+    m_view.Draw();
 }

@@ -44,10 +44,7 @@ TF_FILHO::TF_FILHO(CompositionHost *host, QWidget *parent) : QWidget(parent)
     Image2 = new TImage(QStringLiteral("Image2"), Image1->ClientArea());
     Image2->SetTransparent(true);
     Image2->SetAutoSize(true);
-    m_softEdges = host && host->SoftEdgesOn();
-    Image2->SetSoftEdges(m_softEdges);
     Image2->setCursor(Qt::PointingHandCursor);
-    Image2->move(0, 0);
 
     ImageAux2 = new TImageView(this);
     ImageAux2->setObjectName(QStringLiteral("ImageAux2"));
@@ -451,18 +448,6 @@ void TF_FILHO::StepZoom(int delta)
 void TF_FILHO::RepaintPhoto()
 {
     Image1->update();
-}
-
-void TF_FILHO::WriteArrangement(CompositionHandOff &h) const
-{
-    h.SourcePhotoFile = lblFilename;
-    h.SourceViewY = Image1->ViewY();
-    h.SourceViewX = Image1->ViewX();
-    h.SourceZoom = Image1->Zoom();
-    h.SourceHairLeft = Image2->x();
-    h.SourceHairTop = Image2->y();
-    h.SourceModel = std::make_shared<const CompositionModel>(Model());
-    h.SourcePhotoOwnFile = PhotoOwnFile();
 }
 
 QString TF_FILHO::PhotoName() const

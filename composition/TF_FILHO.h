@@ -28,16 +28,15 @@ class HairShapeView;
 class MagnifierView;
 class OwnHairControl;
 struct BrushStroke;
-struct CompositionHandOff;
 class TImage;
 class TImageView;
 
 /**
  * A composition: one client photograph in a zoomable view with one hair
- * overlay laid over it. It is built once, while it is created, from the
- * host's hand-off area (photo from a file, from the clipboard, a hair
- * inserted from the catalogue, or a replay of another composition), and is
- * never filled after the fact.
+ * overlay laid over it. It is built once, while it is created: from the
+ * host's hand-off area (a photo from a file or the clipboard), or from a
+ * look it is given whole (see LookWindows: a consultation, an insert, a
+ * replay, a copy), and is never filled after the fact.
  *
  * The text state (photo file, category, catalogue folder, remembered
  * overlay position) is kept as decimal text, read back by the commands of
@@ -102,7 +101,7 @@ public:
     void RemovePhotoSelection();
     /** Automatic undo snapshots of the photo, off while the lasso works. */
     void SetPhotoAutoUndo(bool on);
-    /** `L` and `T` take the overlay's place. */
+    /** The overlay's place becomes the look's, and `L` and `T` take it. */
     void RememberHairPlace() { m_view.RememberHairPlace(); }
     /** The resize tool: the overlay shown, reloaded from its file at the
      *  size it has, framed by the resize handle. */
@@ -111,9 +110,9 @@ public:
     void CopyPhotoToClipboard();
     void StepZoom(int delta);
     void RepaintPhoto();
-    /** Fills the hand-off fields a further window copies of this one: the
-     *  photo file as stored, zoom and scroll, and where the hair sits. */
-    void WriteArrangement(CompositionHandOff &handOff) const;
+    /** A window opened from a copy of another look (an insert, a replay)
+     *  takes its new hair; its history starts there. */
+    void StartWithHair(const NewHairChoice &choice) { m_builder.StartWithHair(choice); }
     /** "Foto Inteira": the window fills its area with the whole photo, the
      *  hair kept over the same photo point. */
     void FitWholePhoto() { m_framing.FitWholePhoto(); }
@@ -165,7 +164,7 @@ public:
     /** "Cor no Próprio Cabelo...": her own hair from the shade chart. */
     void SetOwnShade(const ShadeRecipe &recipe);
     OwnHairControl *OwnHair() const { return m_ownHair; }
-    bool SoftEdges() const { return m_softEdges; }
+    bool SoftEdges() const { return m_document.Model().SoftEdges(); }
     /** The whole photo at its own size with the hair where and as large as
      *  the screen shows it, resampled smoothly with a soft edge. Without a
      *  visible hair, the photo alone. */

@@ -177,29 +177,34 @@ private slots:
         TF_FILHO *source = openPhoto();
         QVERIFY(source);
         F_HAIR->Inserir1Click();
-        parts(source)->Image1->SetZoom(200);
-        parts(source)->Image1->SetViewX(130);
-        parts(source)->Image1->SetViewY(40);
-        parts(source)->Image2->move(33, 44);
+        source->PhotoView()->SetZoom(200);
+        source->PhotoView()->SetViewX(130);
+        source->PhotoView()->SetViewY(40);
+        // The hair dragged from the top left corner.
+        source->Image2MouseDown(Qt::LeftButton, {}, 0, 0);
+        source->Image2MouseMove(Qt::LeftButton, {}, 33, 44);
+        source->Image2MouseUp(Qt::LeftButton, {}, 33, 44);
         setCategory(QStringLiteral("3"));
         F_HAIR->InsertHair(QStringLiteral("2"));
         QCOMPARE(F_HAIR->CompositionCount(), 2);
         TF_FILHO *c = F_HAIR->ActiveComposition();
         QVERIFY(c != source);
-        QCOMPARE(parts(c)->Image1->Zoom(), 200);
-        QCOMPARE(parts(c)->Image1->ViewX(), 130);
-        QCOMPARE(parts(c)->Image1->ViewY(), 40);
-        QCOMPARE(parts(c)->lblTipo, QStringLiteral("3"));
-        QCOMPARE(parts(c)->HairNumber, 2);
-        QCOMPARE(pictureOf(parts(c)->Image2), TestSalon::HairPicture(3, 2));
-        QCOMPARE(parts(c)->Image2->size(), QSize(TestSalon::HairWidth(2), TestSalon::HairHeight(2)));
-        QCOMPARE(parts(c)->Image2->pos(), QPoint(33, 44));
-        QVERIFY(parts(c)->Image2->isVisible());
+        QCOMPARE(c->PhotoView()->Zoom(), 200);
+        QCOMPARE(c->PhotoView()->ViewX(), 130);
+        QCOMPARE(c->PhotoView()->ViewY(), 40);
+        const CompositionModel &m = c->Model();
+        QCOMPARE(m.Hair().category, std::string("3"));
+        QCOMPARE(m.Hair().number, 2);
+        QCOMPARE(*m.HairPicture(), TestSalon::HairPicture(3, 2));
+        QVERIFY(m.HairVisible());
+        QCOMPARE(c->HairBounds(), QRect(33, 44, TestSalon::HairWidth(2), TestSalon::HairHeight(2)));
+        // At zoom 200 a client pixel is half a photo pixel.
+        QCOMPARE(m.Placement().width, TestSalon::HairWidth(2) / 2.0);
         QCOMPARE(c->windowTitle(), QStringLiteral("2 - Médios e Escuros"));
-        QVERIFY(!F_HAIR->HandOff().InsertPending);
+        QVERIFY(!F_HAIR->HandOff().FromConsultation);
         // The source window is as it was.
-        QCOMPARE(parts(source)->HairNumber, 1);
-        QCOMPARE(parts(source)->Image1->Zoom(), 200);
+        QCOMPARE(source->Model().Hair().number, 1);
+        QCOMPARE(source->PhotoView()->Zoom(), 200);
     }
 
     void insertWithoutAFileOfThatNumberGivesHairOne()
@@ -208,8 +213,8 @@ private slots:
         setCategory(QStringLiteral("4"));
         F_HAIR->InsertHair(QStringLiteral("9"));
         TF_FILHO *c = F_HAIR->ActiveComposition();
-        QCOMPARE(parts(c)->HairNumber, 1);
-        QCOMPARE(pictureOf(parts(c)->Image2), TestSalon::HairPicture(4, 1));
+        QCOMPARE(c->Model().Hair().number, 1);
+        QCOMPARE(*c->Model().HairPicture(), TestSalon::HairPicture(4, 1));
     }
 
     void insertAfterThePhotosPageUsesTheFirstCategory()
@@ -218,9 +223,10 @@ private slots:
         setCategory(QStringLiteral("7"));
         F_HAIR->InsertHair(QStringLiteral("2"));
         TF_FILHO *c = F_HAIR->ActiveComposition();
-        QCOMPARE(parts(c)->lblTipo, QStringLiteral("0"));
+        QCOMPARE(c->Model().Hair().category, std::string("0"));
+        QCOMPARE(c->HairCategory(), QStringLiteral("0"));
         QCOMPARE(F_HAIR->HandOff().HairType, QStringLiteral("0"));
-        QCOMPARE(pictureOf(parts(c)->Image2), TestSalon::HairPicture(0, 2));
+        QCOMPARE(*c->Model().HairPicture(), TestSalon::HairPicture(0, 2));
     }
 
     void insertWithoutACompositionAsksForAPhoto()
@@ -235,16 +241,19 @@ private slots:
         TF_FILHO *source = openPhoto();
         QVERIFY(source);
         source->ChangeHair(2);
-        parts(source)->Image2->move(20, 30);
+        source->Image2MouseDown(Qt::LeftButton, {}, 0, 0);
+        source->Image2MouseMove(Qt::LeftButton, {}, 20, 30);
+        source->Image2MouseUp(Qt::LeftButton, {}, 20, 30);
         F_HAIR->Replay1Click();
         TF_FILHO *third = F_HAIR->ActiveComposition();
-        QCOMPARE(parts(third)->HairNumber, 3);
-        QCOMPARE(parts(third)->Image2->pos(), QPoint(20, 30));
-        QCOMPARE(parts(source)->HairNumber, 2);
+        QCOMPARE(third->Model().Hair().number, 3);
+        QCOMPARE(third->HairBounds().topLeft(), QPoint(20, 30));
+        QCOMPARE(third->Model().Placement().left, source->Model().Placement().left);
+        QCOMPARE(source->Model().Hair().number, 2);
         F_HAIR->Replay1Click();
         TF_FILHO *wrapped = F_HAIR->ActiveComposition();
-        QCOMPARE(parts(wrapped)->HairNumber, 1);
-        QCOMPARE(pictureOf(parts(wrapped)->Image2), TestSalon::HairPicture(0, 1));
+        QCOMPARE(wrapped->Model().Hair().number, 1);
+        QCOMPARE(*wrapped->Model().HairPicture(), TestSalon::HairPicture(0, 1));
         QCOMPARE(F_HAIR->CompositionCount(), 3);
     }
 
@@ -407,6 +416,31 @@ private slots:
         for (int i = 0; i < 7; ++i)
             c->PreviousPreset();
         QCOMPARE(m_presets, QList<int>({1, 5, 4, 3, 2, 1, 5}));
+    }
+
+    void theKeysRoundAndTheCaptionChangeOnlyWhereTheyShould()
+    {
+        TF_FILHO *c = openPhoto();
+        QVERIFY(c);
+        c->setFocus();
+        c->FormActivate();
+        QCOMPARE(c->windowTitle(), QStringLiteral("1 - Curtos e Claros"));
+        QTest::keyClick(c, Qt::Key_Up); // Amarelo
+        // A preset from the menu is not the keys' round; showing the hair
+        // draws the window again and leaves the round as it was.
+        c->PresetVermelho();
+        F_HAIR->Inserir1Click();
+        QCOMPARE(parts(c)->PresetIndex, 1);
+        m_presets.clear();
+        QTest::keyClick(c, Qt::Key_Up);
+        QCOMPARE(m_presets, QList<int>({2}));
+        // Colours leave the caption; another hair makes it the bare number
+        // until the window is activated again.
+        QCOMPARE(c->windowTitle(), QStringLiteral("1 - Curtos e Claros"));
+        QTest::keyClick(c, Qt::Key_Right);
+        QCOMPARE(c->windowTitle(), QStringLiteral("2"));
+        c->FormActivate();
+        QCOMPARE(c->windowTitle(), QStringLiteral("2 - Curtos e Claros"));
     }
 
     void ctrlF8AndF9ZoomByOne()

@@ -1,7 +1,8 @@
 // The composition window as a view of its document, through real windows:
 // colour steps come back exactly, every change of a look is told once,
 // brushed-away hair comes back with a consultation, and "Duplicar Look"
-// opens a copy of the look.
+// opens a copy of the look; a replay and an insert open a copy of the look
+// with its next hair, the photo as its file holds it.
 #include "BrushStroke.h"
 #include "CompositionRenderer.h"
 #include "CompositionTestAccess.h"
@@ -15,7 +16,9 @@
 #include "TF_HAIR.h"
 #include "TGradientPanel.h"
 #include "TImage.h"
+#include "TImageView.h"
 #include "TMenuItem.h"
+#include "TToolItem.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -257,6 +260,63 @@ private slots:
         QCOMPARE(source->Document().UndoCount(), steps);
         run("DesfazerCabelo1");
         QCOMPARE(largestDifference(render(copy), look), 0);
+    }
+
+    void replayAndInsertCopyTheLookWithTheNextHairAndTheFilesPhoto()
+    {
+        TF_FILHO *source = openWithHair();
+        QVERIFY(source);
+        run("Marrom1");
+        source->Image2MouseDown(Qt::LeftButton, {}, 5, 5);
+        source->Image2MouseMove(Qt::LeftButton, {}, 37, 21);
+        source->Image2MouseUp(Qt::LeftButton, {}, 37, 21);
+        source->SetHideOwnHair(false);
+        QVERIFY(source->AddClientHairStroke(BrushStroke{{{kStrandX + 0.0, 60}, {kStrandX + 0.0, 300}}, 12}));
+        const CompositionModel before = source->Model();
+        const QPoint hairAt = source->HairBounds().topLeft();
+
+        run("Replay1");
+        TF_FILHO *replayed = F_HAIR->ActiveComposition();
+        QVERIFY(replayed && replayed != source);
+        const CompositionModel &r = replayed->Model();
+        // The next hair of the category, at the source's place and its own
+        // size, in its file's colours; the source is as it was.
+        QCOMPARE(r.Hair().number, before.Hair().number + 1);
+        QCOMPARE(r.Hair().category, before.Hair().category);
+        QCOMPARE(r.Preset(), 0);
+        QVERIFY(!r.HairRecoloured());
+        QCOMPARE(replayed->HairBounds().topLeft(), hairAt);
+        QCOMPARE(replayed->HairBounds().size(), QSize(r.HairMaster()->width(), r.HairMaster()->height()));
+        QVERIFY(r.HairVisible());
+        // (Her own hair, searched for in the background, may land meanwhile.)
+        QVERIFY(source->Model().SameHairAs(before));
+        // The photo is the look's own picture, not read again; the stylist's
+        // choices about her hair go with it, the strokes under the new hair.
+        QCOMPARE(r.OriginalPhoto().get(), before.OriginalPhoto().get());
+        QVERIFY(!r.HideOwnHair());
+        QCOMPARE(r.ClientHair().Strokes().size(), std::size_t(1));
+        QVERIFY(r.ClientHair().HasUnderHair());
+        // Its history starts with it, and the window shows the look.
+        QVERIFY(!replayed->CanUndoHair());
+        QCOMPARE(parts(replayed)->Image2->Picture(), *r.HairMaster());
+        QCOMPARE(replayed->windowTitle(), QStringLiteral("2 - Curtos e Claros"));
+
+        // An edit of the photo not written to its file stays in its window.
+        Picture24 edited = *before.OriginalPhoto();
+        edited.fill(10, 20, 30);
+        parts(source)->Image1->SetBitmap(edited);
+        source->TakeColourPanelResult(false, false);
+        QVERIFY(source->Model().EditedPhoto());
+        F_HAIR->InsertHair(QStringLiteral("3"));
+        TF_FILHO *inserted = F_HAIR->ActiveComposition();
+        QVERIFY(inserted && inserted != replayed && inserted != source);
+        QCOMPARE(inserted->Model().Hair().number, 3);
+        QVERIFY(!inserted->Model().EditedPhoto());
+        QCOMPARE(inserted->Model().OriginalPhoto().get(), before.OriginalPhoto().get());
+        QCOMPARE(parts(inserted)->Image1->Bitmap(), *before.OriginalPhoto());
+        QVERIFY(!inserted->CanUndoHair());
+        // An insert is worked on with the move tool.
+        QVERIFY(F_HAIR->ToolItem(QStringLiteral("BT_SCROLL"))->isChecked());
     }
 };
 
