@@ -11,14 +11,14 @@
 QString BenchOpenSalonWith24MPPhoto(const QString &folder)
 {
     const QDir root(folder);
-    for (const char *category :
-         {"Curtos e Claros", "Curtos e Escuros", "Médios e Claros", "Médios e Escuros", "Longos e Claros",
-          "Longos e Escuros", "Masculinos"}) {
+    for (const char *category : {"Curtos e Claros", "Curtos e Escuros", "Médios e Claros", "Médios e Escuros",
+                                 "Longos e Claros", "Longos e Escuros", "Masculinos"}) {
         const QString categoryFolder = QStringLiteral("Quenda5/") + QString::fromUtf8(category);
         root.mkpath(categoryFolder);
         for (int n = 1; n <= 2; ++n)
             ImageFile::save(
-                QFile::encodeName(root.filePath(categoryFolder + QStringLiteral("/%1.GIF").arg(n))).toStdString(),
+                QFile::encodeName(root.filePath(categoryFolder + QStringLiteral("/%1.GIF").arg(n)))
+                    .toStdString(),
                 BenchHair(300, 360));
     }
     const QString photo = root.filePath(QStringLiteral("Cliente24MP.bmp"));
