@@ -19,7 +19,7 @@ class StartupCostTest : public QObject
 private slots:
     void glyphsAreTheSamePixelsAtEveryOfferedSize()
     {
-        for (const QString name : {QStringLiteral("BT_Abrir"), QStringLiteral("BT_SLIDERS"),
+        for (const QString &name : {QStringLiteral("BT_Abrir"), QStringLiteral("BT_SLIDERS"),
                                    QStringLiteral("Composition"), QStringLiteral("BT_Imprimir")}) {
             const QIcon icon = ToolbarGlyphs::Glyph(name);
             QCOMPARE(icon.availableSizes(), GlyphIconEngine::Sizes());
