@@ -20,7 +20,7 @@ private slots:
     void glyphsAreTheSamePixelsAtEveryOfferedSize()
     {
         for (const QString &name : {QStringLiteral("BT_Abrir"), QStringLiteral("BT_SLIDERS"),
-                                   QStringLiteral("Composition"), QStringLiteral("BT_Imprimir")}) {
+                                    QStringLiteral("Composition"), QStringLiteral("BT_Imprimir")}) {
             const QIcon icon = ToolbarGlyphs::Glyph(name);
             QCOMPARE(icon.availableSizes(), GlyphIconEngine::Sizes());
             for (const QSize &size : GlyphIconEngine::Sizes()) {
